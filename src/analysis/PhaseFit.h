@@ -1,0 +1,46 @@
+#pragma once
+// Fit of a cosine of known period, amplitude and mean to the standardised series by a
+// search over a grid of phase shifts (sample units; hours with time marks).
+//
+// Method: for every candidate shift c the sum of squared deviations
+// S(c) = sum_j (Values[j] - WaveValue(x(j), c))^2 is computed directly, in index order;
+// the smallest sum gives BestShift (ties: the earliest candidate), and
+// FitIndex = MinSse / MaxSse. Candidates without time marks are 0, 0 + ShiftStep, ...
+// by repeated double addition while they do not exceed n - 1; with time marks they are
+// the time marks in index order. The angle uses the literal 0.0174533 for pi / 180, so
+// that results match the established tables bit for bit. Cost: candidates x n wave
+// evaluations.
+
+#include "state/AnalysisState.h"
+
+namespace korvel {
+
+struct PhaseFit
+{
+    double IntervalHours = 0;
+    double SamplesPerPeriod = 0;
+    double ShiftStep = 0;
+    double FitAmplitude = 0;
+    double FirstPointClock = 0;
+    double BestShift = 0;
+    double MinSse = 1e12;
+    double MaxSse = -1;
+    double AcrophaseClock = 0;
+    double RmsResidual = 0;
+    double CiLow = 0;
+    double CiHigh = 0;
+    double FitIndex = 0;
+    double MeanValue = 0; // the wave's mean level, taken from the state by StartFit
+};
+
+// The wave: FitAmplitude * cos(a) + MeanValue with
+// a = 0.0174533 * ((360 / SamplesPerPeriod) * (x + 1) + 360 * (shift / SamplesPerPeriod)),
+// evaluated in exactly that order.
+double WaveValue(const PhaseFit& fit, double x, double shift);
+
+void StartFit(const AnalysisState& state, double periodHours, double intervalMinutes, PhaseFit& fit);
+void FitPhase(const AnalysisState& state, PhaseFit& fit);
+void ToClockTime(PhaseFit& fit, double firstPointClock);
+void FinishFit(const AnalysisState& state, PhaseFit& fit);
+
+} // namespace korvel

@@ -1,0 +1,143 @@
+#include "state/AnalysisState.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "state/Errors.h"
+#include "state/NumberFormat.h"
+
+namespace korvel {
+
+namespace {
+constexpr char LF = '\n';
+constexpr char CR = '\r';
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+} // namespace
+
+double& Series::at(long index)
+{
+    if (index < 0 || index >= static_cast<long>(Size))
+        throw std::out_of_range("index " + std::to_string(index) + " beyond the limit of "
+                                + std::to_string(MaxPoints) + " data points");
+    return m_values[static_cast<std::size_t>(index)];
+}
+
+double Series::at(long index) const
+{
+    return const_cast<Series*>(this)->at(index);
+}
+
+double& Series::at(double index)
+{
+    const double rounded = std::nearbyint(index); // the default mode rounds a half to even
+    if (!(rounded >= 0 && rounded < static_cast<double>(Size)))
+        return at(static_cast<long>(Size)); // throws
+    return at(static_cast<long>(rounded));
+}
+
+long SeriesLength(double pointCount)
+{
+    if (!(pointCount >= 1))
+        return 0;
+    if (pointCount > 1e9)
+        return 1000000000L;
+    return static_cast<long>(std::floor(pointCount));
+}
+
+void AnalysisState::ResetExtremes()
+{
+    MinValue = Infinity;
+    MaxValue = -Infinity;
+}
+
+void AnalysisState::TrackExtremes(double v)
+{
+    if (v > MaxValue)
+        MaxValue = v;
+    if (v < MinValue)
+        MinValue = v;
+}
+
+double AnalysisState::HalfRange() const
+{
+    if (MaxValue < MinValue)
+        return 0.0;
+    return (MaxValue - MinValue) / 2;
+}
+
+void AnalysisState::StandardiseValues()
+{
+    const double n = PointCount;
+    const long length = SeriesLength(n);
+    if (length == 0)
+        throw AnalysisError("there are no data points");
+    double s1 = 0;
+    double s2 = 0;
+    bool allEqual = true;
+    const double first = Values.at(0L);
+    for (long i = 0; i < length; ++i) {
+        const double v = Values.at(i);
+        s1 += v;
+        s2 += v * v;
+        allEqual = allEqual && v == first;
+    }
+    // Equal values leave a variance of rounding noise, not of the data.
+    if (allEqual)
+        throw AnalysisError("all values are equal");
+    const double variance = (s2 - s1 * s1 / n) / n;
+    if (!(variance > 0) || !std::isfinite(variance))
+        throw AnalysisError("the variance of the values is not a positive number");
+    const double sd = std::sqrt(variance);
+    const double mean = s1 / n;
+    ResetExtremes();
+    for (long i = 0; i < length; ++i) {
+        double& v = Values.at(i);
+        v = (v - mean) / sd;
+        if (v < MinValue)
+            MinValue = v;
+        if (v > MaxValue)
+            MaxValue = v;
+    }
+    MeanValue = 0;
+}
+
+void AnalysisState::BuildReportHeader(const ReadingSummary& summary, const std::string& fileName)
+{
+    std::string header;
+    if (DataSource == "Keyboard") {
+        header += ' ';
+        header += LF;
+        header += CR;
+    } else {
+        header += "File: " + upperCase(fileName);
+        header += {LF, CR, LF, CR};
+    }
+    auto interval = [&header](const std::pair<double, double>& bounds) {
+        header += "     95% CI: " + FormatPattern(bounds.first, "#0.0##") + " to "
+            + FormatPattern(bounds.second, "#0.0##") + CR + LF;
+    };
+    header += "Mean: " + FormatPattern(summary.mean, "#0.0##") + CR + LF;
+    if (summary.meanInterval)
+        interval(*summary.meanInterval);
+    header += "Amplitude: " + FormatPattern(summary.amplitude, "#0.0##") + CR + LF;
+    if (summary.amplitudeInterval)
+        interval(*summary.amplitudeInterval);
+    ReportHeader = std::move(header);
+}
+
+SummaryTexts ShowReadingSummary(double mean, double amplitude)
+{
+    return {FormatPattern(mean, "#0.0##"), FormatPattern(amplitude, "#0.0##")};
+}
+
+} // namespace korvel

@@ -1,0 +1,99 @@
+#pragma once
+// The record of one analysis, shared by every action of the window (and by the
+// command line, one record per file). Positions in the series are sample indices;
+// times are hours; values are in the units of the data until StandardiseValues turns
+// them into z-scores.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace korvel {
+
+// Highest index of Values and TimeMarks, and the limit of data points quoted to users.
+inline constexpr int MaxPoints = 4800;
+
+// A series of MaxPoints + 1 numbers. Unset elements hold 0, which is how they count
+// in sums and comparisons. at() is range checked and throws std::out_of_range.
+class Series
+{
+public:
+    static constexpr std::size_t Size = MaxPoints + 1;
+
+    double& at(long index);
+    double at(long index) const;
+    // An index that is not whole is first rounded to the nearest whole number, a half
+    // to the even neighbour.
+    double& at(double index);
+
+    void clear() { m_values.fill(0.0); }
+    const double* data() const { return m_values.data(); }
+
+private:
+    std::array<double, Size> m_values{};
+};
+
+// Number of indices of the series 0, 1, ... up to and including pointCount - 1:
+// floor(pointCount) for pointCount >= 1, else 0 (not limited to Series::Size, so that a
+// pass over a too long series fails at the index check).
+long SeriesLength(double pointCount);
+
+// The figures a reader hands to BuildReportHeader. Intervals are given only for
+// several averaged cycles.
+struct ReadingSummary
+{
+    double mean = 0;
+    double amplitude = 0;
+    std::optional<std::pair<double, double>> meanInterval;
+    std::optional<std::pair<double, double>> amplitudeInterval;
+};
+
+// The two figures shown on the "Confirm parameters" page, already formatted ("#0.0##").
+struct SummaryTexts
+{
+    std::string mean;
+    std::string amplitude;
+};
+
+struct AnalysisState
+{
+    std::string DataFilePath;
+    std::string PeriodText;
+    std::string DataSource; // "Disk" or "Keyboard"
+    double SpacingHours = 0;
+    std::string ReportHeader;
+    Series Values;
+    Series TimeMarks;
+    double ValueSum = 0;
+    double PointCount = 0;
+    double MinValue = 0;
+    double MaxValue = 0;
+    double MeanValue = 0;
+    int SameParameters = 0;
+    int HasTimeMarks = 0;
+    std::int16_t CycleMode = 0;
+
+    // The extremes start from +/- infinity, so that data of any size give their true
+    // minimum and maximum (a fixed sentinel would clip values beyond it).
+    void ResetExtremes();
+    void TrackExtremes(double v);
+    // (MaxValue - MinValue) / 2; 0 when nothing was tracked since ResetExtremes.
+    double HalfRange() const;
+
+    // Turns the series into z-scores with the population standard deviation, then
+    // tracks the extremes of the z-scores and sets MeanValue to 0. Throws
+    // AnalysisError, writing nothing, when there are no points, when all values are
+    // equal, or when the variance is not a positive finite number.
+    void StandardiseValues();
+
+    // Replaces ReportHeader. fileName is the name alone (as the chooser shows it);
+    // it is written upper-cased unless DataSource is "Keyboard".
+    void BuildReportHeader(const ReadingSummary& summary, const std::string& fileName);
+};
+
+// ShowReadingSummary's two figures, formatted for the "Confirm parameters" boxes.
+SummaryTexts ShowReadingSummary(double mean, double amplitude);
+
+} // namespace korvel

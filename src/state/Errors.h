@@ -1,0 +1,38 @@
+#pragma once
+// Errors of the core carry their reason; the window maps them to its fixed messages,
+// the command line prints the reason itself.
+
+#include <stdexcept>
+#include <string>
+
+namespace korvel {
+
+// A data file that cannot be read as the format requires, or a reading that cannot be
+// completed (the window's "CORRUPT DATA!" path). file/line/field say where, when known
+// (line and field are 1-based; 0 when they do not apply).
+class DataError : public std::runtime_error
+{
+public:
+    DataError(std::string reason, std::string file = {}, long line = 0, long field = 0);
+
+    const std::string& reason() const { return m_reason; }
+    const std::string& file() const { return m_file; }
+    long line() const { return m_line; }
+    long field() const { return m_field; }
+
+private:
+    std::string m_reason;
+    std::string m_file;
+    long m_line;
+    long m_field;
+};
+
+// An analysis that would divide by zero or produce a non-finite figure:
+// "all values are equal", "period must not be 0", ...
+class AnalysisError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace korvel
