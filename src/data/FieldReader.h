@@ -11,10 +11,21 @@
 //
 // The file is read in large blocks and parsed with std::from_chars: no per-character
 // virtual calls and no allocation per field; memory use is fixed.
+//
+// Reasons given in DataError (its file is the path):
+//   "cannot open: <system reason>"          missing, unreadable, or a folder
+//   "cannot read: <system reason>"          a read failed
+//   "empty field"                           ",," or a comma at the start or end of a line
+//   "'<text>' is not a number"              abc, NA, nan, inf, 0x1A, 12abc, 1.2.3, +-1
+//   "'<text>' is out of range"              beyond what a double holds (1e400, 1e-400)
+//   "field of more than 128 characters"
+//   "<what> missing: the file ends"         ReadField when no field is left
+// Line and field: of the bad field for "empty field", "not a number", "out of range"
+// and "more than 128 characters"; of the last field read for "missing" and "cannot
+// read"; none for "cannot open".
 
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +34,10 @@ namespace korvel {
 class FieldReader
 {
 public:
+    static constexpr std::size_t BlockSize = 256 * 1024;
+    // Longest field accepted; longer ones are data errors wherever they stand.
+    static constexpr std::size_t MaxFieldLength = 128;
+
     // Opens path for reading; throws DataError when it cannot be opened or is a folder.
     explicit FieldReader(const std::string& path);
     ~FieldReader();
@@ -37,7 +52,8 @@ public:
     // what was expected, e.g. "value") or the field is not a number.
     double ReadField(const char* what = "value");
 
-    // Line of the last field read (1-based), and its position among all fields.
+    // Line of the last field read (1-based), and its position among all fields;
+    // both 0 before the first field.
     long line() const { return m_fieldLine; }
     long fieldNumber() const { return m_fieldCount; }
     const std::string& path() const { return m_path; }
@@ -45,20 +61,26 @@ public:
     void close();
 
 private:
+    // Reads the next block; false when the file has no more bytes.
     bool fill();
-    int peek();
-    void skipSeparators();
-    [[noreturn]] void fail(const std::string& reason) const;
+    // Moves over separators to the start of the next field; false at the end of the file.
+    bool toNextField();
+    double parseField();
+    double parseGathered();
+    double accept(double value);
+    [[noreturn]] void failTooLong(long field) const;
+    [[noreturn]] void fail(const std::string& reason, long line, long field) const;
 
     std::string m_path;
     std::FILE* m_file = nullptr;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
-    bool m_eof = false;
-    bool m_started = false;
-    bool m_pendingComma = false;
-    bool m_lastWasCr = false;
+    bool m_firstBlock = true;
+    bool m_atField = false; // m_pos is at the start of a field
+    bool m_fieldOnLine = false; // a field was read on the current line
+    bool m_pendingComma = false; // a comma after a field: another must follow on this line
+    bool m_lastWasCr = false; // so that CR LF counts as one line break
     long m_line = 1;
     long m_fieldLine = 0;
     long m_fieldCount = 0;

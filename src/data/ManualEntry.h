@@ -16,7 +16,7 @@ namespace korvel {
 class EntryColumn
 {
 public:
-    explicit EntryColumn(std::string prefix); // "Time: " or "Value: "
+    explicit EntryColumn(std::string prefix); // "Time: " or "Value: "; starts prepared
 
     const std::vector<std::string>& entries() const { return m_entries; }
     int selected() const { return m_selected; }
@@ -61,6 +61,9 @@ struct CommitResult
     CommitOutcome outcome = CommitOutcome::Committed;
     std::optional<Message> message;
 };
+// The period test comes first; the limit message is "This program has a limit of 4801
+// data pairs; no more can be entered." / "Error", and that refusal empties the edit text
+// too. Replacing a committed entry is never refused for the limit.
 CommitResult CommitEntry(EntryColumn& column, bool timeColumn, const std::string& periodText);
 
 enum class AcceptOutcome {
@@ -81,6 +84,10 @@ struct AcceptResult
 // reader of time-marked data would (PointCount, TimeMarks, Values, ValueSum, extremes,
 // MeanValue, ReportHeader with the typed-data header, then StandardiseValues). On any
 // refusal the state is left unchanged.
+// The tests run in this order: column lengths, fewer than two pairs, all values equal.
+// AllValuesEqual also stands for distinct values whose variance cannot be computed
+// (it rounds to zero or overflows); its message then says so. Every refusal carries a
+// message with the title "Error".
 AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& values, AnalysisState& state);
 
 } // namespace korvel

@@ -1,1 +1,143 @@
 #include "data/MultiCycleReader.h"
+
+#include "data/FieldReader.h"
+#include "data/SingleCycleReader.h"
+#include "state/Errors.h"
+#include "state/TypedNumber.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace korvel {
+
+namespace {
+
+// Half-width of a 95% interval in standard deviations.
+constexpr double IntervalFactor = 1.96;
+
+// Population standard deviation of `count` figures from their sum and their sum of
+// squares; a variance that rounding leaves below 0 counts as 0.
+double spread(double sum, double squareSum, double count)
+{
+    double variance = (squareSum - sum * sum / count) / count;
+    if (variance < 0)
+        variance = 0;
+    return std::sqrt(variance);
+}
+
+std::pair<double, double> interval(double centre, double sd)
+{
+    return {centre - IntervalFactor * sd, centre + IntervalFactor * sd};
+}
+
+ReadOutcome shortfall(AnalysisState& state, FieldReader& file, ReadingResult& result)
+{
+    result.messages.push_back(ReaderMessages::cyclesShortfall());
+    file.close();
+    state.SameParameters = 0;
+    return ReadOutcome::TooFewPoints;
+}
+
+// One run up to its outcome; failures that end in FatalDataError leave by an exception.
+//
+// Method: the file is read once, cycle by cycle. Values[j] sums the j-th value of the
+// averaged cycles; per cycle only its sum and its extremes are kept, which give the
+// cycle's mean and half range; the sums of these figures and of their squares give
+// the spread between cycles at the end.
+ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::optional<FieldReader>& file,
+                       ReadingResult& result)
+{
+    const double cycles = ParseTypedNumber(input.cyclesText);
+    const double skipped = ParseTypedNumber(input.skipText);
+    if (cycles < 1 || skipped < 0)
+        return ReadOutcome::InvalidCycleCounts;
+
+    state.PointCount = CyclePointCount(input.periodText, input.spacingText);
+    if (state.PointCount > MaxPoints) {
+        result.messages.push_back(ReaderMessages::limitNotice());
+        result.limitNoticeShown = true;
+        return ReadOutcome::TooManyPoints;
+    }
+    state.Values.clear();
+
+    file.emplace(state.DataFilePath);
+    const long length = SeriesLength(state.PointCount);
+    for (double k = 1; k <= skipped; k += 1) {
+        for (long j = 0; j < length; ++j) {
+            if (file->AtEnd())
+                return shortfall(state, *file, result);
+            file->ReadField();
+        }
+    }
+
+    state.ValueSum = 0; // sum of the per-cycle means
+    double meanSquareSum = 0;
+    double amplitudeSum = 0;
+    double amplitudeSquareSum = 0;
+    for (double k = 1; k <= cycles; k += 1) {
+        state.ResetExtremes();
+        double cycleSum = 0;
+        for (long j = 0; j < length; ++j) {
+            if (file->AtEnd())
+                return shortfall(state, *file, result);
+            const double x = file->ReadField();
+            state.TrackExtremes(x);
+            cycleSum += x;
+            state.Values.at(j) += x;
+        }
+        if (length == 0)
+            throw AnalysisError("a cycle holds no data points");
+        const double m = cycleSum / state.PointCount;
+        state.ValueSum += m;
+        meanSquareSum += m * m;
+        const double a = state.HalfRange();
+        amplitudeSum += a;
+        amplitudeSquareSum += a * a;
+    }
+    file->close();
+
+    const double amplitudeSd = spread(amplitudeSum, amplitudeSquareSum, cycles);
+    const double meanSd = spread(state.ValueSum, meanSquareSum, cycles);
+    ReadingSummary summary{state.ValueSum / cycles, amplitudeSum / cycles, std::nullopt, std::nullopt};
+    result.summaryTexts = ShowReadingSummary(summary.mean, summary.amplitude);
+    state.MeanValue = summary.mean;
+    if (cycles > 1) {
+        summary.meanInterval = interval(summary.mean, meanSd);
+        summary.amplitudeInterval = interval(summary.amplitude, amplitudeSd);
+    }
+    state.BuildReportHeader(summary, input.fileName);
+
+    for (long j = 0; j < length; ++j)
+        state.Values.at(j) /= cycles;
+    state.StandardiseValues();
+    result.summary = summary;
+    return ReadOutcome::Completed;
+}
+
+} // namespace
+
+ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input)
+{
+    ReadingResult result;
+    std::optional<FieldReader> file;
+    auto failure = [&](const std::string& reason) {
+        return DataError(reason, state.DataFilePath, file ? file->line() : 0, file ? file->fieldNumber() : 0);
+    };
+    try {
+        result.outcome = readCycles(state, input, file, result);
+        return result;
+    } catch (const DataError& e) {
+        result.error = e;
+    } catch (const AnalysisError& e) {
+        result.error = failure(e.what());
+    } catch (const std::out_of_range& e) {
+        result.error = failure(e.what());
+    }
+    result.outcome = ReadOutcome::FatalDataError;
+    result.summary.reset();
+    result.summaryTexts.reset();
+    return result;
+}
+
+} // namespace korvel

@@ -7,21 +7,34 @@
 // Does not write CycleMode, TimeMarks or HasTimeMarks; writes SameParameters = 0 when
 // the file runs short. The caller starts the analysis on Completed when SameParameters
 // is 1.
-
-#include <string>
+//
+// C and K are the typed numbers of their boxes, used unrounded: the cycle loops run
+// k = 1, 2, ... while k <= C (or K), every division uses C as typed. A cycle holds
+// SeriesLength(PointCount) values, PointCount = P / (S / 60) keeping its fraction.
+//
+// Outcomes: InvalidCycleCounts (C < 1 or K < 0; no message, nothing changed: the window
+// beeps and focuses the cycles box); TooManyPoints (PointCount > MaxPoints; the limit
+// notice; only PointCount written, the file not opened); TooFewPoints (the file ends
+// in a skipped or averaged cycle; its message; Values hold the partial sums);
+// Completed (summary with intervals when C > 1, summaryTexts); FatalDataError (error
+// set: the path, the line and field of the last field read, and the reason, e.g.
+// "spacing must not be 0", "all values are equal", or the field reader's own reason).
+// Page changes are the window's.
 
 #include "data/ReadingResult.h"
 #include "state/AnalysisState.h"
+
+#include <string>
 
 namespace korvel {
 
 struct MultiCycleInput
 {
-    std::string periodText;  // Text1, hours
+    std::string periodText; // Text1, hours
     std::string spacingText; // Text4, minutes
-    std::string cyclesText;  // Text6, cycles to average (C)
-    std::string skipText;    // Text7, cycles to skip (K)
-    std::string fileName;    // Text3
+    std::string cyclesText; // Text6, cycles to average (C)
+    std::string skipText; // Text7, cycles to skip (K)
+    std::string fileName; // Text3
 };
 
 ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input);

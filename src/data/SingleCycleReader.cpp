@@ -1,1 +1,132 @@
 #include "data/SingleCycleReader.h"
+
+#include "data/FieldReader.h"
+#include "state/Errors.h"
+#include "state/TypedNumber.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace korvel {
+
+double CyclePointCount(const std::string& periodText, const std::string& spacingText)
+{
+    const double periodHours = ParseTypedNumber(periodText);
+    const double spacingMinutes = ParseTypedNumber(spacingText);
+    if (spacingMinutes == 0)
+        throw AnalysisError("spacing must not be 0");
+    return periodHours / (spacingMinutes / 60);
+}
+
+namespace {
+
+constexpr double ClockHours = 24;
+
+// One run up to its outcome. Every failure that ends in FatalDataError leaves by an
+// exception; file belongs to the caller so that it can tell where reading stood.
+ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::optional<FieldReader>& file,
+                      ReadingResult& result)
+{
+    const bool timeMarks = state.HasTimeMarks == 1;
+    double target = MaxPoints;
+    if (!timeMarks) {
+        target = CyclePointCount(input.periodText, input.spacingText);
+        if (!std::isfinite(target))
+            throw AnalysisError("period and spacing give no finite number of data points");
+    }
+    state.PointCount = target;
+    state.CycleMode = 1;
+    state.ResetExtremes();
+    state.ValueSum = 0;
+
+    file.emplace(state.DataFilePath);
+    long count = 0;
+    double previousMark = 0;
+    bool wrapped = false;
+    // The end test comes before the time mark (or the value), never between the two: a
+    // time mark without its value is a data error.
+    while (!file->AtEnd()) {
+        if (timeMarks) {
+            double& mark = state.TimeMarks.at(count);
+            mark = file->ReadField("time mark");
+            if (mark == ClockHours)
+                mark = 0;
+            const double t = mark;
+            if (!(t >= 0 && t <= ClockHours)) {
+                file->close();
+                result.messages.push_back(ReaderMessages::timeOutOfRange());
+                return ReadOutcome::TimeOutOfRange;
+            }
+            // Any drop is a wrap past midnight; one is allowed.
+            if (t < previousMark) {
+                if (wrapped) {
+                    file->close();
+                    result.messages.push_back(ReaderMessages::secondClockWrap());
+                    return ReadOutcome::SecondClockWrap;
+                }
+                wrapped = true;
+            }
+            previousMark = t;
+        }
+        // The slot is taken before the field is read: a value that would need index
+        // MaxPoints + 1 fails here, whatever the field holds.
+        double& value = state.Values.at(count);
+        value = file->ReadField("value");
+        state.ValueSum += value;
+        state.TrackExtremes(value);
+        ++count;
+        if (count > MaxPoints && !result.limitNoticeShown) {
+            result.messages.push_back(ReaderMessages::limitNotice());
+            result.limitNoticeShown = true;
+        }
+        if (static_cast<double>(count) >= state.PointCount)
+            break;
+    }
+    file->close();
+
+    if (static_cast<double>(count) < state.PointCount && !timeMarks) {
+        result.messages.push_back(
+            ReaderMessages::pointShortfall(state.PointCount, static_cast<double>(count)));
+        state.SameParameters = 0;
+        return ReadOutcome::TooFewPoints;
+    }
+
+    state.PointCount = static_cast<double>(count);
+    if (count == 0)
+        throw AnalysisError("the file holds no data points");
+    state.MeanValue = state.ValueSum / state.PointCount;
+    const ReadingSummary summary{state.MeanValue, state.HalfRange(), std::nullopt, std::nullopt};
+    result.summaryTexts = ShowReadingSummary(summary.mean, summary.amplitude);
+    state.BuildReportHeader(summary, input.fileName);
+    state.StandardiseValues();
+    result.summary = summary;
+    return ReadOutcome::Completed;
+}
+
+} // namespace
+
+ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input)
+{
+    ReadingResult result;
+    std::optional<FieldReader> file;
+    auto failure = [&](const std::string& reason) {
+        return DataError(reason, state.DataFilePath, file ? file->line() : 0, file ? file->fieldNumber() : 0);
+    };
+    try {
+        result.outcome = readCycle(state, input, file, result);
+        return result;
+    } catch (const DataError& e) {
+        result.error = e;
+    } catch (const std::out_of_range& e) {
+        result.error = failure("more than " + std::to_string(MaxPoints + 1) + " values needed: " + e.what());
+    } catch (const AnalysisError& e) {
+        result.error = failure(e.what());
+    }
+    result.outcome = ReadOutcome::FatalDataError;
+    result.summary.reset();
+    result.summaryTexts.reset();
+    return result;
+}
+
+} // namespace korvel

@@ -7,22 +7,37 @@
 // MaxPoints pairs of (clock time in hours, value). Writes CycleMode = 1 first; writes
 // SameParameters = 0 on TooFewPoints. It does not start the analysis: the caller does,
 // on Completed, when SameParameters is 1.
-
-#include <string>
+//
+// Left to the window: writing "1" into the cycles-to-average box (Text6) on every
+// outcome but FatalDataError, and the page changes each outcome calls for.
+//
+// Outcomes: Completed (summary and summaryTexts set); TimeOutOfRange, SecondClockWrap,
+// TooFewPoints (with their message); FatalDataError (error set: the path, the line and
+// field of the last field read, and the reason, e.g. "spacing must not be 0", "all
+// values are equal", "more than 4801 values needed: index 4801 beyond the limit of 4800
+// data points", or the field reader's own reason). The limit notice comes first among
+// the messages when a value was stored at index 4800.
 
 #include "data/ReadingResult.h"
 #include "state/AnalysisState.h"
+
+#include <string>
 
 namespace korvel {
 
 struct SingleCycleInput
 {
-    std::string periodText;  // Text1, hours
+    std::string periodText; // Text1, hours
     std::string spacingText; // Text4, minutes (ignored with time marks)
-    std::string fileName;    // Text3: the name alone, for the report header
+    std::string fileName; // Text3: the name alone, for the report header
 };
 
 // Reads state.DataFilePath; uses state.HasTimeMarks and state.DataSource.
 ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input);
+
+// Data points in one cycle: P / (S / 60) from the period (hours) and spacing (minutes)
+// box texts, S / 60 computed first, unrounded; may be fractional, negative or
+// infinite. Throws AnalysisError "spacing must not be 0" when S is 0.
+double CyclePointCount(const std::string& periodText, const std::string& spacingText);
 
 } // namespace korvel

@@ -1,0 +1,279 @@
+#include "data/FieldReader.h"
+
+#include "ReaderTestFiles.h"
+#include "state/Errors.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+namespace {
+
+using test::TempFile;
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+struct ReadBack
+{
+    std::vector<double> values;
+    long lastLine = 0;
+    std::optional<DataError> error;
+};
+
+ReadBack readAll(const std::string& path)
+{
+    ReadBack out;
+    try {
+        FieldReader reader(path);
+        while (!reader.AtEnd())
+            out.values.push_back(reader.ReadField());
+        out.lastLine = reader.line();
+    } catch (const DataError& e) {
+        out.error = e;
+    }
+    return out;
+}
+
+ReadBack readText(const std::string& content)
+{
+    const TempFile file(content);
+    return readAll(file.path());
+}
+
+// Files that read; lastLine is the line of the last field.
+struct Accepted
+{
+    const char* name;
+    std::string content;
+    std::vector<double> values;
+    long lastLine;
+};
+
+class FieldReaderAccepts : public testing::TestWithParam<Accepted>
+{
+};
+
+TEST_P(FieldReaderAccepts, ReadsTheFields)
+{
+    const Accepted& c = GetParam();
+    const ReadBack got = readText(c.content);
+    ASSERT_FALSE(got.error) << got.error->what();
+    EXPECT_EQ(got.values, c.values);
+    EXPECT_EQ(got.lastLine, c.lastLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, FieldReaderAccepts,
+    testing::Values(Accepted{"LfOnly", "1\n2\n3\n", {1, 2, 3}, 3},
+                    Accepted{"CrOnly", "1\r2\r3\r", {1, 2, 3}, 3},
+                    Accepted{"CrLf", "1\r\n2\r\n3\r\n", {1, 2, 3}, 3},
+                    Accepted{"MixedBreaks", "1\r\n2\n3\r4", {1, 2, 3, 4}, 4},
+                    // LF CR is two line breaks, CR LF one.
+                    Accepted{"LfCrIsTwoBreaks", "1\n\r2\r\n3", {1, 2, 3}, 4},
+                    Accepted{"NoFinalBreak", "1\n2", {1, 2}, 2}, Accepted{"Bom", Bom + "5\n6\n", {5, 6}, 2},
+                    Accepted{"BomOnly", Bom, {}, 0}, Accepted{"Empty", "", {}, 0},
+                    Accepted{"OnlyBreaksAndBlanks", " \r\n\t\n\n", {}, 0},
+                    Accepted{"BlankLines", "\n\n1\n\n\n2\n\n", {1, 2}, 6},
+                    Accepted{"TrailingAndLeadingBlanks", "  1  \n\t2\t\r\n", {1, 2}, 2},
+                    Accepted{"BlanksAndTabsBetween", "1 2\t3  \t 4", {1, 2, 3, 4}, 1},
+                    Accepted{"Commas", "8.5,12\n9 , 13\n9.5, 14", {8.5, 12, 9, 13, 9.5, 14}, 3},
+                    Accepted{"Exponent", "1e3\n-2.5E-2\n1E+2", {1000, -0.025, 100}, 3},
+                    Accepted{"SignsAndPoints", "+5\n.5\n-.5\n+.25\n5.\n007", {5, 0.5, -0.5, 0.25, 5, 7}, 6},
+                    Accepted{"Subnormal", "1e-310", {1e-310}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldReader, MinusZeroKeepsItsSign)
+{
+    const ReadBack got = readText("-0\n");
+    ASSERT_EQ(got.values.size(), 1u);
+    EXPECT_TRUE(std::signbit(got.values[0]));
+}
+
+TEST(FieldReader, FinalLineBreakMakesNoDifference)
+{
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        const std::string body = std::string("1") + ending + "2" + ending + "3";
+        const ReadBack without = readText(body);
+        const ReadBack with = readText(body + ending);
+        EXPECT_EQ(without.values, with.values) << ending;
+        EXPECT_EQ(without.lastLine, with.lastLine) << ending;
+    }
+}
+
+// Files that do not read: the reason with the line and field of the bad field.
+struct Refused
+{
+    const char* name;
+    std::string content;
+    std::string reason;
+    long line;
+    long field;
+};
+
+class FieldReaderRefuses : public testing::TestWithParam<Refused>
+{
+};
+
+TEST_P(FieldReaderRefuses, NamesTheField)
+{
+    const Refused& c = GetParam();
+    const ReadBack got = readText(c.content);
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->reason(), c.reason);
+    EXPECT_EQ(got.error->line(), c.line);
+    EXPECT_EQ(got.error->field(), c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Format, FieldReaderRefuses,
+                         testing::Values(Refused{"TwoCommas", "1,,2\n", "empty field", 1, 2},
+                                         Refused{"CommaBeforeLineBreak", "1\n2,\n3\n", "empty field", 2, 3},
+                                         Refused{"CommaAtEnd", "1\n2,", "empty field", 2, 3},
+                                         Refused{"CommaAtEndBlanks", "1\n2, \t", "empty field", 2, 3},
+                                         Refused{"CommaStartsLine", "1\n,2\n", "empty field", 2, 2},
+                                         Refused{"NA", "1\nNA\n", "'NA' is not a number", 2, 2},
+                                         Refused{"Nan", "nan", "'nan' is not a number", 1, 1},
+                                         Refused{"Inf", "inf", "'inf' is not a number", 1, 1},
+                                         Refused{"MinusInf", "-inf", "'-inf' is not a number", 1, 1},
+                                         Refused{"Infinity", "Infinity", "'Infinity' is not a number", 1, 1},
+                                         Refused{"Letters", "1 abc", "'abc' is not a number", 1, 2},
+                                         Refused{"TrailingJunk", "12abc", "'12abc' is not a number", 1, 1},
+                                         Refused{"TwoPoints", "1.2.3", "'1.2.3' is not a number", 1, 1},
+                                         Refused{"Hex", "0x1A", "'0x1A' is not a number", 1, 1},
+                                         Refused{"TwoSigns", "+-5", "'+-5' is not a number", 1, 1},
+                                         Refused{"LonePoint", ".", "'.' is not a number", 1, 1},
+                                         Refused{"LoneSign", "-", "'-' is not a number", 1, 1},
+                                         Refused{"BareExponent", "1e", "'1e' is not a number", 1, 1},
+                                         Refused{"Semicolon", "1;2", "'1;2' is not a number", 1, 1},
+                                         Refused{"ControlByte", "1\n\x1A", "'\\x1A' is not a number", 2, 2},
+                                         Refused{"TooLarge", "1e400", "'1e400' is out of range", 1, 1},
+                                         Refused{"TooSmall", "1e-400", "'1e-400' is out of range", 1, 1},
+                                         Refused{"TooLong", "1." + std::string(200, '0'),
+                                                 "field of more than 128 characters", 1, 1},
+                                         // CR LF is one break, LF CR two, lone CR one.
+                                         Refused{"LineCount", "1\r\n\r\n2\n\rx", "'x' is not a number", 5, 3},
+                                         Refused{"BomIsNotPartOfLaterLines", "1\n" + Bom + "2",
+                                                 "'\\xEF\\xBB\\xBF2' is not a number", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldReader, LongJunkIsCutShortInTheReason)
+{
+    const ReadBack got = readText(std::string(100, 'x'));
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->reason(), "'" + std::string(40, 'x') + "...' is not a number");
+}
+
+TEST(FieldReader, ReadingPastTheEndNamesWhatIsMissing)
+{
+    const TempFile file("8.0 1\n8.5\n");
+    FieldReader reader(file.path());
+    EXPECT_EQ(reader.ReadField("time mark"), 8.0);
+    EXPECT_EQ(reader.ReadField("value"), 1.0);
+    EXPECT_EQ(reader.ReadField("time mark"), 8.5);
+    EXPECT_EQ(reader.line(), 2);
+    EXPECT_EQ(reader.fieldNumber(), 3);
+    try {
+        reader.ReadField("value");
+        FAIL() << "read past the end";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.reason(), "value missing: the file ends");
+        EXPECT_EQ(e.file(), file.path());
+        EXPECT_EQ(e.line(), 2); // the last field read
+        EXPECT_EQ(e.field(), 3);
+        EXPECT_EQ(std::string(e.what()), file.path() + ": line 2: field 3: value missing: the file ends");
+    }
+}
+
+TEST(FieldReader, AtEndDoesNotConsumeAField)
+{
+    const TempFile file("\n\n 4 \n");
+    FieldReader reader(file.path());
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_EQ(reader.ReadField(), 4.0);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.line(), 3);
+}
+
+TEST(FieldReader, RefusesMissingFilesAndFolders)
+{
+    const std::string missing = (std::filesystem::temp_directory_path() / "korvel-no-such-file.txt").string();
+    const ReadBack got = readAll(missing);
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->reason(), "cannot open: No such file or directory");
+    EXPECT_EQ(got.error->file(), missing);
+    EXPECT_EQ(got.error->line(), 0);
+
+    const ReadBack folder = readAll(std::filesystem::temp_directory_path().string());
+    ASSERT_TRUE(folder.error);
+    EXPECT_EQ(folder.error->reason(), "cannot open: Is a directory");
+}
+
+// Fields, comma checks and line breaks that meet the end of a read block.
+TEST(FieldReader, BlockBoundaries)
+{
+    const std::size_t block = FieldReader::BlockSize;
+    // A field that starts three bytes before the block ends.
+    ReadBack got = readText(std::string(block - 3, ' ') + "123456\n7");
+    ASSERT_FALSE(got.error) << got.error->what();
+    EXPECT_EQ(got.values, (std::vector<double>{123456, 7}));
+
+    // The same with a byte-order mark ahead and the field ending exactly at the block end.
+    got = readText(Bom + std::string(block - 9, ' ') + "123456" + "\n8");
+    ASSERT_FALSE(got.error) << got.error->what();
+    EXPECT_EQ(got.values, (std::vector<double>{123456, 8}));
+
+    // Junk that begins in the next block still belongs to the field.
+    got = readText(std::string(block - 2, '\n') + "12abc");
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->reason(), "'12abc' is not a number");
+    EXPECT_EQ(got.error->line(), static_cast<long>(block - 1));
+
+    // CR LF split across two blocks is one line break.
+    got = readText("1" + std::string(block - 2, ' ') + "\r\n" + "x");
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->line(), 2);
+
+    // A comma at the end of a block still needs its field.
+    got = readText(std::string(block - 2, ' ') + "1," + "\n2");
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->reason(), "empty field");
+
+    // A too long field is refused also when it is split.
+    got = readText(std::string(block - 100, ' ') + std::string(129, '1'));
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->reason(), "field of more than 128 characters");
+}
+
+TEST(FieldReader, ManyBlocksReadEveryField)
+{
+    // Numbers of varying width and every kind of line break, over several blocks.
+    const char* breaks[] = {"\n", "\r\n", "\r", " ", ",", "\t"};
+    std::string content;
+    std::vector<double> expected;
+    long lines = 1;
+    for (int i = 0; i < 200000; ++i) {
+        const double v = (i % 7 == 0 ? -1 : 1) * (i * 0.25 + (i % 13) * 1000);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        content += text;
+        const char* separator = breaks[i % 6];
+        content += separator;
+        if (separator[0] == '\n' || separator[0] == '\r')
+            ++lines;
+        expected.push_back(v);
+    }
+    content += "1";
+    expected.push_back(1);
+    ASSERT_GT(content.size(), 4 * FieldReader::BlockSize);
+    const ReadBack got = readText(content);
+    ASSERT_FALSE(got.error) << got.error->what();
+    EXPECT_EQ(got.values, expected);
+    EXPECT_EQ(got.lastLine, lines);
+}
+
+} // namespace
+} // namespace korvel
