@@ -8,6 +8,10 @@
 
 namespace korvel {
 
+// The text as a message box shows it: each CR LF or LF CR pair, and a lone CR or LF,
+// becomes one "\n"; nothing else changes.
+QString MessageBoxText(const QString& text);
+
 class QtMessageService : public MessageService
 {
 public:

@@ -1,1 +1,62 @@
 #include "output/qt/ReportPrinting.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QStringList>
+
+namespace korvel {
+
+QStringList ReportLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') {
+            current += c;
+            continue;
+        }
+        lines.append(current);
+        current.clear();
+        // CR LF and LF CR are one break; CR CR and LF LF are two.
+        if (i + 1 < text.size()) {
+            const QChar next = text.at(i + 1);
+            if ((next == u'\r' || next == u'\n') && next != c)
+                ++i;
+        }
+    }
+    lines.append(current);
+    return lines;
+}
+
+QString PrintReportText(QPagedPaintDevice& device, const QString& text)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("The printer could not be started.");
+
+    // The device's own default font and its coordinates: the origin is the top left of
+    // the printable area, the height that of the printable area.
+    const QFontMetricsF metrics(painter.font(), &device);
+    const qreal lineHeight = metrics.lineSpacing();
+    const qreal pageHeight = device.height();
+    qreal top = 0;
+    for (const QString& line : ReportLines(text)) {
+        if (top > 0 && top + lineHeight > pageHeight) {
+            if (!device.newPage()) {
+                painter.end();
+                return QStringLiteral("The printer could not start a new page.");
+            }
+            top = 0;
+        }
+        if (!line.isEmpty())
+            painter.drawText(QPointF(0, top + metrics.ascent()), line);
+        top += lineHeight;
+    }
+    if (!painter.end())
+        return QStringLiteral("The printer could not finish the document.");
+    return {};
+}
+
+} // namespace korvel
