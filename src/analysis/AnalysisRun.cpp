@@ -1,1 +1,97 @@
 #include "analysis/AnalysisRun.h"
+
+#include "analysis/ResultsReport.h"
+#include "state/Errors.h"
+#include "state/TypedNumber.h"
+
+#include <cmath>
+#include <string>
+
+namespace korvel {
+
+namespace {
+// A typed figure; only a number too long for a double parses to a non-finite value.
+double typedFigure(const std::string& text, const char* name)
+{
+    const double value = ParseTypedNumber(text);
+    if (!std::isfinite(value))
+        throw AnalysisError(std::string(name) + " is not a number");
+    return value;
+}
+
+void requireFinite(double value, const char* name)
+{
+    if (!std::isfinite(value))
+        throw AnalysisError(std::string(name) + " is not a finite number");
+}
+
+// Everything the fit divides by, checked before any division is made.
+void requireAnalysableSeries(const AnalysisState& state)
+{
+    const long length = SeriesLength(state.PointCount);
+    if (length == 0)
+        throw AnalysisError("there are no data points");
+    if (length > static_cast<long>(Series::Size))
+        throw AnalysisError("there are more data points than the limit of " + std::to_string(MaxPoints));
+    if (!(state.MaxValue > state.MinValue))
+        throw AnalysisError("all values are equal");
+}
+} // namespace
+
+AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs)
+{
+    AnalysisResult result;
+    // With time marks the values are an hour apart whatever the interval box held.
+    result.intervalText = state.HasTimeMarks == 1 ? "60" : inputs.intervalText;
+
+    const double periodHours = typedFigure(inputs.periodText, "period");
+    const double intervalMinutes = typedFigure(result.intervalText, "interval");
+    const double firstPointClock = typedFigure(inputs.firstPointText, "first data point");
+    const double criterionNumber = ParseTypedNumber(inputs.criterionText);
+    // An unticked criterion is searched but never reported, so only a ticked one must be a number.
+    if (inputs.thresholdTicked && !std::isfinite(criterionNumber))
+        throw AnalysisError("criterion is not a number");
+    if (periodHours == 0)
+        throw AnalysisError("period must not be 0");
+    if (intervalMinutes == 0)
+        throw AnalysisError("interval must not be 0");
+    requireAnalysableSeries(state);
+
+    PhaseFit& fit = result.fit;
+    StartFit(state, periodHours, intervalMinutes, fit);
+    // A typed figure so small that its quotient vanishes is as much a zero as a typed 0.
+    if (fit.IntervalHours == 0)
+        throw AnalysisError("interval must not be 0");
+    if (fit.SamplesPerPeriod == 0)
+        throw AnalysisError("period must not be 0");
+    RequireWalkableGrid(fit);
+
+    FitPhase(state, fit);
+    if (fit.MaxSse == 0)
+        throw AnalysisError("the fit is undefined: every shift fits equally");
+    if (!(fit.MaxSse > 0) || !std::isfinite(fit.MaxSse))
+        throw AnalysisError("the fit is undefined: the sums of squares are not finite");
+
+    result.threshold = FindThreshold(fit, criterionNumber / 100);
+    ToClockTime(fit, firstPointClock);
+    FinishFit(state, fit);
+    result.grade = GradeSignificance(fit.FitIndex, state.PointCount);
+    const bool thresholdReported = inputs.thresholdTicked && result.threshold.Found;
+    if (thresholdReported)
+        result.threshold.ClockTime = ThresholdClockTime(fit, result.threshold.Position);
+
+    requireFinite(fit.AcrophaseClock, "acrophase");
+    requireFinite(fit.CiLow, "lower bound of the 95% interval");
+    requireFinite(fit.CiHigh, "upper bound of the 95% interval");
+    requireFinite(fit.FitIndex, "goodness of fit");
+    if (thresholdReported)
+        requireFinite(result.threshold.ClockTime, "threshold of rise");
+
+    result.block
+        = ComposeResults(fit, result.grade, result.threshold, inputs.thresholdTicked, inputs.criterionText);
+    result.report = state.ReportHeader + result.block;
+    result.graphCaption = GraphCaption(state.HasTimeMarks, fit.FirstPointClock);
+    return result;
+}
+
+} // namespace korvel

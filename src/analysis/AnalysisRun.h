@@ -3,22 +3,22 @@
 // the grade and the composed texts. The window adds the page changes around it; the
 // command line prints its results.
 
-#include <string>
-
 #include "analysis/PhaseFit.h"
 #include "analysis/RiseThreshold.h"
 #include "analysis/Significance.h"
 #include "state/AnalysisState.h"
 
+#include <string>
+
 namespace korvel {
 
 struct AnalysisInputs
 {
-    std::string periodText;     // Text1, hours
-    std::string intervalText;   // Text4, minutes; "60" is used with time marks
+    std::string periodText; // Text1, hours
+    std::string intervalText; // Text4, minutes; "60" is used with time marks
     std::string firstPointText; // Text11, clock time of the first point in hours
     bool thresholdTicked = false; // Check1
-    std::string criterionText;  // Text10, percent
+    std::string criterionText; // Text10, percent
 };
 
 struct AnalysisResult
@@ -26,14 +26,17 @@ struct AnalysisResult
     PhaseFit fit;
     SignificanceGrade grade;
     RiseThreshold threshold;
-    std::string block;        // the results rows
-    std::string report;       // ReportHeader followed directly by block (Label3)
+    std::string block; // the results rows
+    std::string report; // ReportHeader followed directly by block (Label3)
     std::string graphCaption; // Label17
     std::string intervalText; // the text Text4 holds afterwards ("60" with time marks)
 };
 
-// Throws AnalysisError when a divisor would be zero or a figure not finite: a period
-// or interval of 0, no points, all values equal, MaxSse of 0.
+// Throws AnalysisError, before dividing, when a divisor would be zero or a figure not
+// finite: a period or interval of 0, no points (or more than the series holds), all values
+// equal (MaxValue not above MinValue), MaxSse of 0, a typed figure (the criterion only
+// when ticked) too long for a double, or a reported figure that came out not finite. Also
+// refuses a cycle of more than MaxGridSamplesPerPeriod samples (see RequireWalkableGrid).
 AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs);
 
 } // namespace korvel

@@ -1,1 +1,102 @@
 #include "analysis/PhaseFit.h"
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+// The degree-to-radian factor of the established tables, deliberately not pi / 180.
+constexpr double DegreeFactor = 0.0174533;
+
+double position(const AnalysisState& state, long j)
+{
+    return state.HasTimeMarks == 1 ? state.TimeMarks.at(j) : static_cast<double>(j);
+}
+
+// Sum of squared deviations of the series from the wave shifted by shift, in index order.
+double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift)
+{
+    double sum = 0;
+    for (long j = 0; j < length; ++j) {
+        const double deviation = state.Values.at(j) - WaveValue(fit, position(state, j), shift);
+        sum += deviation * deviation;
+    }
+    return sum;
+}
+} // namespace
+
+double WaveValue(const PhaseFit& fit, double x, double shift)
+{
+    const double angle
+        = DegreeFactor * ((360 / fit.SamplesPerPeriod) * (x + 1) + 360 * (shift / fit.SamplesPerPeriod));
+    return fit.FitAmplitude * std::cos(angle) + fit.MeanValue;
+}
+
+void StartFit(const AnalysisState& state, double periodHours, double intervalMinutes, PhaseFit& fit)
+{
+    fit = PhaseFit{};
+    fit.FitAmplitude = (state.MaxValue - state.MinValue) / 2;
+    fit.MaxSse = -1;
+    fit.MinSse = 1e12;
+    fit.IntervalHours = intervalMinutes / 60;
+    fit.SamplesPerPeriod = periodHours / fit.IntervalHours;
+    fit.ShiftStep = intervalMinutes / 60 > 0.1 ? 0.1 : 1;
+    fit.MeanValue = state.MeanValue;
+}
+
+std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit)
+{
+    std::vector<double> candidates;
+    if (state.HasTimeMarks == 1) {
+        const long length = SeriesLength(state.PointCount);
+        candidates.reserve(static_cast<std::size_t>(length));
+        for (long j = 0; j < length; ++j)
+            candidates.push_back(state.TimeMarks.at(j));
+        return candidates;
+    }
+    // Repeated addition, not c = k * step: the candidates must be the very doubles the
+    // sum produces (the fourth is 0.30000000000000004, and 23 is overshot for n = 24).
+    const double last = state.PointCount - 1;
+    for (double c = 0; c <= last; c += fit.ShiftStep)
+        candidates.push_back(c);
+    return candidates;
+}
+
+void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit)
+{
+    const long length = SeriesLength(state.PointCount);
+    for (const double c : CandidateShifts(state, fit)) {
+        const double sum = squaredDeviations(state, fit, length, c);
+        // Strict tests: on equal sums the earliest candidate stays.
+        if (sum < fit.MinSse) {
+            fit.MinSse = sum;
+            fit.BestShift = c;
+        }
+        if (sum > fit.MaxSse)
+            fit.MaxSse = sum;
+    }
+}
+
+void FitPhase(const AnalysisState& state, PhaseFit& fit)
+{
+    FitPhaseDirect(state, fit);
+}
+
+void ToClockTime(PhaseFit& fit, double firstPointClock)
+{
+    fit.FirstPointClock = firstPointClock;
+    fit.AcrophaseClock
+        = fit.FirstPointClock + fit.IntervalHours * ((fit.SamplesPerPeriod - fit.BestShift) - 1);
+    if (fit.AcrophaseClock >= 24)
+        fit.AcrophaseClock -= 24;
+}
+
+void FinishFit(const AnalysisState& state, PhaseFit& fit)
+{
+    fit.RmsResidual = std::sqrt(fit.MinSse / state.PointCount);
+    fit.CiLow = fit.AcrophaseClock - 1.96 * fit.RmsResidual;
+    fit.CiHigh = fit.AcrophaseClock + 1.96 * fit.RmsResidual;
+    fit.FitIndex = fit.MinSse / fit.MaxSse;
+}
+
+} // namespace korvel

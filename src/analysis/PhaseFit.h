@@ -13,6 +13,8 @@
 
 #include "state/AnalysisState.h"
 
+#include <vector>
+
 namespace korvel {
 
 struct PhaseFit
@@ -38,9 +40,31 @@ struct PhaseFit
 // evaluated in exactly that order.
 double WaveValue(const PhaseFit& fit, double x, double shift);
 
+// Starts the fit afresh: amplitude from the standardised extremes, MinSse 1e12, MaxSse -1,
+// IntervalHours = intervalMinutes / 60, SamplesPerPeriod = periodHours / IntervalHours,
+// ShiftStep 0.1 when IntervalHours > 0.1, else 1, and the wave's mean from the state.
+// The divisors are not checked here: RunAnalysis refuses a period or interval of 0.
 void StartFit(const AnalysisState& state, double periodHours, double intervalMinutes, PhaseFit& fit);
+
+// The candidate shifts in the order they are tried: without time marks 0, 0 + ShiftStep,
+// ... (repeated double addition) while they do not exceed PointCount - 1; with time marks
+// the time marks of the series in index order.
+std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit);
+
+// The direct search: every candidate's sum evaluated in full, in candidate order. Fills
+// BestShift, MinSse and MaxSse. Kept as the reference for any faster search.
+void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit);
+
+// The search used by the analysis; gives exactly the results of FitPhaseDirect.
 void FitPhase(const AnalysisState& state, PhaseFit& fit);
+
+// Stores FirstPointClock and sets AcrophaseClock =
+// FirstPointClock + IntervalHours * ((SamplesPerPeriod - BestShift) - 1), less 24 once
+// when it is 24 or more. Values below 0 or still above 24 are left as they are.
 void ToClockTime(PhaseFit& fit, double firstPointClock);
+
+// RmsResidual = sqrt(MinSse / PointCount), CiLow/CiHigh = AcrophaseClock -/+ 1.96 * RmsResidual
+// (not brought into 0..24), FitIndex = MinSse / MaxSse.
 void FinishFit(const AnalysisState& state, PhaseFit& fit);
 
 } // namespace korvel

@@ -1,1 +1,47 @@
 #include "analysis/RiseThreshold.h"
+
+#include "state/Errors.h"
+
+namespace korvel {
+
+void RequireWalkableGrid(const PhaseFit& fit)
+{
+    // A step that does not advance would never leave the grid; StartFit never sets one.
+    if (!(fit.ShiftStep > 0))
+        throw AnalysisError("the step of the curve grid must be above 0");
+    if (fit.SamplesPerPeriod > MaxGridSamplesPerPeriod)
+        throw AnalysisError("one cycle spans more than 100000 samples; check the period and the interval");
+}
+
+RiseThreshold FindThreshold(const PhaseFit& fit, double criterion)
+{
+    RequireWalkableGrid(fit);
+    RiseThreshold threshold;
+    threshold.Criterion = criterion;
+    const double level = criterion * (fit.FitAmplitude * 2);
+    const double last = fit.SamplesPerPeriod - 1;
+    double previousHeight = 0;
+    bool first = true;
+    // Repeated addition, as the curve is drawn, so that the positions are the same doubles.
+    for (double p = 0; p <= last; p += fit.ShiftStep) {
+        const double height = (WaveValue(fit, p, fit.BestShift) - fit.MeanValue) + fit.FitAmplitude;
+        if (!first && previousHeight < level && height >= level) {
+            threshold.Found = true;
+            threshold.Position = p;
+            break; // only the first rise counts
+        }
+        previousHeight = height;
+        first = false;
+    }
+    return threshold;
+}
+
+double ThresholdClockTime(const PhaseFit& fit, double position)
+{
+    double clock = fit.FirstPointClock + fit.IntervalHours * position;
+    if (clock > 24)
+        clock -= 24;
+    return clock;
+}
+
+} // namespace korvel

@@ -11,14 +11,26 @@ struct RiseThreshold
 {
     double Criterion = 0; // fraction of the range (the typed percentage / 100)
     bool Found = false;
-    double Position = 0;  // grid position, sample units
+    double Position = 0; // grid position, sample units
     double ClockTime = 0; // hours; set by ThresholdClockTime
 };
 
-// Walks the grid; fills Criterion, Found and Position.
+// The longest cycle, in samples, whose curve grid is walked (up to ten positions per
+// sample); beyond it a mistyped period would walk billions of positions.
+inline constexpr double MaxGridSamplesPerPeriod = 100000;
+
+// Throws AnalysisError when SamplesPerPeriod exceeds MaxGridSamplesPerPeriod (or when
+// ShiftStep is not above 0, which StartFit never leaves).
+void RequireWalkableGrid(const PhaseFit& fit);
+
+// Walks the grid; fills Criterion, Found and Position. The height above the trough is
+// h(p) = (WaveValue(p, BestShift) - MeanValue) + FitAmplitude and the level
+// L = criterion * (FitAmplitude * 2); the first position p after the first with
+// h(previous) < L <= h(p) is the rise. Throws AnalysisError as RequireWalkableGrid.
 RiseThreshold FindThreshold(const PhaseFit& fit, double criterion);
 
-// FirstPointClock + IntervalHours * Position, less 24 once when above 24.
+// FirstPointClock + IntervalHours * position, less 24 once when strictly above 24
+// (24.0 itself stays).
 double ThresholdClockTime(const PhaseFit& fit, double position);
 
 } // namespace korvel

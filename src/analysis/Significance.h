@@ -12,9 +12,12 @@ struct SignificanceGrade
     bool Significant = false;
 };
 
-// Critical value of level 1..5 for n points (n unrounded).
+// Critical value of level 1..5 for n points (n unrounded): ((c0 + c1 n) - c2 n^2) + c3 n^3
+// for n <= 150, a fixed value above. Throws std::invalid_argument for another level.
 double CriticalValue(int level, double n);
 
+// The class of the first level, in the order 1 to 5, whose critical value is strictly
+// greater than index (significant), or "> 0.05" (not significant).
 SignificanceGrade GradeSignificance(double index, double n);
 
 } // namespace korvel

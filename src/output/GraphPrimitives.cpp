@@ -1,1 +1,128 @@
 #include "output/GraphPrimitives.h"
+
+#include "analysis/RiseThreshold.h"
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+// One period spans 3000 twips from X = 80; the values' band runs from Y = 1550 (lowest)
+// up to Y = 50 (highest).
+constexpr double PeriodWidth = 3000;
+constexpr double LeftMargin = 80;
+constexpr double Bottom = 1550;
+constexpr double BandHeight = 1500;
+
+struct Spot
+{
+    double x = 0;
+    double y = 0;
+};
+
+double mapX(const PhaseFit& fit, double position)
+{
+    return (PeriodWidth / fit.SamplesPerPeriod) * position + LeftMargin;
+}
+
+GraphPrimitive point(Spot at, std::uint32_t colour)
+{
+    return {GraphPrimitive::Kind::Point, at.x, at.y, 0, 0, 0, colour};
+}
+
+GraphPrimitive line(Spot from, Spot to, std::uint32_t colour)
+{
+    return {GraphPrimitive::Kind::Line, from.x, from.y, to.x, to.y, 0, colour};
+}
+
+GraphPrimitive circle(Spot centre, double radius)
+{
+    return {GraphPrimitive::Kind::Circle, centre.x, centre.y, 0, 0, radius, ColourBlack};
+}
+
+// How the markers look for n values (n unrounded): circles of radius 30 or 20, a joined
+// trace above 48 values, nothing for n below 1 or between 30 and 31.
+enum class MarkerStyle
+{
+    None,
+    LargeCircles,
+    SmallCircles,
+    Trace
+};
+
+MarkerStyle markerStyle(double n)
+{
+    if (n >= 1 && n <= 30)
+        return MarkerStyle::LargeCircles;
+    if (n >= 31 && n <= 48)
+        return MarkerStyle::SmallCircles;
+    if (n > 48)
+        return MarkerStyle::Trace;
+    return MarkerStyle::None;
+}
+} // namespace
+
+void DrawDataMarkers(const AnalysisState& state, const PhaseFit& fit, Graph& graph)
+{
+    const MarkerStyle style = markerStyle(state.PointCount);
+    if (style == MarkerStyle::None)
+        return;
+    const long length = SeriesLength(state.PointCount);
+    const double range = state.MaxValue - state.MinValue;
+    graph.reserve(graph.size() + static_cast<std::size_t>(length));
+    Spot previous;
+    for (long j = 0; j < length; ++j) {
+        const double x = state.HasTimeMarks == 1 ? state.TimeMarks.at(j) : static_cast<double>(j);
+        const Spot at{mapX(fit, x), Bottom - (BandHeight * (state.Values.at(j) - state.MinValue)) / range};
+        switch (style) {
+        case MarkerStyle::LargeCircles:
+            graph.push_back(circle(at, 30));
+            break;
+        case MarkerStyle::SmallCircles:
+            graph.push_back(circle(at, 20));
+            break;
+        default:
+            // Time marks that go back in time break the trace; it resumes from the point.
+            if (j > 0 && at.x > previous.x)
+                graph.push_back(line(previous, at, ColourBlack));
+            else
+                graph.push_back(point(at, ColourBlack));
+            break;
+        }
+        previous = at;
+    }
+}
+
+void DrawFittedCurve(const AnalysisState& state, const PhaseFit& fit, Graph& graph)
+{
+    RequireWalkableGrid(fit);
+    const double last = fit.SamplesPerPeriod - 1;
+    if (last >= 0)
+        graph.reserve(graph.size() + static_cast<std::size_t>(std::ceil(last / fit.ShiftStep)) + 2);
+    const double range = state.MaxValue - state.MinValue;
+    const double trough = fit.MeanValue - fit.FitAmplitude;
+    const bool joined = fit.SamplesPerPeriod < 50;
+    Spot previous;
+    bool first = true;
+    // The grid of the threshold search: repeated addition of the step.
+    for (double p = 0; p <= last; p += fit.ShiftStep) {
+        const double m = WaveValue(fit, p, fit.BestShift);
+        const Spot at{mapX(fit, p), Bottom - (BandHeight * (m - trough)) / range};
+        if (!first && joined)
+            graph.push_back(line(previous, at, ColourRed));
+        else
+            graph.push_back(point(at, ColourRed));
+        previous = at;
+        first = false;
+    }
+}
+
+Graph DrawGraph(const AnalysisState& state, const PhaseFit& fit)
+{
+    Graph graph;
+    DrawDataMarkers(state, fit, graph);
+    DrawFittedCurve(state, fit, graph);
+    return graph;
+}
+
+} // namespace korvel
