@@ -1,1 +1,13 @@
-int main() { return 0; }
+// korvel-cli: the analysis of the window program, run in batch on data files.
+
+#include "cli/CliRun.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return korvel::cli::RunCli(arguments, KORVEL_VERSION, std::cout, std::cerr);
+}

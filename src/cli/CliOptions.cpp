@@ -1,0 +1,242 @@
+#include "cli/CliOptions.h"
+
+#include "state/TypedNumber.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace korvel::cli {
+
+namespace {
+
+constexpr std::string_view Program = "korvel-cli";
+
+// The window's "Sorry" text for several cycles of a time-marked file.
+constexpr std::string_view TimeMarksRefusal = "This option is not available for files containing time units.";
+
+enum class Range
+{
+    AboveZero,
+    AtLeastOne,
+    NotNegative,
+    Any
+};
+
+struct ValueOption
+{
+    std::string_view name;
+    Range range;
+    std::string CliOptions::*text;
+};
+
+constexpr ValueOption NumberOptions[] = {
+    {"--period", Range::AboveZero, &CliOptions::periodText},
+    {"--spacing", Range::AboveZero, &CliOptions::spacingText},
+    {"--first-point", Range::Any, &CliOptions::firstPointText},
+    {"--average", Range::AtLeastOne, &CliOptions::cyclesText},
+    {"--skip", Range::NotNegative, &CliOptions::skipText},
+    {"--threshold", Range::Any, &CliOptions::criterionText},
+};
+
+std::string inQuotes(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+// One line: the program, the fault, and where to find the usage. A line break inside a
+// quoted argument is shown as a blank, so that the message stays one line.
+ParsedCommandLine refuse(std::string fault)
+{
+    for (char& c : fault)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    ParsedCommandLine parsed;
+    parsed.action = CliAction::Refuse;
+    parsed.message = std::string(Program) + ": " + fault + "; try '" + std::string(Program) + " --help'";
+    return parsed;
+}
+
+// Empty when the value is acceptable, else the fault.
+std::string checkNumber(const ValueOption& option, const std::string& value)
+{
+    const std::string name(option.name);
+    if (!IsPlainDecimal(value))
+        return name + ": " + inQuotes(value) + " is not a plain decimal number";
+    const double number = ParseTypedNumber(value);
+    if (!std::isfinite(number))
+        return name + ": " + inQuotes(value) + " is too large";
+    switch (option.range) {
+    case Range::AboveZero:
+        if (!(number > 0))
+            return name + " must be above 0, not " + inQuotes(value);
+        break;
+    case Range::AtLeastOne:
+        if (!(number >= 1))
+            return name + " must be 1 or more, not " + inQuotes(value);
+        break;
+    case Range::NotNegative:
+        if (!(number >= 0))
+            return name + " must be 0 or more, not " + inQuotes(value);
+        break;
+    case Range::Any:
+        break;
+    }
+    return {};
+}
+
+const ValueOption* findNumberOption(std::string_view name)
+{
+    for (const ValueOption& option : NumberOptions)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+bool takesValue(std::string_view name)
+{
+    return findNumberOption(name) != nullptr || name == "--format" || name == "--svg";
+}
+
+bool isFlag(std::string_view name)
+{
+    return name == "--times" || name == "--help" || name == "--version";
+}
+
+// Stores one option with its value; returns the fault, empty when accepted.
+std::string apply(CliOptions& options, std::string_view name, const std::string& value)
+{
+    if (const ValueOption* option = findNumberOption(name)) {
+        std::string fault = checkNumber(*option, value);
+        if (!fault.empty())
+            return fault;
+        options.*(option->text) = value;
+        if (name == "--average" || name == "--skip")
+            options.multiCycle = true;
+        if (name == "--threshold")
+            options.thresholdTicked = true;
+    } else if (name == "--format") {
+        if (value == "report")
+            options.format = OutputFormat::Report;
+        else if (value == "csv")
+            options.format = OutputFormat::Csv;
+        else
+            return "--format must be report or csv, not " + inQuotes(value);
+    } else if (name == "--svg") {
+        if (value.empty())
+            return "--svg needs a folder";
+        options.svgDir = value;
+    }
+    return {};
+}
+
+// The checks that need every option: made after the whole command line was read.
+std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
+{
+    if (options.timeMarks && options.multiCycle) {
+        ParsedCommandLine parsed;
+        parsed.action = CliAction::Refuse;
+        parsed.message = std::string(Program) + ": " + std::string(TimeMarksRefusal);
+        return parsed;
+    }
+    if (options.svgDir) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(*options.svgDir, error))
+            return refuse("--svg: " + inQuotes(*options.svgDir) + " is not an existing folder");
+    }
+    if (options.files.empty())
+        return refuse("no data file given");
+    return std::nullopt;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    ParsedCommandLine parsed;
+    CliOptions& options = parsed.options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument.rfind("--", 0) != 0)
+            return refuse("unknown option " + inQuotes(argument));
+        const auto equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (isFlag(name)) {
+            if (equals != std::string::npos)
+                return refuse("option " + inQuotes(name) + " takes no value");
+            if (name == "--help") {
+                parsed.action = CliAction::ShowHelp;
+                return parsed;
+            }
+            if (name == "--version") {
+                parsed.action = CliAction::ShowVersion;
+                return parsed;
+            }
+            options.timeMarks = true;
+            continue;
+        }
+        if (!takesValue(name))
+            return refuse("unknown option " + inQuotes(name));
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return refuse("option " + inQuotes(name) + " needs a value");
+        }
+        const std::string fault = apply(options, name, value);
+        if (!fault.empty())
+            return refuse(fault);
+    }
+    if (auto refusal = checkWhole(options))
+        return *refusal;
+    return parsed;
+}
+
+std::string UsageText()
+{
+    return "Usage: korvel-cli [OPTION]... FILE...\n"
+           "Find the acrophase of a daily rhythm in each data FILE and print the results.\n"
+           "\n"
+           "A data file holds decimal numbers, one value per line; with --times each line\n"
+           "holds a clock time in hours (0 to 24) and a value. Several cycles of values may\n"
+           "follow one another; --average and --skip choose how many are used.\n"
+           "\n"
+           "  --period H        period of the cycle in hours (default 24)\n"
+           "  --spacing MIN     minutes between two values (default 6)\n"
+           "  --first-point H   clock time of the first value in hours (default 0)\n"
+           "  --times           the file holds time marks and values (one cycle only;\n"
+           "                    the values are taken an hour apart, whatever --spacing says)\n"
+           "  --average C       average C cycles point by point (default 1)\n"
+           "  --skip K          skip the first K cycles (default 0)\n"
+           "  --threshold PCT   also find the clock time at which the fitted wave rises\n"
+           "                    through PCT percent of its range\n"
+           "  --format FORMAT   report (default): the results text of each file;\n"
+           "                    csv: one row of figures per file\n"
+           "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
+           "  --help            show this help and exit\n"
+           "  --version         show the version and exit\n"
+           "\n"
+           "Option values are plain decimal numbers with a point (e.g. 7.5); both\n"
+           "'--period 12' and '--period=12' work, and '--' ends the options.\n"
+           "\n"
+           "Exit status: 0 when every file was analysed, 1 when a file could not be\n"
+           "analysed (the others still are), 2 for a usage error.\n";
+}
+
+std::string VersionText(std::string_view version)
+{
+    return std::string(Program) + " " + std::string(version) + "\n";
+}
+
+} // namespace korvel::cli

@@ -1,0 +1,65 @@
+#pragma once
+// The options of korvel-cli and how the command line becomes them.
+//
+// Option values are kept as the texts given, as the window keeps the texts of its
+// boxes; the core reads them as typed numbers itself. Parsing only checks that each
+// value is a plain decimal number in its range. Arguments are taken in order: the
+// first of --help, --version or a faulty argument decides; "--" ends the options,
+// and options may also follow the files.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel::cli {
+
+enum class OutputFormat
+{
+    Report,
+    Csv
+};
+
+// The defaults are the texts the window's boxes hold when it starts.
+struct CliOptions
+{
+    std::string periodText = "24"; // hours, above 0
+    std::string spacingText = "6"; // minutes, above 0; not used with time marks
+    std::string firstPointText = "0"; // clock time of the first value, hours
+    bool timeMarks = false; // files of time marks and values
+    bool multiCycle = false; // --average or --skip given: several cycles averaged
+    std::string cyclesText = "1"; // cycles to average, at least 1
+    std::string skipText = "0"; // leading cycles to skip, 0 or more
+    bool thresholdTicked = false;
+    std::string criterionText; // percent of the range, with --threshold
+    OutputFormat format = OutputFormat::Report;
+    std::optional<std::string> svgDir; // an existing folder
+    std::vector<std::string> files;
+};
+
+enum class CliAction
+{
+    Run, // options hold what to do
+    ShowHelp, // --help
+    ShowVersion, // --version
+    Refuse // a usage error: message holds the one line to print on stderr
+};
+
+struct ParsedCommandLine
+{
+    CliAction action = CliAction::Run;
+    CliOptions options;
+    std::string message; // with Refuse: one line, no line break
+};
+
+// arguments: the command line without the program name. Checks that the --svg folder
+// exists.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help, ending with a line break.
+std::string UsageText();
+
+// The text of --version, ending with a line break: "korvel-cli <version>".
+std::string VersionText(std::string_view version);
+
+} // namespace korvel::cli

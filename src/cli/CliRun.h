@@ -1,0 +1,21 @@
+#pragma once
+// The whole of korvel-cli: parses the command line, analyses each file in turn, writes
+// the report or csv to out and the diagnostics to err ("FILE: reason", "FILE: warning:
+// notice", "korvel-cli: usage fault"), and returns the exit status.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel::cli {
+
+inline constexpr int ExitAnalysed = 0; // every file analysed (also --help, --version)
+inline constexpr int ExitFileFailed = 1; // a file not analysed, an SVG not written, out failed
+inline constexpr int ExitUsage = 2; // a usage error; nothing analysed
+
+// arguments: the command line without the program name; version for --version.
+int RunCli(const std::vector<std::string>& arguments, std::string_view version, std::ostream& out,
+           std::ostream& err);
+
+} // namespace korvel::cli

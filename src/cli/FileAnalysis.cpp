@@ -1,0 +1,102 @@
+#include "cli/FileAnalysis.h"
+
+#include "data/MultiCycleReader.h"
+#include "data/SingleCycleReader.h"
+#include "output/GraphPrimitives.h"
+#include "output/SvgGraph.h"
+#include "state/Errors.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+namespace korvel::cli {
+
+namespace {
+
+// Values of a time-marked file are an hour apart, whatever the spacing says.
+constexpr const char* TimeMarksInterval = "60";
+
+ReadingResult read(AnalysisState& state, const CliOptions& options, const std::string& fileName)
+{
+    if (options.multiCycle)
+        return MultiCycleReader(
+            state, {options.periodText, options.spacingText, options.cyclesText, options.skipText, fileName});
+    return SingleCycleReader(state, {options.periodText, options.spacingText, fileName});
+}
+
+// The reason of a data error, without the path that the outcome already names.
+std::string dataErrorReason(const DataError& error, const std::string& path)
+{
+    const std::string text = error.what();
+    const std::string prefix = path + ": ";
+    if (text.rfind(prefix, 0) == 0)
+        return text.substr(prefix.size());
+    return text;
+}
+
+// Why a reading that did not complete was refused: the message the window would show.
+std::string refusalReason(const ReadingResult& reading, const std::string& path)
+{
+    if (reading.outcome == ReadOutcome::FatalDataError)
+        return reading.error ? dataErrorReason(*reading.error, path) : "the file cannot be read";
+    // The limit notice comes first when it is only a notice; the refusal is the last message.
+    if (!reading.messages.empty())
+        return OnOneLine(reading.messages.back().text);
+    return "the cycle counts are refused";
+}
+
+} // namespace
+
+std::string OnOneLine(std::string_view message)
+{
+    std::string line(message);
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return line;
+}
+
+std::string BaseName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
+{
+    FileOutcome outcome;
+    outcome.path = path;
+    try {
+        // The state holds two series of 4801 numbers: too large for the stack of a loop.
+        const auto state = std::make_unique<AnalysisState>();
+        state->DataSource = "Disk";
+        state->DataFilePath = path;
+        state->HasTimeMarks = options.timeMarks ? 1 : 0;
+        state->SameParameters = 0;
+
+        const ReadingResult reading = read(*state, options, BaseName(path));
+        // Too many points for one cycle is itself the refusal, not a notice.
+        if (reading.limitNoticeShown && reading.outcome != ReadOutcome::TooManyPoints)
+            outcome.warnings.push_back(OnOneLine(ReaderMessages::limitNotice().text));
+        if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
+            outcome.error = refusalReason(reading, path);
+            return outcome;
+        }
+
+        const AnalysisInputs inputs{options.periodText,
+                                    options.timeMarks ? TimeMarksInterval : options.spacingText,
+                                    options.firstPointText, options.thresholdTicked, options.criterionText};
+        AnalysisResult result = RunAnalysis(*state, inputs);
+        if (options.svgDir)
+            outcome.svg = GraphToSvg(DrawGraph(*state, result.fit));
+        outcome.points = state->PointCount;
+        outcome.summary = *reading.summary;
+        outcome.analysis = std::move(result);
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+        outcome.analysis.reset();
+    }
+    return outcome;
+}
+
+} // namespace korvel::cli

@@ -1,0 +1,39 @@
+#pragma once
+// Runs one data file through the reader and the analysis, as the window does for a
+// file chosen on its pages, and keeps what the outputs need.
+
+#include "analysis/AnalysisRun.h"
+#include "cli/CliOptions.h"
+#include "state/AnalysisState.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel::cli {
+
+struct FileOutcome
+{
+    std::string path; // as given on the command line
+    std::vector<std::string> warnings; // notices on one line each; the analysis went on
+    std::optional<std::string> error; // why the file could not be analysed, without the path
+    // The rest is set only when the file was analysed (no error).
+    double points = 0; // PointCount after reading
+    ReadingSummary summary; // raw mean and amplitude, with intervals for averaged cycles
+    std::optional<AnalysisResult> analysis;
+    std::string svg; // the graph, when an SVG folder was asked for
+};
+
+// Reads and analyses one file with a fresh analysis state. Never throws for a faulty
+// file: every failure becomes the outcome's error.
+FileOutcome AnalyseFile(const CliOptions& options, const std::string& path);
+
+// A message of the window on one line: each CR and each LF becomes one blank; all other
+// blanks are kept.
+std::string OnOneLine(std::string_view message);
+
+// The name of the file without its folder.
+std::string BaseName(const std::string& path);
+
+} // namespace korvel::cli

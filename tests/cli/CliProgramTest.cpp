@@ -1,0 +1,477 @@
+// The built korvel-cli run on small data files: its output, its diagnostics and its
+// exit status.
+
+#include "cli/CliOptions.h"
+#include "CliProcess.h"
+#include "state/NumberFormat.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::fileText;
+using test::runCli;
+
+// The standardised exact cosine of 24 hourly values peaking at value 6.
+const std::string CosineReport = "File: COSINE.TXT\n"
+                                 "\n"
+                                 "Mean: 0.0\n"
+                                 "Amplitude: 1.0\n"
+                                 "Acrophase: 6.0 h\n"
+                                 "     95% CI: 6.0 to 6.0\n"
+                                 "     Goodness of fit: 0.0    p < 0.001\n"
+                                 "     SIGNIFICANT\n";
+const std::string LatePeakReport = "File: LATE_PEAK.TXT\n"
+                                   "\n"
+                                   "Mean: 50.0\n"
+                                   "Amplitude: 20.0\n"
+                                   "Acrophase: 15.0 h\n"
+                                   "     95% CI: 15.0 to 15.0\n"
+                                   "     Goodness of fit: 0.0    p < 0.001\n"
+                                   "     SIGNIFICANT\n";
+const std::string TimedReport = "File: TIMED.TXT\n"
+                                "\n"
+                                "Mean: 10.0\n"
+                                "Amplitude: 3.0\n"
+                                "Acrophase: 14.0 h\n"
+                                "     95% CI: 14.0 to 14.0\n"
+                                "     Goodness of fit: 0.0    p < 0.001\n"
+                                "     SIGNIFICANT\n";
+const std::string LimitNotice = "This program has a limit of 4800 data points.  "
+                                "Your data have exceeded the program's limit.  "
+                                "Sorry for the inconvenience.";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A folder with copies of the fixtures and the files a test needs besides them (odd
+// names, a long series), in which the program runs.
+class CliProgram : public testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        std::mt19937_64 random{std::random_device{}()};
+        s_folder = fs::temp_directory_path() / ("korvel-cli-test-" + std::to_string(random()));
+        fs::create_directories(s_folder);
+        for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_TEST_DATA) / "cli"))
+            fs::copy_file(entry.path(), s_folder / entry.path().filename());
+        for (const char* name : {"a,b.txt", "say \"hi\".txt", "-dash.txt"})
+            fs::copy_file(s_folder / "cosine.txt", s_folder / name);
+        fs::create_directory(s_folder / "subdir");
+        // 4801 values: one more than the limit, which one cycle of 480.1 h at 6 min holds.
+        std::ofstream longFile(s_folder / "long.txt");
+        for (int k = 0; k < 4801; ++k)
+            longFile << std::cos(2 * M_PI * k / 4801) << '\n';
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_folder); }
+
+protected:
+    static test::CliRun run(const std::vector<std::string>& arguments) { return runCli(arguments, s_folder); }
+    static fs::path s_folder;
+};
+
+fs::path CliProgram::s_folder;
+
+struct ExactCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliExact : public CliProgram, public testing::WithParamInterface<ExactCase>
+{
+};
+
+TEST_P(CliExact, WritesExactlyThis)
+{
+    const ExactCase& c = GetParam();
+    const test::CliRun result = run(c.arguments);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliExact,
+    testing::Values(
+        ExactCase{"ExactCosineWithThreshold",
+                  {"--period", "24", "--spacing", "60", "--threshold", "20", "cosine.txt"},
+                  0,
+                  CosineReport + "Threshold (20%): 21.6 h\n",
+                  ""},
+        ExactCase{"EqualsForms",
+                  {"--period=24", "--spacing=60", "--threshold=20", "cosine.txt"},
+                  0,
+                  CosineReport + "Threshold (20%): 21.6 h\n",
+                  ""},
+        // The criterion is shown as given, without its surrounding blanks.
+        ExactCase{"ThresholdNotFound",
+                  {"--spacing", "60", "--threshold", " 150", "cosine.txt"},
+                  0,
+                  CosineReport + "Threshold: can't be determined\n",
+                  ""},
+        ExactCase{"SeveralFilesOneEmptyLineApart",
+                  {"--spacing", "60", "cosine.txt", "late_peak.txt", "cosine.txt"},
+                  0,
+                  CosineReport + "\n" + LatePeakReport + "\n" + CosineReport,
+                  ""},
+        ExactCase{"LastValueOfAnOptionCounts",
+                  {"--spacing", "6", "cosine.txt", "--spacing", "60"},
+                  0,
+                  CosineReport,
+                  ""},
+        ExactCase{"DoubleDashEndsOptions",
+                  {"--spacing", "60", "--", "-dash.txt"},
+                  0,
+                  replaced(CosineReport, "COSINE.TXT", "-DASH.TXT"),
+                  ""},
+        ExactCase{"BadFileAmongGoodOnes",
+                  {"--spacing", "60", "cosine.txt", "bad.txt", "late_peak.txt"},
+                  1,
+                  CosineReport + "\n" + LatePeakReport,
+                  "bad.txt: line 3: field 3: 'abc' is not a number\n"},
+        ExactCase{"AllValuesEqual",
+                  {"--period", "4", "--spacing", "60", "flat.txt"},
+                  1,
+                  "",
+                  "flat.txt: line 4: field 4: all values are equal\n"},
+        // Defaults: 24 h at 6 min is 240 values. The message's line break becomes two blanks.
+        ExactCase{"TooFewValues",
+                  {"short.txt"},
+                  1,
+                  "",
+                  "short.txt:  240 data points expected   10 data points found\n"},
+        ExactCase{"SecondClockWrap",
+                  {"--times", "two_wraps.txt"},
+                  1,
+                  "",
+                  "two_wraps.txt: Files containing time marks may not have more than one cycle.  "
+                  "This file contains more than one cycle!  \n"},
+        ExactCase{"TimeOutOfRange",
+                  {"--times", "out_of_range.txt"},
+                  1,
+                  "",
+                  "out_of_range.txt: A time point in your file is outside the 0.0 to 23.9 range.\n"},
+        // With time marks the values are an hour apart whatever --spacing says.
+        ExactCase{"TimeMarks", {"--times", "timed.txt"}, 0, TimedReport, ""},
+        ExactCase{"TimeMarksIgnoreSpacing", {"--times", "--spacing", "5", "timed.txt"}, 0, TimedReport, ""},
+        ExactCase{"TimeMarksStillReadFirstPoint",
+                  {"--times", "--first-point", "2", "timed.txt"},
+                  0,
+                  replaced(replaced(TimedReport, "14.0 h", "16.0 h"), "14.0 to 14.0", "16.0 to 16.0"),
+                  ""},
+        ExactCase{"AveragedCycles",
+                  {"--spacing", "60", "--average", "3", "--skip", "1", "cycles.txt"},
+                  0,
+                  "File: CYCLES.TXT\n"
+                  "\n"
+                  "Mean: 12.0\n"
+                  "     95% CI: 8.799 to 15.201\n"
+                  "Amplitude: 5.0\n"
+                  "     95% CI: 3.4 to 6.6\n"
+                  "Acrophase: 6.0 h\n"
+                  "     95% CI: 6.0 to 6.0\n"
+                  "     Goodness of fit: 0.0    p < 0.001\n"
+                  "     SIGNIFICANT\n",
+                  ""},
+        ExactCase{"AveragedCyclesRunShort",
+                  {"--spacing", "60", "--average", "5", "cycles.txt"},
+                  1,
+                  "",
+                  "cycles.txt: File does not contain enough data points.\n"},
+        // Too many points for one cycle is the refusal itself, not a warning.
+        ExactCase{"AveragedCycleTooLong",
+                  {"--spacing", "0.25", "--skip", "0", "cosine.txt"},
+                  1,
+                  "",
+                  "cosine.txt: " + LimitNotice + "\n"},
+        ExactCase{"LimitNoticeIsAWarning",
+                  {"--period", "480.1", "--spacing", "6", "long.txt"},
+                  0,
+                  "File: LONG.TXT\n\nMean: 0.0\nAmplitude: 1.0\nAcrophase: 0.0 h\n     95% CI: 0.0 to 0.0\n"
+                  "     Goodness of fit: 0.0    p < 0.001\n     SIGNIFICANT\n",
+                  "long.txt: warning: " + LimitNotice + "\n"},
+        ExactCase{"TimeMarksWithSeveralCyclesSorry",
+                  {"--times", "--average", "2", "timed.txt"},
+                  2,
+                  "",
+                  "korvel-cli: This option is not available for files containing time units.\n"},
+        ExactCase{"TimeMarksWithSkipSorry",
+                  {"--skip=0", "timed.txt", "--times"},
+                  2,
+                  "",
+                  "korvel-cli: This option is not available for files containing time units.\n"},
+        ExactCase{"Version", {"--version"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
+        ExactCase{"VersionBeforeAFault", {"--version", "--bogus"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
+        ExactCase{"Help", {"--help"}, 0, cli::UsageText(), ""},
+        ExactCase{
+            "HelpBeforeAFault", {"--period", "24", "--help", "--period", "x"}, 0, cli::UsageText(), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reasons the core words itself: the file named once, then its reason, on one line.
+struct ReasonCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string start;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliReason : public CliProgram, public testing::WithParamInterface<ReasonCase>
+{
+};
+
+TEST_P(CliReason, NamesTheFileOnce)
+{
+    const test::CliRun result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind(GetParam().start, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    const std::string file = GetParam().start.substr(0, GetParam().start.find(':'));
+    EXPECT_EQ(result.err.find(file, file.size()), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliReason,
+    testing::Values(ReasonCase{"MissingFile", {"missing.txt"}, "missing.txt: cannot open: "},
+                    ReasonCase{"Folder", {"subdir"}, "subdir: cannot open"},
+                    ReasonCase{
+                        "AnalysisRefused", {"--times", "--period", "1000000", "timed.txt"}, "timed.txt: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UsageCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string fragment;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliUsage : public CliProgram, public testing::WithParamInterface<UsageCase>
+{
+};
+
+TEST_P(CliUsage, IsRefusedOnOneLine)
+{
+    const test::CliRun result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("korvel-cli: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(GetParam().fragment), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsage,
+    testing::Values(
+        UsageCase{"NoFile", {}, "no data file"}, UsageCase{"OnlyOptions", {"--period", "12"}, "no data file"},
+        UsageCase{"PeriodZero", {"--period", "0", "cosine.txt"}, "--period"},
+        UsageCase{"PeriodNegative", {"--period=-24", "cosine.txt"}, "--period"},
+        UsageCase{"SpacingZero", {"--spacing", "0.0", "cosine.txt"}, "--spacing"},
+        UsageCase{"SpacingZeroWithTimeMarks", {"--times", "--spacing", "0", "timed.txt"}, "--spacing"},
+        UsageCase{"PeriodNotANumber", {"--period", "abc", "cosine.txt"}, "'abc'"},
+        UsageCase{"PeriodWithUnit", {"--period", "24h", "cosine.txt"}, "'24h'"},
+        UsageCase{"PeriodWithExponent", {"--period", "2.4e1", "cosine.txt"}, "'2.4e1'"},
+        UsageCase{"PeriodEmpty", {"--period=", "cosine.txt"}, "--period"},
+        UsageCase{"PeriodTooLarge", {"--period", "1" + std::string(400, '0'), "cosine.txt"}, "--period"},
+        UsageCase{"FirstPointNotANumber", {"--first-point", "8:30", "cosine.txt"}, "--first-point"},
+        UsageCase{"ThresholdNotANumber", {"--threshold", "20%", "cosine.txt"}, "--threshold"},
+        UsageCase{"AverageBelowOne", {"--average", "0.5", "cycles.txt"}, "--average"},
+        UsageCase{"AverageZero", {"--average=0", "cycles.txt"}, "--average"},
+        UsageCase{"SkipNegative", {"--skip", "-1", "cycles.txt"}, "--skip"},
+        UsageCase{"UnknownFormat", {"--format", "xml", "cosine.txt"}, "--format"},
+        UsageCase{"UnknownOption", {"--bogus", "cosine.txt"}, "'--bogus'"},
+        UsageCase{"UnknownShortOption", {"-p", "24", "cosine.txt"}, "'-p'"},
+        UsageCase{"OptionLikeFileWithoutDoubleDash", {"-dash.txt"}, "'-dash.txt'"},
+        UsageCase{"MissingValue", {"cosine.txt", "--period"}, "'--period' needs a value"},
+        UsageCase{"FlagWithValue", {"--times=1", "timed.txt"}, "'--times' takes no value"},
+        UsageCase{"SvgFolderMissing", {"--svg", "no-such-folder", "cosine.txt"}, "no-such-folder"},
+        UsageCase{"SvgFolderIsAFile", {"--svg", "cosine.txt", "cosine.txt"}, "--svg"},
+        // The first fault decides, as --help would if it came first.
+        UsageCase{"FaultBeforeHelp", {"--bogus", "--help"}, "'--bogus'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// RFC 4180 fields of one row.
+std::vector<std::string> csvFields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::vector<std::string> csvLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the output does not end with a line break";
+    return lines;
+}
+
+// A number in its shortest round-trip form, near the expected value.
+void expectNumber(const std::string& text, double expected, double tolerance)
+{
+    ASSERT_FALSE(text.empty());
+    const double value = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(RoundTripText(value), text);
+    EXPECT_NEAR(value, expected, tolerance) << text;
+}
+
+const char* const CsvHeader
+    = "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,"
+      "amplitude_ci_high,acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,"
+      "p_class,significant,threshold_h,error";
+
+TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
+{
+    const test::CliRun result = run({"--format", "csv", "--spacing", "60", "--threshold", "20", "cosine.txt",
+                                     "a,b.txt", "say \"hi\".txt", "bad.txt", "short.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "bad.txt: line 3: field 3: 'abc' is not a number\n"
+              "short.txt:  24 data points expected   10 data points found\n");
+    const std::vector<std::string> lines = csvLines(result.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], CsvHeader);
+
+    const std::vector<std::string> row = csvFields(lines[1]);
+    ASSERT_EQ(row.size(), 16u);
+    EXPECT_EQ(row[0], "cosine.txt");
+    EXPECT_EQ(row[1], "24");
+    expectNumber(row[2], 0, 1e-15);
+    for (const int empty : {3, 4, 6, 7, 15})
+        EXPECT_EQ(row[empty], "") << "column " << empty;
+    EXPECT_EQ(row[5], "1");
+    expectNumber(row[8], 6, 1e-9);
+    expectNumber(row[9], 6, 1e-4);
+    expectNumber(row[10], 6, 1e-4);
+    EXPECT_LT(std::strtod(row[9].c_str(), nullptr), std::strtod(row[10].c_str(), nullptr));
+    expectNumber(row[11], 0, 1e-9);
+    EXPECT_EQ(row[12], "< 0.001");
+    EXPECT_EQ(row[13], "true");
+    expectNumber(row[14], 21.6, 1e-9);
+
+    // The same figures under the quoted names.
+    const std::string figures = lines[1].substr(lines[1].find(','));
+    EXPECT_EQ(lines[2], "\"a,b.txt\"" + figures);
+    EXPECT_EQ(lines[3], "\"say \"\"hi\"\".txt\"" + figures);
+    EXPECT_EQ(lines[4], "bad.txt,,,,,,,,,,,,,,,line 3: field 3: 'abc' is not a number");
+    EXPECT_EQ(lines[5], "short.txt,,,,,,,,,,,,,,, 24 data points expected   10 data points found");
+}
+
+TEST_F(CliProgram, CsvGivesIntervalsOfAveragedCycles)
+{
+    const test::CliRun result
+        = run({"--format=csv", "--spacing", "60", "--average", "3", "--skip", "1", "cycles.txt"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = csvLines(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<std::string> row = csvFields(lines[1]);
+    ASSERT_EQ(row.size(), 16u);
+    EXPECT_EQ(row[1], "24");
+    expectNumber(row[2], 12, 1e-12);
+    expectNumber(row[3], 12 - 1.96 * std::sqrt(8.0 / 3), 1e-9);
+    expectNumber(row[4], 12 + 1.96 * std::sqrt(8.0 / 3), 1e-9);
+    expectNumber(row[5], 5, 1e-12);
+    expectNumber(row[6], 5 - 1.96 * std::sqrt(2.0 / 3), 1e-9);
+    expectNumber(row[7], 5 + 1.96 * std::sqrt(2.0 / 3), 1e-9);
+    EXPECT_EQ(row[14], ""); // no --threshold
+    EXPECT_EQ(row[15], "");
+}
+
+TEST_F(CliProgram, CsvThresholdNotFoundIsNA)
+{
+    const test::CliRun result
+        = run({"--format", "csv", "--spacing", "60", "--threshold", "150", "cosine.txt"});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> lines = csvLines(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(csvFields(lines[1])[14], "NA");
+}
+
+TEST_F(CliProgram, SvgOfEachAnalysedFile)
+{
+    fs::create_directory(s_folder / "graphs");
+    const test::CliRun result
+        = run({"--svg=graphs", "--spacing", "60", "cosine.txt", "bad.txt", "late_peak.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, CosineReport + "\n" + LatePeakReport);
+    EXPECT_EQ(result.err, "bad.txt: line 3: field 3: 'abc' is not a number\n");
+    for (const char* name : {"cosine.svg", "late_peak.svg"}) {
+        const std::string svg = fileText((s_folder / "graphs" / name).string());
+        EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << name;
+        EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << name;
+        EXPECT_NE(svg.find("<circle"), std::string::npos) << name; // the data markers
+        EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n") << name;
+    }
+    EXPECT_FALSE(fs::exists(s_folder / "graphs" / "bad.svg"));
+    fs::remove_all(s_folder / "graphs");
+}
+
+TEST_F(CliProgram, SvgThatCannotBeWrittenFailsTheFile)
+{
+    // A folder standing where the picture should go.
+    fs::create_directories(s_folder / "blocked" / "cosine.svg");
+    const test::CliRun result = run({"--svg", "blocked", "--spacing", "60", "cosine.txt", "late_peak.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, CosineReport + "\n" + LatePeakReport);
+    EXPECT_EQ(result.err.rfind("cosine.txt: cannot write blocked/cosine.svg", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_TRUE(fs::exists(s_folder / "blocked" / "late_peak.svg"));
+    fs::remove_all(s_folder / "blocked");
+}
+
+TEST_F(CliProgram, OutputThatCannotBeWrittenFails)
+{
+    const test::CliRun result = runCli({"--spacing", "60", "cosine.txt"}, s_folder.string(), "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("korvel-cli: cannot write the output"), std::string::npos) << result.err;
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,169 @@
+#include "cli/CsvWriter.h"
+#include "cli/FileAnalysis.h"
+#include "cli/ReportWriter.h"
+#include "cli/SvgFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace korvel::cli {
+namespace {
+
+struct TextCase
+{
+    std::string text;
+    std::string expected;
+};
+
+class Newlines : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(Newlines, EachPairOrLoneBreakIsOneNewline)
+{
+    EXPECT_EQ(WithNewlines(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Newlines,
+                         testing::Values(TextCase{"a\r\nb", "a\nb"}, TextCase{"a\n\rb", "a\nb"},
+                                         TextCase{"a\n\r\n\rb", "a\n\nb"}, TextCase{"a\r\n\r\nb", "a\n\nb"},
+                                         TextCase{"a\rb\nc", "a\nb\nc"}, TextCase{"a\r\rb", "a\n\nb"},
+                                         TextCase{"a\n\nb", "a\n\nb"}, TextCase{"h\n\r\r\nx", "h\n\nx"},
+                                         TextCase{"\r\n", "\n"}, TextCase{"", ""},
+                                         TextCase{"no break", "no break"}));
+
+class OneLine : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(OneLine, EachBreakCharacterIsOneBlank)
+{
+    EXPECT_EQ(OnOneLine(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneLine,
+                         testing::Values(TextCase{" 240 data points expected\n\r 200 data points found",
+                                                  " 240 data points expected   200 data points found"},
+                                         TextCase{"one\r\ntwo\n\r", "one  two  "}, TextCase{"a  b", "a  b"}));
+
+TEST(ReportWriter, SeparatesReportsByOneEmptyLine)
+{
+    std::ostringstream out;
+    ReportWriter writer(out);
+    writer.write("File: A\n\r\n\rMean: 1.0\r\nx");
+    writer.write(" \n\rMean: 2.0\r\ny");
+    EXPECT_EQ(out.str(), "File: A\n\nMean: 1.0\nx\n\n \nMean: 2.0\ny\n");
+}
+
+class CsvQuoting : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(CsvQuoting, QuotesOnlyWhereNeeded)
+{
+    EXPECT_EQ(CsvField(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvQuoting,
+    testing::Values(TextCase{"plain.txt", "plain.txt"}, TextCase{"", ""}, TextCase{"a,b", "\"a,b\""},
+                    TextCase{"say \"hi\"", "\"say \"\"hi\"\"\""}, TextCase{"two\nlines", "\"two\nlines\""},
+                    TextCase{"cr\r", "\"cr\r\""}, TextCase{"< 0.001", "< 0.001"}, TextCase{"it's", "it's"}));
+
+FileOutcome analysedOutcome()
+{
+    FileOutcome outcome;
+    outcome.path = "dir/x.txt";
+    outcome.points = 205.71428571428572;
+    outcome.summary.mean = 0.1;
+    outcome.summary.amplitude = 2.5;
+    AnalysisResult result;
+    result.fit.AcrophaseClock = 6.000000000000028;
+    result.fit.CiLow = -0.3;
+    result.fit.CiHigh = 24.5;
+    result.fit.FitIndex = 1.0 / 3;
+    result.grade = {"> 0.05", false};
+    result.threshold.Found = true;
+    result.threshold.ClockTime = 21.6;
+    outcome.analysis = result;
+    return outcome;
+}
+
+TEST(CsvRow, WritesShortestRoundTripNumbers)
+{
+    EXPECT_EQ(
+        CsvRow(analysedOutcome(), true),
+        "dir/x.txt,205.71428571428572,0.1,,,2.5,,,6.000000000000028,-0.3,24.5,0.3333333333333333,> 0.05,"
+        "false,21.6,");
+    EXPECT_EQ(
+        CsvRow(analysedOutcome(), false),
+        "dir/x.txt,205.71428571428572,0.1,,,2.5,,,6.000000000000028,-0.3,24.5,0.3333333333333333,> 0.05,"
+        "false,,");
+}
+
+TEST(CsvRow, IntervalsAndThresholdNotFound)
+{
+    FileOutcome outcome = analysedOutcome();
+    outcome.summary.meanInterval = {{-1e-20, 1.5}};
+    outcome.summary.amplitudeInterval = {{2, 3}};
+    outcome.analysis->threshold.Found = false;
+    EXPECT_EQ(CsvRow(outcome, true),
+              "dir/x.txt,205.71428571428572,0.1,-1e-20,1.5,2.5,2,3,6.000000000000028,-0.3,"
+              "24.5,0.3333333333333333,> 0.05,false,NA,");
+}
+
+TEST(CsvRow, FileNotAnalysedHasOnlyNameAndError)
+{
+    FileOutcome outcome;
+    outcome.path = "a,b.txt";
+    outcome.error = "line 3: field 3: 'x,y' is not a number";
+    EXPECT_EQ(CsvRow(outcome, true), "\"a,b.txt\",,,,,,,,,,,,,,,\"line 3: field 3: 'x,y' is not a number\"");
+}
+
+TEST(CsvWriter, HeaderThenOneLinePerFile)
+{
+    std::ostringstream out;
+    CsvWriter writer(out, false);
+    FileOutcome failed;
+    failed.path = "f";
+    failed.error = "why";
+    writer.write(failed);
+    EXPECT_EQ(out.str(), std::string(CsvHeader()) + "\nf,,,,,,,,,,,,,,,why\n");
+    EXPECT_EQ(
+        CsvHeader(),
+        "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,amplitude_ci_high,"
+        "acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,p_class,significant,threshold_h,error");
+}
+
+TEST(SvgFile, IsNamedAfterTheDataFile)
+{
+    EXPECT_EQ(SvgPath("out", "data/rat 7.txt"), "out/rat 7.svg");
+    EXPECT_EQ(SvgPath("out/", "series.v2.csv"), "out/series.v2.svg");
+    EXPECT_EQ(SvgPath("out", "noext"), "out/noext.svg");
+    EXPECT_EQ(BaseName("data/rat 7.txt"), "rat 7.txt");
+    EXPECT_EQ(BaseName("plain.txt"), "plain.txt");
+}
+
+TEST(SvgFile, WritesOrSaysWhyNot)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "korvel-svg-file-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(WriteSvgFile(folder.string(), "x.txt", "<svg/>\n"), std::nullopt);
+    std::ifstream in(folder / "x.svg");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "<svg/>");
+
+    const auto failure = WriteSvgFile((folder / "missing").string(), "x.txt", "<svg/>");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->rfind("cannot write " + (folder / "missing" / "x.svg").string() + ": ", 0), 0u)
+        << *failure;
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace korvel::cli
