@@ -1,0 +1,261 @@
+#include "wizard/FileChooser.h"
+
+#include "wizard/MultiLineBox.h"
+#include "wizard/PageBuilder.h"
+#include "wizard/PlatformServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace korvel {
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+// A folder can be listed when it exists, and may be read and entered.
+bool canList(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.exists() && info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The roots of the mounted file systems, "/" first, each once.
+QStringList driveRoots()
+{
+    QStringList roots{QDir::rootPath()};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        const QString root = volume.rootPath();
+        if (!roots.contains(root))
+            roots.append(root);
+    }
+    return roots;
+}
+
+// True when path lies in folder root (root itself included).
+bool isUnder(const QString& path, const QString& root)
+{
+    if (root == QDir::rootPath())
+        return true;
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+FileChooser::FileChooser(const BuiltControls& controls, MessageService& messages, QObject* parent)
+    : QObject(parent)
+    , m_messages(messages)
+    , m_drive1(controls.get<QComboBox>(QStringLiteral("Drive1")))
+    , m_dir1(controls.get<QTreeWidget>(QStringLiteral("Dir1")))
+    , m_file1(controls.get<QListWidget>(QStringLiteral("File1")))
+    , m_text3(controls.get<MultiLineBox>(QStringLiteral("Text3")))
+    , m_command5(controls.get<QPushButton>(QStringLiteral("Command5")))
+{
+    connect(m_drive1, &QComboBox::activated, this, &FileChooser::Drive1_Change);
+    connect(m_dir1, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { openFolderItem(item); });
+    m_dir1->installEventFilter(this);
+    connect(m_file1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item)
+            File1_Click();
+    });
+    connect(m_file1, &QListWidget::itemDoubleClicked, this, [this] { File1_DblClick(); });
+    connect(m_command5, &QPushButton::clicked, this, &FileChooser::accepted);
+
+    fillDrives();
+    QString start = QDir::currentPath();
+    if (!canList(start))
+        start = QDir::rootPath();
+    m_folder = QDir::cleanPath(start);
+    Dir1_Change();
+}
+
+QString FileChooser::filePath() const
+{
+    return native(m_folder);
+}
+
+QString FileChooser::selectedFileName() const
+{
+    const QListWidgetItem* item = m_file1->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+QString FileChooser::pickedName() const
+{
+    return m_text3->toPlainText();
+}
+
+void FileChooser::setPickedName(const QString& name)
+{
+    m_text3->setPlainText(name);
+}
+
+void FileChooser::clearPickedName()
+{
+    m_text3->setPlainText(QString());
+    m_text3->repaint();
+}
+
+void FileChooser::enter()
+{
+    fillDrives();
+    showDriveOf(m_folder);
+    m_drive1->setFocus(Qt::OtherFocusReason);
+}
+
+bool FileChooser::openFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(m_folder).absoluteFilePath(folder));
+    if (!canList(clean)) {
+        m_messages.showMessage(QStringLiteral("The folder %1 cannot be read.").arg(native(clean)),
+                               QStringLiteral("Error"));
+        return false;
+    }
+    m_folder = clean;
+    Dir1_Change();
+    return true;
+}
+
+// The user picked another drive: the folder list moves to its root. A drive that has
+// gone or cannot be read is refused, and the drive list shows the folder's drive again.
+void FileChooser::Drive1_Change(int index)
+{
+    const QString root = m_drive1->itemData(index, PathRole).toString();
+    if (!canList(root)) {
+        m_messages.showMessage(QStringLiteral("The drive %1 cannot be read.").arg(native(root)),
+                               QStringLiteral("Error"));
+        fillDrives();
+        showDriveOf(m_folder);
+        return;
+    }
+    m_folder = QDir::cleanPath(root);
+    Dir1_Change();
+}
+
+// The path of Dir1 changed: the tree, the file list and the drive follow it.
+void FileChooser::Dir1_Change()
+{
+    fillFolderTree();
+    fillFiles();
+    showDriveOf(m_folder);
+}
+
+void FileChooser::File1_Click()
+{
+    setPickedName(m_file1->currentItem()->text());
+}
+
+void FileChooser::File1_DblClick()
+{
+    if (m_file1->currentItem())
+        setPickedName(m_file1->currentItem()->text());
+    emit accepted();
+}
+
+void FileChooser::fillDrives()
+{
+    const QSignalBlocker blocker(m_drive1);
+    m_drive1->clear();
+    for (const QString& root : driveRoots())
+        m_drive1->addItem(native(root), root);
+}
+
+// Shows the drive that holds folder: the deepest mounted root above it.
+void FileChooser::showDriveOf(const QString& folder)
+{
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < m_drive1->count(); ++i) {
+        const QString root = m_drive1->itemData(i, PathRole).toString();
+        if (isUnder(folder, root) && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    const QSignalBlocker blocker(m_drive1);
+    m_drive1->setCurrentIndex(best);
+}
+
+// The ancestors of the folder from the root down, each an open folder, then its
+// subfolders one level further in.
+void FileChooser::fillFolderTree()
+{
+    const QSignalBlocker blocker(m_dir1);
+    m_dir1->clear();
+    QStringList chain;
+    for (QDir dir(m_folder);;) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    const QIcon open = m_dir1->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = m_dir1->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QTreeWidgetItem* parent = nullptr;
+    for (const QString& path : chain) {
+        const QString name = QDir(path).isRoot() ? native(path) : QFileInfo(path).fileName();
+        auto* item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(m_dir1, {name});
+        item->setIcon(0, open);
+        item->setData(0, PathRole, path);
+        parent = item;
+    }
+    QTreeWidgetItem* current = parent;
+    const QStringList subfolders
+        = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subfolders) {
+        auto* item = new QTreeWidgetItem(current, {name});
+        item->setIcon(0, closed);
+        item->setData(0, PathRole, QDir(m_folder).absoluteFilePath(name));
+    }
+    m_dir1->expandAll();
+    m_dir1->setCurrentItem(current);
+    m_dir1->scrollToItem(current);
+}
+
+void FileChooser::fillFiles()
+{
+    const QSignalBlocker blocker(m_file1);
+    m_file1->clear();
+    m_file1->addItems(QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name));
+    m_file1->setCurrentRow(-1);
+}
+
+void FileChooser::openFolderItem(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString path = item->data(0, PathRole).toString();
+    if (path != m_folder)
+        openFolder(path);
+}
+
+// Enter in the folder list opens the folder under the cursor, as a double click does.
+bool FileChooser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dir1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            openFolderItem(m_dir1->currentItem());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace korvel

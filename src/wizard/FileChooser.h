@@ -1,0 +1,75 @@
+#pragma once
+// The data file page (Frame7): a drive list (the roots of the mounted file systems),
+// the folder tree of the current path, the files of that folder, the grey box with
+// the picked name, and OK. The three lists always agree: a drive or folder that
+// cannot be read is refused with a message and the lists stay where they were.
+//
+// The page keeps its drive, folder and selection while hidden. OK and a double click
+// on a file ask the window to go on (accepted); composing the path is the window's.
+
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace korvel {
+
+class BuiltControls;
+class MessageService;
+class MultiLineBox;
+
+class FileChooser : public QObject
+{
+    Q_OBJECT
+public:
+    // Wires the page's controls; starts at the program's current folder.
+    FileChooser(const BuiltControls& controls, MessageService& messages, QObject* parent = nullptr);
+
+    // The folder File1 lists, in the system's notation.
+    QString filePath() const;
+    // The name of the selected file; empty when none is selected.
+    QString selectedFileName() const;
+
+    QString pickedName() const; // Text3
+    void setPickedName(const QString& name);
+    // Text3 := empty, repainted at once.
+    void clearPickedName();
+
+    // Refreshes the drive list (drives come and go) and gives Drive1 the focus: the
+    // last step of entering the page.
+    void enter();
+
+    // Moves Dir1 (and with it File1 and Drive1) to folder. False, with a message and
+    // nothing changed, when the folder cannot be read.
+    bool openFolder(const QString& folder);
+
+signals:
+    // OK, or a double click on a file (Text3 already holds its name).
+    void accepted();
+
+private:
+    void Drive1_Change(int index);
+    void Dir1_Change();
+    void File1_Click();
+    void File1_DblClick();
+    void fillDrives();
+    void showDriveOf(const QString& folder);
+    void fillFolderTree();
+    void fillFiles();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void openFolderItem(QTreeWidgetItem* item);
+
+    MessageService& m_messages;
+    QComboBox* m_drive1;
+    QTreeWidget* m_dir1;
+    QListWidget* m_file1;
+    MultiLineBox* m_text3;
+    QPushButton* m_command5;
+    QString m_folder; // the path of Dir1 and File1
+};
+
+} // namespace korvel

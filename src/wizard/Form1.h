@@ -1,0 +1,139 @@
+#pragma once
+// The window "Acrophase": the wizard pages built from the catalogue, the analysis
+// state they share, and the actions run by the window's and the controls' events.
+// Each action performs its steps in the order of the wizard's transition table.
+//
+// The actions are split over files by job: Form1.cpp (building, wiring, events),
+// Form1Navigation.cpp, Form1Readers.cpp, Form1Results.cpp, Form1ManualEntry.cpp and
+// Form1Menus.cpp. Message boxes, the beep, ending the program, the printer and the
+// clipboard go through the platform services handed in, which the window does not own.
+
+#include "state/AnalysisState.h"
+#include "wizard/ManualEntryPage.h"
+#include "wizard/PageBuilder.h"
+#include "wizard/PlatformServices.h"
+
+#include <memory>
+#include <QImage>
+#include <QMainWindow>
+
+namespace korvel {
+
+struct AnalysisResult;
+struct ReadingResult;
+class FileChooser;
+class GraphView;
+
+class Form1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Form1(const PlatformServices& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    const AnalysisState& analysisState() const { return m_state; }
+    // The results text as composed, with its CR/LF characters (Label3 shows each
+    // pair as one line break).
+    const QString& reportText() const { return m_report; }
+    // The retained graph of the last analysis.
+    const QImage& graphImage() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Start-up, once, when the window first comes up: the start page, the first
+    // period and spacing, the waiting notice.
+    void Form_Activate();
+    // The " >" buttons of the option pages and the copy button, by index; runs under
+    // FatalDataError.
+    void Command3_Click(int index);
+    // The next-step buttons of the graph page: 0 a whole new analysis, 1 same
+    // parameters with a new file.
+    void Command2_Click(int index);
+    // OK of the spacing page: on to the period and the number of cycles.
+    void Command6_Click();
+    // Every change of "Compute also threshold" by the user shows or hides the
+    // criterion row.
+    void Check1_Click();
+    // The period box keeps its text as typed, for the pages that show it again.
+    void Text1_LostFocus();
+    // The spacing box's minutes, read in the user's locale, become SpacingHours.
+    void Text4_LostFocus();
+
+    // OK of the file chooser, or a double click on a file: composes DataFilePath and
+    // goes on to "Structure of data", or straight to a reader for the same parameters.
+    void Command5_Click();
+    // "One cycle": reads one cycle of the file; runs under FatalDataError.
+    void SingleCycleReader();
+    // OK of the averaging page: averages the cycles of the file; under FatalDataError.
+    void Command7_Click();
+
+    // OK of "Confirm parameters": runs the analysis; a failure is told and the page stays.
+    void Command1_Click();
+    // The wait notice, the analysis, the graph, then ShowResults. Throws what the
+    // analysis throws; the caller decides what a failure means.
+    void RunAnalysis();
+    // Shows the report and the graph and switches to the results pages.
+    void ShowResults(const AnalysisResult& result);
+    // Print button: the report on the default printer.
+    void PrintResults();
+    // Copy button: the graph on the clipboard.
+    void CopyGraph();
+
+    // The manual entry page (Command3(1), key releases, mouse presses, OK, Cancel).
+    void PrepareManualEntry();
+    void CommitEntry(Column column);
+    void DeleteEntry(Column column);
+    void LoadEntry(Column column);
+    void AcceptManualData();
+    void CancelManualEntry();
+
+    void Menu_Help_Click();
+    void Menu_About_Click();
+    void Menu_Exit_Click();
+
+    // The failure that ends the program: its message, then the end. The action that
+    // calls it returns at once.
+    void FatalDataError();
+
+    // Building and wiring (Form1.cpp, Form1Menus.cpp).
+    void wireControls();
+    void buildMenus();
+    void centreOnScreen();
+
+    // Reader outcomes (Form1Readers.cpp): messages in order; true when the outcome
+    // was fatal (already handled).
+    bool showReaderMessages(const ReadingResult& result);
+    void showSummary(const ReadingResult& result);
+    // Frame5 repainted and the analysis run by a reader; any failure is fatal.
+    void runAnalysisFromReader();
+
+    // Controls by catalogue name.
+    QWidget* control(const char* name) const;
+    template <class T>
+    T* control(const char* name) const
+    {
+        return m_controls.get<T>(QString::fromUtf8(name));
+    }
+    void showControl(const char* name);
+    void hideControl(const char* name);
+    void showAndRepaint(const char* name);
+    void focus(const char* name);
+    // The text of a text box (multi-line boxes with CR LF breaks).
+    QString boxText(const char* name) const;
+    std::string boxString(const char* name) const { return boxText(name).toStdString(); }
+    void setBoxText(const char* name, const QString& text);
+
+    PlatformServices m_services;
+    AnalysisState m_state;
+    BuiltControls m_controls;
+    FileChooser* m_chooser = nullptr;
+    ManualEntryPage* m_manualEntry = nullptr;
+    GraphView* m_graph = nullptr;
+    QString m_report;
+    bool m_activated = false;
+};
+
+} // namespace korvel

@@ -1,0 +1,87 @@
+// The analysis run's window steps, the results pages, printing and copying.
+
+#include "analysis/AnalysisRun.h"
+#include "output/GraphPrimitives.h"
+#include "output/qt/GraphRenderer.h"
+#include "wizard/Form1.h"
+#include "wizard/GraphView.h"
+#include "wizard/LineBreaks.h"
+#include "wizard/TextConversion.h"
+
+#include <exception>
+#include <QCheckBox>
+#include <QLabel>
+
+namespace korvel {
+
+// From the OK button the readers' fatal path does not apply: a series the analysis
+// cannot take (a period or spacing of 0, say) is told, and "Confirm parameters" stays
+// usable with the right area as it was.
+void Form1::Command1_Click()
+{
+    const bool frame9Shown = !control("Frame9")->isHidden();
+    try {
+        RunAnalysis();
+    } catch (const std::exception& error) {
+        hideControl("Text5");
+        control("Frame9")->setVisible(frame9Shown);
+        QString reason = QString::fromUtf8(error.what());
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+        m_services.messages.showMessage(QStringLiteral("The analysis cannot be run: ") + reason,
+                                        QStringLiteral("Error"));
+        focus("Command1");
+    } catch (...) {
+        hideControl("Text5");
+        control("Frame9")->setVisible(frame9Shown);
+        m_services.messages.showMessage(QStringLiteral("The analysis cannot be run."),
+                                        QStringLiteral("Error"));
+        focus("Command1");
+    }
+}
+
+void Form1::RunAnalysis()
+{
+    // The window is not repainted while the search runs: the notice is painted now.
+    showAndRepaint("Frame9");
+    showAndRepaint("Text5");
+    if (m_state.HasTimeMarks == 1)
+        setBoxText("Text4", QStringLiteral("60"));
+    const AnalysisInputs inputs{boxString("Text1"), boxString("Text4"), boxString("Text11"),
+                                control<QCheckBox>("Check1")->isChecked(), boxString("Text10")};
+    const AnalysisResult result = korvel::RunAnalysis(m_state, inputs);
+    m_graph->setImage(RenderGraph(DrawGraph(m_state, result.fit), devicePixelRatioF()));
+    ShowResults(result);
+}
+
+void Form1::ShowResults(const AnalysisResult& result)
+{
+    m_report = fromStd(result.report);
+    control<QLabel>("Label3")->setText(DisplayBreaks(m_report));
+    control<QLabel>("Label17")->setText(fromStd(result.graphCaption));
+    hideControl("Frame9");
+    showControl("Frame10");
+    const bool fromFile = m_state.DataSource == "Disk";
+    control("Command2_1")->setVisible(fromFile);
+    control("Label6_1")->setVisible(fromFile);
+    hideControl("Text5");
+    hideControl("Frame5");
+    showControl("Frame6");
+    focus("Command2_0");
+}
+
+void Form1::PrintResults()
+{
+    const QString error = m_services.printer.printText(m_report);
+    if (!error.isEmpty())
+        m_services.messages.showMessage(error, QStringLiteral("Error"));
+}
+
+void Form1::CopyGraph()
+{
+    const QString error = m_services.clipboard.putImage(m_graph->image());
+    if (!error.isEmpty())
+        m_services.messages.showMessage(error, QStringLiteral("Error"));
+}
+
+} // namespace korvel

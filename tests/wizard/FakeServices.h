@@ -1,0 +1,73 @@
+#pragma once
+// Recording stand-ins for the platform services, so that the real window runs
+// headless without blocking: boxes are recorded (questions answered from a queue),
+// the end of the program is recorded, printer and clipboard record or fail on request.
+
+#include "wizard/PlatformServices.h"
+
+#include <deque>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace korvel::test {
+
+struct ShownMessage
+{
+    QString text;
+    QString title;
+    bool question = false;
+    bool operator==(const ShownMessage&) const = default;
+};
+
+class RecordingMessages : public MessageService
+{
+public:
+    void showMessage(const QString& text, const QString& title) override { shown.push_back({text, title}); }
+    bool askYesNo(const QString& text, const QString& title) override
+    {
+        shown.push_back({text, title, true});
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return yes;
+    }
+    void beep() override { ++beeps; }
+
+    std::vector<ShownMessage> shown;
+    std::deque<bool> answers; // for askYesNo; No when empty (the default button)
+    int beeps = 0;
+};
+
+class RecordingExit : public ProgramExit
+{
+public:
+    void endProgram(int exitCode) override { codes.push_back(exitCode); }
+    std::vector<int> codes;
+};
+
+class RecordingPrinter : public PrinterService
+{
+public:
+    QString printText(const QString& text) override
+    {
+        documents.push_back(text);
+        return error;
+    }
+    std::vector<QString> documents;
+    QString error; // returned by every call
+};
+
+class RecordingClipboard : public ClipboardService
+{
+public:
+    QString putImage(const QImage& image) override
+    {
+        images.push_back(image);
+        return error;
+    }
+    std::vector<QImage> images;
+    QString error;
+};
+
+} // namespace korvel::test
