@@ -5,6 +5,7 @@
 #include "state/TypedNumber.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace korvel {
@@ -24,6 +25,11 @@ Message timeNotBelowPeriod()
 Message columnFull()
 {
     return {"This program has a limit of 4801 data pairs; no more can be entered.", "Error"};
+}
+
+Message numberTooLarge()
+{
+    return {"The number is too large.", "Error"};
 }
 
 Message columnsDiffer()
@@ -112,6 +118,11 @@ CommitResult CommitEntry(EntryColumn& column, bool timeColumn, const std::string
 {
     // A line break that Enter left in the box arrives as CR LF; CR ends the number.
     const double x = ParseTypedNumber(column.editText());
+    // Committed as "inf", it would read back as 0 on OK.
+    if (!std::isfinite(x)) {
+        column.setEditText({});
+        return {CommitOutcome::NumberTooLarge, numberTooLarge()};
+    }
     if (timeColumn && x >= ParseTypedNumber(periodText)) {
         column.setEditText({});
         return {CommitOutcome::TimeNotBelowPeriod, timeNotBelowPeriod()};

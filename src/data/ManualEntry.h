@@ -49,7 +49,8 @@ private:
 enum class CommitOutcome {
     Committed,
     TimeNotBelowPeriod, // "Time cannot be greater than Period." / "Inconsistency"
-    ColumnFull          // MaxPoints + 1 pairs already committed
+    ColumnFull,         // MaxPoints + 1 pairs already committed
+    NumberTooLarge      // the typed number does not fit in a double
 };
 
 // CommitEntry: parses the column's edit text; the time column first tests it against

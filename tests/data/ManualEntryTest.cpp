@@ -113,6 +113,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommitEntryTest,
                              // values are never tested
                              CommitCase{false, "24", "24", "24"}, CommitCase{false, "abc", "1000", "1000"}));
 
+TEST(CommitEntryTest, ANumberTooLargeForADoubleIsRefusedInBothColumns)
+{
+    for (const bool timeColumn : {true, false}) {
+        EntryColumn c = column(timeColumn ? "Time: " : "Value: ", {1});
+        c.setEditText(std::string(400, '9'));
+
+        const CommitResult result = CommitEntry(c, timeColumn, "24");
+
+        EXPECT_EQ(result.outcome, CommitOutcome::NumberTooLarge);
+        EXPECT_EQ(result.message, (Message{"The number is too large.", "Error"}));
+        EXPECT_EQ(c.entries(), (Entries{"1", " "}));
+        EXPECT_EQ(c.editText(), "");
+    }
+}
+
 TEST(EntryColumnTest, ReplacingTheSecondOfFourKeepsItSelected)
 {
     EntryColumn c = column("Time: ", {6, 12, 18, 22});
