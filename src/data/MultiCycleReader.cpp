@@ -63,6 +63,9 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
 
     file.emplace(state.DataFilePath);
     const long length = SeriesLength(state.PointCount);
+    // Refused before skipping: empty cycles would let a large K loop without reading.
+    if (length == 0)
+        throw AnalysisError("a cycle holds no data points");
     for (double k = 1; k <= skipped; k += 1) {
         for (long j = 0; j < length; ++j) {
             if (file->AtEnd())
@@ -86,8 +89,6 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
             cycleSum += x;
             state.Values.at(j) += x;
         }
-        if (length == 0)
-            throw AnalysisError("a cycle holds no data points");
         const double m = cycleSum / state.PointCount;
         state.ValueSum += m;
         meanSquareSum += m * m;

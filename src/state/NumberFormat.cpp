@@ -124,6 +124,11 @@ std::string NumberText(double value)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
+    // At 15 digits the largest doubles round up beyond the largest double and would
+    // read back as infinity: they are written as the largest 15-digit number instead.
+    constexpr double Largest15Digits = 1.79769313486231e308;
+    if (std::fabs(value) > Largest15Digits)
+        value = std::copysign(Largest15Digits, value);
     const Decimal d = toDecimal15(value);
     std::string integer, fraction;
     split(d, integer, fraction);

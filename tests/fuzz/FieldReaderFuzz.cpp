@@ -1,0 +1,178 @@
+// Fuzz target: the field reader against a plain model of the format.
+//
+// The model reads the whole input in memory, one byte at a time, by the rules the
+// reader documents; the reader reads the same bytes from a file, in blocks. Both must
+// give the same fields, bit for bit, and fail on the same field with the same kind of
+// reason. With a first byte of 240 or more the data are moved behind blanks to start
+// up to 15 bytes before the end of the reader's first block, so that fields, CR LF pairs and trailing commas
+// straddle a block boundary.
+
+#include "data/FieldReader.h"
+#include "FuzzSupport.h"
+#include "state/Errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace korvel;
+using namespace korvel::fuzz;
+
+struct Failure
+{
+    std::string kind; // the reason without the quoted field
+    long line = 0;
+    long field = 0;
+};
+
+struct Reading
+{
+    std::vector<double> fields;
+    std::optional<Failure> failure;
+};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string kindOf(const std::string& reason)
+{
+    for (const char* suffix : {" is not a number", " is out of range"}) {
+        if (reason.ends_with(suffix))
+            return suffix + 1;
+    }
+    return reason;
+}
+
+Reading model(std::string_view bytes)
+{
+    Reading out;
+    std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    long line = 1;
+    bool fieldOnLine = false;
+    bool pendingComma = false;
+    bool lastWasCr = false;
+    long count = 0;
+    auto failWith = [&](std::string kind, long field) {
+        out.failure = Failure{std::move(kind), line, field};
+        return out;
+    };
+    for (;;) {
+        if (pos == bytes.size())
+            return pendingComma ? failWith("empty field", count + 1) : out;
+        const char c = bytes[pos];
+        if (c == ' ' || c == '\t') {
+            lastWasCr = false;
+        } else if (c == '\r' || c == '\n') {
+            if (pendingComma)
+                return failWith("empty field", count + 1);
+            if (c == '\r' || !lastWasCr)
+                ++line;
+            lastWasCr = c == '\r';
+            fieldOnLine = false;
+        } else if (c == ',') {
+            if (pendingComma || !fieldOnLine)
+                return failWith("empty field", count + 1);
+            pendingComma = true;
+            lastWasCr = false;
+        } else {
+            const std::size_t end = bytes.find_first_of(std::string_view(" \t\r\n,", 5), pos);
+            const std::string_view field = bytes.substr(pos, end == std::string_view::npos ? end : end - pos);
+            if (field.size() > FieldReader::MaxFieldLength)
+                return failWith("field of more than 128 characters", count + 1);
+            std::string_view digits = field;
+            if (digits.starts_with('+') || digits.starts_with('-'))
+                digits.remove_prefix(1);
+            const bool number = !digits.empty()
+                && (isDigit(digits[0]) || (digits[0] == '.' && digits.size() > 1 && isDigit(digits[1])));
+            if (!number)
+                return failWith("is not a number", count + 1);
+            const char* first = field.data() + (field[0] == '+' ? 1 : 0);
+            const char* last = field.data() + field.size();
+            double value = 0;
+            const auto [stop, ec] = std::from_chars(first, last, value, std::chars_format::general);
+            if (ec == std::errc::result_out_of_range)
+                return failWith("is out of range", count + 1);
+            if (ec != std::errc() || stop != last)
+                return failWith("is not a number", count + 1);
+            out.fields.push_back(value);
+            ++count;
+            fieldOnLine = true;
+            pendingComma = false;
+            pos += field.size();
+            lastWasCr = false;
+            continue;
+        }
+        ++pos;
+    }
+}
+
+Reading read(const std::string& path)
+{
+    Reading out;
+    try {
+        FieldReader reader(path);
+        while (!reader.AtEnd()) {
+            out.fields.push_back(reader.ReadField());
+            require(reader.fieldNumber() == static_cast<long>(out.fields.size()), "field number out of step");
+        }
+        // Past the end the reader refuses to go on, with a reason.
+        try {
+            reader.ReadField();
+            fail("a field was read past the end");
+        } catch (const DataError& e) {
+            require(e.reason() == "value missing: the file ends", "end reason: " + e.reason());
+        }
+    } catch (const DataError& e) {
+        require(!e.reason().empty(), "data error without a reason");
+        require(e.file() == path, "data error names another file");
+        out.failure = Failure{kindOf(e.reason()), e.line(), e.field()};
+    }
+    return out;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    std::string bytes(asText(data + 1, size - 1));
+    if (data[0] >= 240)
+        bytes.insert(0, FieldReader::BlockSize - (data[0] - 240u), ' ');
+
+    const Reading expected = model(bytes);
+    const Reading actual = read(MemoryFile::instance().write(bytes));
+
+    require(actual.fields.size() == expected.fields.size(),
+            "field count " + std::to_string(actual.fields.size()) + ", model "
+                + std::to_string(expected.fields.size()));
+    for (std::size_t i = 0; i < actual.fields.size(); ++i) {
+        require(std::isfinite(actual.fields[i]), "non-finite field accepted");
+        require(sameBits(actual.fields[i], expected.fields[i]),
+                "field " + std::to_string(i + 1) + " differs");
+    }
+    if (actual.failure.has_value() != expected.failure.has_value())
+        fail(actual.failure ? "reader failed: " + actual.failure->kind
+                            : "model failed: " + expected.failure->kind);
+    if (actual.failure) {
+        const Failure& a = *actual.failure;
+        const Failure& e = *expected.failure;
+        require(a.kind == e.kind, "reason '" + a.kind + "', model '" + e.kind + "'");
+        require(a.line == e.line && a.field == e.field,
+                "place " + std::to_string(a.line) + "/" + std::to_string(a.field) + ", model "
+                    + std::to_string(e.line) + "/" + std::to_string(e.field));
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+// Fuzz target: the multi-cycle reader. The first four lines of the input are the texts
+// of the period, spacing, cycles-to-average and cycles-to-skip boxes, as typed; the
+// rest is the file.
+
+#include "data/MultiCycleReader.h"
+#include "FuzzSupport.h"
+#include "ReadingChecks.h"
+#include "state/TypedNumber.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using namespace korvel;
+using namespace korvel::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view rest = asText(data, size);
+    MultiCycleInput input;
+    input.periodText = takeLine(rest);
+    input.spacingText = takeLine(rest);
+    input.cyclesText = takeLine(rest);
+    input.skipText = takeLine(rest);
+    input.fileName = "fuzz.txt";
+
+    auto state = std::make_unique<AnalysisState>();
+    state->DataSource = "Disk";
+    state->SameParameters = 1;
+    state->CycleMode = 2;
+    state->DataFilePath = MemoryFile::instance().write(rest);
+
+    const ReadingResult result = MultiCycleReader(*state, input);
+    checkReading(result, *state,
+                 {ReadOutcome::Completed, ReadOutcome::InvalidCycleCounts, ReadOutcome::TooManyPoints,
+                  ReadOutcome::TooFewPoints, ReadOutcome::FatalDataError});
+    require(state->CycleMode == 2, "the multi-cycle reader wrote CycleMode");
+
+    const double cycles = ParseTypedNumber(input.cyclesText);
+    const double skipped = ParseTypedNumber(input.skipText);
+    const bool countsRefused = cycles < 1 || skipped < 0;
+    require(countsRefused == (result.outcome == ReadOutcome::InvalidCycleCounts),
+            "cycle counts judged wrongly");
+    if (result.outcome == ReadOutcome::InvalidCycleCounts)
+        require(result.messages.empty() && state->SameParameters == 1, "refused counts changed something");
+    if (result.outcome == ReadOutcome::TooManyPoints)
+        require(state->PointCount > MaxPoints && result.limitNoticeShown, "TooManyPoints below the limit");
+    if (result.outcome == ReadOutcome::TooFewPoints)
+        require(state->SameParameters == 0, "shortfall kept SameParameters");
+    if (result.outcome == ReadOutcome::Completed) {
+        require(state->PointCount <= MaxPoints, "completed above the limit");
+        require(result.summary->meanInterval.has_value() == (cycles > 1), "interval lines against C > 1");
+    }
+    return 0;
+}
