@@ -1,5 +1,7 @@
 #include "analysis/PhaseFit.h"
 
+#include "analysis/FastPhaseSearch.h"
+
 #include <cmath>
 
 namespace korvel {
@@ -24,6 +26,11 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
     return sum;
 }
 } // namespace
+
+double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double shift)
+{
+    return squaredDeviations(state, fit, SeriesLength(state.PointCount), shift);
+}
 
 double WaveValue(const PhaseFit& fit, double x, double shift)
 {
@@ -57,6 +64,10 @@ std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& 
     // Repeated addition, not c = k * step: the candidates must be the very doubles the
     // sum produces (the fourth is 0.30000000000000004, and 23 is overshot for n = 24).
     const double last = state.PointCount - 1;
+    // Room for the expected count (a guess only; the loop decides), where it is sane.
+    const double expected = last / fit.ShiftStep + 2;
+    if (expected > 0 && expected <= 10.0 * Series::Size + 2)
+        candidates.reserve(static_cast<std::size_t>(expected));
     for (double c = 0; c <= last; c += fit.ShiftStep)
         candidates.push_back(c);
     return candidates;
@@ -79,7 +90,7 @@ void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit)
 
 void FitPhase(const AnalysisState& state, PhaseFit& fit)
 {
-    FitPhaseDirect(state, fit);
+    FitPhaseFast(state, fit);
 }
 
 void ToClockTime(PhaseFit& fit, double firstPointClock)

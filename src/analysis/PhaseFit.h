@@ -3,13 +3,13 @@
 // search over a grid of phase shifts (sample units; hours with time marks).
 //
 // Method: for every candidate shift c the sum of squared deviations
-// S(c) = sum_j (Values[j] - WaveValue(x(j), c))^2 is computed directly, in index order;
-// the smallest sum gives BestShift (ties: the earliest candidate), and
-// FitIndex = MinSse / MaxSse. Candidates without time marks are 0, 0 + ShiftStep, ...
-// by repeated double addition while they do not exceed n - 1; with time marks they are
-// the time marks in index order. The angle uses the literal 0.0174533 for pi / 180, so
-// that results match the established tables bit for bit. Cost: candidates x n wave
-// evaluations.
+// S(c) = sum_j (Values[j] - WaveValue(x(j), c))^2, summed in index order; the smallest
+// sum gives BestShift (ties: the earliest candidate), and FitIndex = MinSse / MaxSse.
+// Candidates without time marks are 0, 0 + ShiftStep, ... by repeated double addition
+// while they do not exceed n - 1; with time marks they are the time marks in index order.
+// The angle uses the literal 0.0174533 for pi / 180, so that results match the
+// established tables bit for bit. The direct search costs candidates x n wave
+// evaluations; FitPhase gives its very results at O(n + candidates) (FastPhaseSearch.h).
 
 #include "state/AnalysisState.h"
 
@@ -51,11 +51,17 @@ void StartFit(const AnalysisState& state, double periodHours, double intervalMin
 // the time marks of the series in index order.
 std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit);
 
+// The direct sum S(shift) over the series, in index order, exactly as FitPhaseDirect
+// computes it for each candidate. Throws std::out_of_range for a series longer than
+// Series::Size.
+double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double shift);
+
 // The direct search: every candidate's sum evaluated in full, in candidate order. Fills
 // BestShift, MinSse and MaxSse. Kept as the reference for any faster search.
 void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit);
 
-// The search used by the analysis; gives exactly the results of FitPhaseDirect.
+// The search used by the analysis: FitPhaseFast, which gives exactly the results of
+// FitPhaseDirect, bit for bit.
 void FitPhase(const AnalysisState& state, PhaseFit& fit);
 
 // Stores FirstPointClock and sets AcrophaseClock =

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -44,6 +45,54 @@ bool startsAsNumber(const char* first, const char* last)
     if (first != last && (*first == '+' || *first == '-'))
         ++first;
     return first != last && (isDigit(*first) || (*first == '.' && first + 1 != last && isDigit(first[1])));
+}
+
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> ExactPowersOfTen
+    = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A field of the form [sign] digits [. digits] that ends in a separator before last,
+// with at most 19 digits whose integer m is at most 2^53 and at most 22 decimals:
+// m and 10^k are then exact doubles and one correctly rounded division gives the
+// correctly rounded value, the very double from_chars gives (Clinger's fast path).
+// Returns the end of the field, or null for any other field (nothing is consumed).
+const char* parsePlainDecimal(const char* first, const char* last, double& value)
+{
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    if (p != last && (*p == '-' || *p == '+'))
+        ++p;
+    // Digits beyond the 19th may wrap the integer around; such fields are refused below.
+    std::uint64_t mantissa = 0;
+    const auto readDigits = [&p, last, &mantissa] {
+        for (; p != last; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            mantissa = mantissa * 10 + digit;
+        }
+    };
+    const char* const wholeStart = p;
+    readDigits();
+    const long whole = p - wholeStart;
+    if (whole == 0)
+        return nullptr;
+    long decimals = 0;
+    if (p != last && *p == '.') {
+        const char* const fractionStart = ++p;
+        readDigits();
+        decimals = p - fractionStart;
+        if (decimals == 0)
+            return nullptr;
+    }
+    constexpr std::uint64_t ExactLimit = std::uint64_t{1} << 53;
+    if (p == last || !isSeparator(*p) || whole + decimals > 19 || mantissa > ExactLimit || decimals > 22)
+        return nullptr;
+    const double magnitude
+        = static_cast<double>(mantissa) / ExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    value = negative ? -magnitude : magnitude;
+    return p;
 }
 
 std::string systemReason(int error)
@@ -121,6 +170,21 @@ bool FieldReader::toNextField()
 {
     if (m_atField)
         return true;
+    // Most fields follow a line break (CR LF, or LF) at once: step over it directly. The
+    // walk below gives the same state; it takes every other case.
+    if (!m_pendingComma && m_end - m_pos >= 3) {
+        const char* const p = m_buffer.data() + m_pos;
+        const std::size_t lineBreak
+            = p[0] == '\r' && p[1] == '\n' ? 2 : (p[0] == '\n' && !m_lastWasCr ? 1 : 0);
+        if (lineBreak != 0 && !isSeparator(p[lineBreak])) {
+            m_pos += lineBreak;
+            ++m_line;
+            m_lastWasCr = false;
+            m_fieldOnLine = false;
+            m_atField = true;
+            return true;
+        }
+    }
     for (;;) {
         if (m_pos == m_end && !fill()) {
             if (m_pendingComma)
@@ -171,10 +235,15 @@ double FieldReader::ReadField(const char* what)
 
 double FieldReader::parseField()
 {
-    // Most fields are numbers well inside the block: from_chars finds their end. Any
-    // other field takes the general way below, which gives the same value or the error.
+    // Most fields are plain decimals well inside the block: read them at once. Any other
+    // field takes the general ways below, which give the same value or the error.
     const char* const first = m_buffer.data() + m_pos;
     const char* const blockEnd = m_buffer.data() + m_end;
+    double plain = 0;
+    if (const char* end = parsePlainDecimal(first, blockEnd, plain)) {
+        m_pos = static_cast<std::size_t>(end - m_buffer.data());
+        return accept(plain);
+    }
     if (static_cast<std::size_t>(blockEnd - first) > MaxFieldLength && startsAsNumber(first, blockEnd)) {
         double value = 0;
         const auto [end, ec]

@@ -9,8 +9,9 @@
 // and a field that is not a finite number (abc, NA, nan, inf, 1e400, 12x) are data
 // errors that name the line and the field.
 //
-// The file is read in large blocks and parsed with std::from_chars: no per-character
-// virtual calls and no allocation per field; memory use is fixed.
+// The file is read in large blocks and parsed with std::from_chars, plain decimals of
+// up to 2^53 with at most 22 decimals by one exact division that gives the same double:
+// no per-character virtual calls and no allocation per field; memory use is fixed.
 //
 // Reasons given in DataError (its file is the path):
 //   "cannot open: <system reason>"          missing, unreadable, or a folder

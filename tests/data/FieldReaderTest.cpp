@@ -3,7 +3,10 @@
 #include "ReaderTestFiles.h"
 #include "state/Errors.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -273,6 +276,39 @@ TEST(FieldReader, ManyBlocksReadEveryField)
     ASSERT_FALSE(got.error) << got.error->what();
     EXPECT_EQ(got.values, expected);
     EXPECT_EQ(got.lastLine, lines);
+}
+
+
+// Plain decimals take a quick conversion; it must give the very doubles from_chars gives,
+// also at the edges of that path (2^53, 19 digits, 22 decimals) and just beyond them.
+TEST(FieldReader, QuickDecimalsEqualFromChars)
+{
+    std::mt19937_64 random{20261222};
+    std::vector<std::string> fields = {"9007199254740992", "9007199254740993", "1234567890123456789",
+                                       "0.1234567890123456789", "0.0000000000000000000001",
+                                       "1.00000000000000000000001", "-0", "+7.25", "5.", "123456.7890"};
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 20);
+        std::string text = (random() % 2) ? "-" : "";
+        for (int d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        if (digits > 1 && random() % 3 != 0)
+            text.insert(text.size() - static_cast<std::size_t>(random() % digits), ".");
+        fields.push_back(text);
+    }
+    std::string content;
+    for (const std::string& field : fields)
+        content += field + "\r\n";
+    const TempFile file(content);
+    FieldReader reader(file.path());
+    for (const std::string& field : fields) {
+        const std::string digits = field.front() == '+' ? field.substr(1) : field;
+        double expected = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        const double read = reader.ReadField();
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << field;
+    }
+    EXPECT_TRUE(reader.AtEnd());
 }
 
 } // namespace

@@ -1,0 +1,170 @@
+#include "BenchData.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+namespace korvel::bench {
+
+namespace {
+
+constexpr double TwoPi = 2 * std::numbers::pi;
+
+double noisyCosine(double position, double period, std::mt19937_64& rng)
+{
+    std::normal_distribution<double> noise(0, 0.3);
+    return std::cos(TwoPi * (position - period / 4) / period) + noise(rng);
+}
+
+// Buffered writing of decimal lines without a formatting call per value.
+class LineWriter
+{
+public:
+    explicit LineWriter(const std::filesystem::path& path)
+        : m_file(std::fopen(path.c_str(), "wb"))
+    {
+        if (!m_file)
+            throw std::runtime_error("cannot write " + path.string());
+    }
+    ~LineWriter()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    void number(double value)
+    {
+        const auto [end, ec] = std::to_chars(m_line, m_line + 60, value, std::chars_format::fixed, 4);
+        if (ec != std::errc())
+            throw std::runtime_error("cannot format a value");
+        m_length = static_cast<std::size_t>(end - m_line);
+    }
+    void blank() { m_line[m_length++] = ' '; }
+    void append(double value)
+    {
+        const auto [end, ec]
+            = std::to_chars(m_line + m_length, m_line + 120, value, std::chars_format::fixed, 4);
+        if (ec != std::errc())
+            throw std::runtime_error("cannot format a value");
+        m_length = static_cast<std::size_t>(end - m_line);
+    }
+    void endLine()
+    {
+        m_line[m_length++] = '\r';
+        m_line[m_length++] = '\n';
+        if (std::fwrite(m_line, 1, m_length, m_file) != m_length)
+            throw std::runtime_error("cannot write the data file");
+        m_bytes += m_length;
+        m_length = 0;
+    }
+    std::uintmax_t bytes() const { return m_bytes; }
+
+private:
+    std::FILE* m_file;
+    char m_line[128] = {};
+    std::size_t m_length = 0;
+    std::uintmax_t m_bytes = 0;
+};
+
+AnalysisState standardised(AnalysisState state)
+{
+    state.ResetExtremes();
+    const long n = SeriesLength(state.PointCount);
+    for (long j = 0; j < n; ++j)
+        state.TrackExtremes(state.Values.at(j));
+    state.StandardiseValues();
+    return state;
+}
+
+} // namespace
+
+AnalysisState ValuesSeries(long n, double samplesPerPeriod, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    auto state = std::make_unique<AnalysisState>();
+    state->PointCount = static_cast<double>(n);
+    for (long j = 0; j < n; ++j)
+        state->Values.at(j) = noisyCosine(static_cast<double>(j), samplesPerPeriod, rng);
+    return standardised(*state);
+}
+
+AnalysisState TimeMarkedSeries(long n, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    auto state = std::make_unique<AnalysisState>();
+    state->HasTimeMarks = 1;
+    state->PointCount = static_cast<double>(n);
+    for (long j = 0; j < n; ++j) {
+        const double mark = 24.0 * static_cast<double>(j) / static_cast<double>(n);
+        state->TimeMarks.at(j) = mark;
+        state->Values.at(j) = noisyCosine(mark, 24, rng);
+    }
+    return standardised(*state);
+}
+
+TempFile::TempFile(const std::string& stem)
+{
+    static int counter = 0;
+    m_path = std::filesystem::temp_directory_path()
+        / ("korvel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + stem);
+}
+
+TempFile::~TempFile()
+{
+    std::error_code ec;
+    std::filesystem::remove(m_path, ec);
+}
+
+WrittenFile WriteValuesFile(const std::filesystem::path& path, long values, long valuesPerCycle)
+{
+    std::mt19937_64 rng(7);
+    LineWriter writer(path);
+    const auto period = static_cast<double>(valuesPerCycle);
+    for (long k = 0; k < values; ++k) {
+        writer.number(100 + 20 * noisyCosine(static_cast<double>(k % valuesPerCycle), period, rng));
+        writer.endLine();
+    }
+    return {writer.bytes(), values / valuesPerCycle, values};
+}
+
+WrittenFile WriteCycleFile(const std::filesystem::path& path, std::uintmax_t targetBytes, long valuesPerCycle)
+{
+    std::mt19937_64 rng(7);
+    LineWriter writer(path);
+    const auto period = static_cast<double>(valuesPerCycle);
+    WrittenFile written;
+    while (writer.bytes() < targetBytes) {
+        for (long j = 0; j < valuesPerCycle; ++j) {
+            writer.number(100 + 20 * noisyCosine(static_cast<double>(j), period, rng));
+            writer.endLine();
+        }
+        ++written.cycles;
+    }
+    written.values = written.cycles * valuesPerCycle;
+    written.bytes = writer.bytes();
+    return written;
+}
+
+WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n)
+{
+    std::mt19937_64 rng(7);
+    LineWriter writer(path);
+    for (long j = 0; j < n; ++j) {
+        const double mark = 24.0 * static_cast<double>(j) / static_cast<double>(n);
+        writer.number(mark);
+        writer.blank();
+        writer.append(100 + 20 * noisyCosine(mark, 24, rng));
+        writer.endLine();
+    }
+    return {writer.bytes(), 1, n};
+}
+
+} // namespace korvel::bench

@@ -1,0 +1,56 @@
+#pragma once
+// Data for the benchmarks: standardised series as the readers leave them, and data files
+// written once to the temporary folder and removed again. Everything is generated from a
+// fixed seed, so that runs compare like with like.
+
+#include "state/AnalysisState.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace korvel::bench {
+
+// A values-only series of n points: a cosine of samplesPerPeriod samples with noise,
+// standardised.
+AnalysisState ValuesSeries(long n, double samplesPerPeriod, std::uint64_t seed = 1);
+
+// n time-marked values, marks 24 / n hours apart from 0, a 24-hour cosine with noise,
+// standardised.
+AnalysisState TimeMarkedSeries(long n, std::uint64_t seed = 1);
+
+// A file in the temporary folder, removed when the object goes.
+class TempFile
+{
+public:
+    explicit TempFile(const std::string& stem);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct WrittenFile
+{
+    std::uintmax_t bytes = 0;
+    long cycles = 0; // whole cycles of valuesPerCycle values
+    long values = 0;
+};
+
+// Writes cycles of valuesPerCycle values (one per line, CR LF, four decimals, a 24-hour
+// cosine around 100 with noise) until the file holds at least targetBytes. Throws
+// std::runtime_error when the file cannot be written.
+WrittenFile WriteCycleFile(const std::filesystem::path& path, std::uintmax_t targetBytes,
+                           long valuesPerCycle);
+
+// Writes exactly `values` values, one per line, as WriteCycleFile.
+WrittenFile WriteValuesFile(const std::filesystem::path& path, long values, long valuesPerCycle);
+
+// Writes n pairs "<time mark> <value>", marks 24 / n hours apart from 0.
+WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n);
+
+} // namespace korvel::bench

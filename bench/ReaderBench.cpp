@@ -1,0 +1,70 @@
+// Reader throughput on a multi-cycle file of about 50 MB (240 values a cycle, one value
+// a line), written once to the temporary folder: the field reader alone, and the
+// averaging reader over every cycle of the file.
+
+#include "BenchData.h"
+#include "data/FieldReader.h"
+#include "data/MultiCycleReader.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace korvel::bench {
+namespace {
+
+constexpr std::uintmax_t FileBytes = 50'000'000;
+constexpr long ValuesPerCycle = 240; // 24 hours at 6 minutes
+
+struct CycleFile
+{
+    TempFile file{"cycles.txt"};
+    WrittenFile written = WriteCycleFile(file.path(), FileBytes, ValuesPerCycle);
+};
+
+// Written on first use, removed when the program ends.
+const CycleFile& cycleFile()
+{
+    static const CycleFile file;
+    return file;
+}
+
+void FieldReaderFields(benchmark::State& run)
+{
+    const CycleFile& data = cycleFile();
+    for (auto _ : run) {
+        FieldReader reader(data.file.path().string());
+        double sum = 0;
+        while (!reader.AtEnd())
+            sum += reader.ReadField();
+        benchmark::DoNotOptimize(sum);
+    }
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * data.written.bytes));
+    run.counters["values"] = static_cast<double>(data.written.values);
+}
+
+void MultiCycleReading(benchmark::State& run)
+{
+    const CycleFile& data = cycleFile();
+    const MultiCycleInput input{"24", "6", std::to_string(data.written.cycles), "0", "CYCLES.TXT"};
+    for (auto _ : run) {
+        auto state = std::make_unique<AnalysisState>();
+        state->DataSource = "Disk";
+        state->DataFilePath = data.file.path().string();
+        const ReadingResult result = MultiCycleReader(*state, input);
+        if (result.outcome != ReadOutcome::Completed) {
+            run.SkipWithError("the multi-cycle reading failed");
+            break;
+        }
+        benchmark::DoNotOptimize(state->Values.at(0L));
+    }
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * data.written.bytes));
+    run.counters["cycles"] = static_cast<double>(data.written.cycles);
+}
+
+} // namespace
+
+BENCHMARK(FieldReaderFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(MultiCycleReading)->Unit(benchmark::kMillisecond);
+
+} // namespace korvel::bench
