@@ -4,12 +4,12 @@
 // position, an edit text and a counter caption. The window's list and edit boxes only
 // show this state. Times are hours; values are in the units of the data.
 
+#include "data/ReadingResult.h"
+#include "state/AnalysisState.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "data/ReadingResult.h"
-#include "state/AnalysisState.h"
 
 namespace korvel {
 
@@ -46,11 +46,12 @@ private:
     std::string m_counter;
 };
 
-enum class CommitOutcome {
+enum class CommitOutcome
+{
     Committed,
     TimeNotBelowPeriod, // "Time cannot be greater than Period." / "Inconsistency"
-    ColumnFull,         // MaxPoints + 1 pairs already committed
-    NumberTooLarge      // the typed number does not fit in a double
+    ColumnFull, // MaxPoints + 1 pairs already committed
+    NumberTooLarge // the typed number does not fit in a double
 };
 
 // CommitEntry: parses the column's edit text; the time column first tests it against
@@ -67,11 +68,12 @@ struct CommitResult
 // too. Replacing a committed entry is never refused for the limit.
 CommitResult CommitEntry(EntryColumn& column, bool timeColumn, const std::string& periodText);
 
-enum class AcceptOutcome {
-    Accepted,        // state filled, summarised and standardised
-    ColumnsDiffer,   // "The two columns do not have the same number of elements."
-    TooFewPairs,     // fewer than two pairs
-    AllValuesEqual   // no spread to standardise
+enum class AcceptOutcome
+{
+    Accepted, // state filled, summarised and standardised
+    ColumnsDiffer, // "The two columns do not have the same number of elements."
+    TooFewPairs, // fewer than two pairs
+    AllValuesEqual // no spread to standardise
 };
 
 struct AcceptResult

@@ -3,23 +3,24 @@
 // show in order (the limit notice included), the figures for "Confirm parameters", and
 // for a failed reading the precise reason.
 
+#include "state/AnalysisState.h"
+#include "state/Errors.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "state/AnalysisState.h"
-#include "state/Errors.h"
-
 namespace korvel {
 
-enum class ReadOutcome {
-    Completed,          // series read, summarised and standardised
-    TimeOutOfRange,     // a time mark outside 0 to 24
-    SecondClockWrap,    // the time marks fell back a second time
-    TooFewPoints,       // the file ended before the expected number of values
+enum class ReadOutcome
+{
+    Completed, // series read, summarised and standardised
+    TimeOutOfRange, // a time mark outside 0 to 24
+    SecondClockWrap, // the time marks fell back a second time
+    TooFewPoints, // the file ended before the expected number of values
     InvalidCycleCounts, // cycles to average < 1 or to skip < 0 (beep, no message)
-    TooManyPoints,      // one cycle would need more than MaxPoints values
-    FatalDataError      // anything else: "CORRUPT DATA!", the program ends
+    TooManyPoints, // one cycle would need more than MaxPoints values
+    FatalDataError // anything else: "CORRUPT DATA!", the program ends
 };
 
 struct Message
@@ -32,11 +33,11 @@ struct Message
 struct ReadingResult
 {
     ReadOutcome outcome = ReadOutcome::FatalDataError;
-    std::vector<Message> messages;      // shown in this order, before any fatal message
-    bool limitNoticeShown = false;      // the 4800-point notice is among the messages
+    std::vector<Message> messages; // shown in this order, before any fatal message
+    bool limitNoticeShown = false; // the 4800-point notice is among the messages
     std::optional<ReadingSummary> summary; // raw figures; set when Completed
     std::optional<SummaryTexts> summaryTexts; // the two "Confirm parameters" boxes
-    std::optional<DataError> error;     // the reason, when FatalDataError
+    std::optional<DataError> error; // the reason, when FatalDataError
 };
 
 // The texts of the reader messages.

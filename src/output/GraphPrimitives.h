@@ -3,11 +3,11 @@
 // area, 3255 x 1815), in drawing order: the data markers, then the fitted curve on top.
 // A toolkit renderer paints them; nothing here depends on one.
 
-#include <cstdint>
-#include <vector>
-
 #include "analysis/PhaseFit.h"
 #include "state/AnalysisState.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace korvel {
 
@@ -18,11 +18,16 @@ inline constexpr std::uint32_t ColourRed = 255; // 0xBBGGRR: red 255, green 0, b
 
 struct GraphPrimitive
 {
-    enum class Kind { Circle, Line, Point };
+    enum class Kind
+    {
+        Circle,
+        Line,
+        Point
+    };
     Kind kind = Kind::Point;
     double x1 = 0, y1 = 0; // centre of a circle, start of a line, the point
     double x2 = 0, y2 = 0; // end of a line
-    double radius = 0;     // circles only; filled with the fill colour (black)
+    double radius = 0; // circles only; filled with the fill colour (black)
     std::uint32_t colour = ColourBlack;
     bool operator==(const GraphPrimitive&) const = default;
 };

@@ -3,9 +3,9 @@
 // as the window's picture: white background, a thin border, 3255 x 1815 twips mapped to
 // 217 x 121 CSS pixels (15 twips per pixel), black data, red curve.
 
-#include <string>
-
 #include "output/GraphPrimitives.h"
+
+#include <string>
 
 namespace korvel {
 

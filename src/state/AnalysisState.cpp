@@ -1,11 +1,11 @@
 #include "state/AnalysisState.h"
 
+#include "state/Errors.h"
+#include "state/NumberFormat.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-
-#include "state/Errors.h"
-#include "state/NumberFormat.h"
 
 namespace korvel {
 

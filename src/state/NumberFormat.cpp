@@ -16,7 +16,7 @@ struct Decimal
 {
     bool negative = false;
     std::string digits; // "d1d2...": significant digits
-    int pointPos = 0;   // the point stands after this many digits (may be <= 0 or > size)
+    int pointPos = 0; // the point stands after this many digits (may be <= 0 or > size)
 };
 
 Decimal toDecimal15(double value)
@@ -24,7 +24,8 @@ Decimal toDecimal15(double value)
     Decimal d;
     d.negative = std::signbit(value);
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const auto res
+        = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     const std::string s(buf, res.ptr);
     // s is "d.dddddddddddddde[+-]xx"
     const auto e = s.find('e');

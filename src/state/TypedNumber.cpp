@@ -8,8 +8,14 @@
 namespace korvel {
 
 namespace {
-bool isIgnored(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isIgnored(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 double ParseTypedNumber(std::string_view text)
@@ -47,15 +53,15 @@ double ParseTypedNumber(std::string_view text)
     if (!seenDigit)
         return 0.0;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::fixed);
+    const auto [end, ec]
+        = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         // Either too large or too small: tell them apart by the leading digits.
         const auto firstNonZero = number.find_first_not_of("0.");
         const auto point = number.find('.');
-        const bool large = firstNonZero != std::string::npos
-            && (point == std::string::npos || firstNonZero < point);
+        const bool large
+            = firstNonZero != std::string::npos && (point == std::string::npos || firstNonZero < point);
         value = large ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;

@@ -2,9 +2,9 @@
 // The real platform services: QMessageBox, QApplication::beep, the default QPrinter,
 // the system clipboard, and ending the process.
 
-#include <QWidget>
-
 #include "wizard/PlatformServices.h"
+
+#include <QWidget>
 
 namespace korvel {
 
@@ -15,7 +15,10 @@ QString MessageBoxText(const QString& text);
 class QtMessageService : public MessageService
 {
 public:
-    explicit QtMessageService(QWidget* parentWindow = nullptr) : m_parent(parentWindow) {}
+    explicit QtMessageService(QWidget* parentWindow = nullptr)
+        : m_parent(parentWindow)
+    {
+    }
     void setParentWindow(QWidget* window) { m_parent = window; }
     void showMessage(const QString& text, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;

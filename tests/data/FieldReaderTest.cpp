@@ -6,10 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,15 +278,21 @@ TEST(FieldReader, ManyBlocksReadEveryField)
     EXPECT_EQ(got.lastLine, lines);
 }
 
-
 // Plain decimals take a quick conversion; it must give the very doubles from_chars gives,
 // also at the edges of that path (2^53, 19 digits, 22 decimals) and just beyond them.
 TEST(FieldReader, QuickDecimalsEqualFromChars)
 {
     std::mt19937_64 random{20261222};
-    std::vector<std::string> fields = {"9007199254740992", "9007199254740993", "1234567890123456789",
-                                       "0.1234567890123456789", "0.0000000000000000000001",
-                                       "1.00000000000000000000001", "-0", "+7.25", "5.", "123456.7890"};
+    std::vector<std::string> fields = {"9007199254740992",
+                                       "9007199254740993",
+                                       "1234567890123456789",
+                                       "0.1234567890123456789",
+                                       "0.0000000000000000000001",
+                                       "1.00000000000000000000001",
+                                       "-0",
+                                       "+7.25",
+                                       "5.",
+                                       "123456.7890"};
     for (int i = 0; i < 20000; ++i) {
         const int digits = 1 + static_cast<int>(random() % 20);
         std::string text = (random() % 2) ? "-" : "";

@@ -3,9 +3,9 @@
 // pixel, at the given device-pixel ratio (the image carries that ratio, so it shows at
 // its logical size on a high-density screen).
 
-#include <QImage>
-
 #include "output/GraphPrimitives.h"
+
+#include <QImage>
 
 namespace korvel {
 
