@@ -1,6 +1,7 @@
 #include "data/MultiCycleReader.h"
 
 #include "data/FieldReader.h"
+#include "data/GuardedReading.h"
 #include "data/SingleCycleReader.h"
 #include "state/Errors.h"
 #include "state/TypedNumber.h"
@@ -120,25 +121,9 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
 
 ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input)
 {
-    ReadingResult result;
-    std::optional<FieldReader> file;
-    auto failure = [&](const std::string& reason) {
-        return DataError(reason, state.DataFilePath, file ? file->line() : 0, file ? file->fieldNumber() : 0);
-    };
-    try {
-        result.outcome = readCycles(state, input, file, result);
-        return result;
-    } catch (const DataError& e) {
-        result.error = e;
-    } catch (const AnalysisError& e) {
-        result.error = failure(e.what());
-    } catch (const std::out_of_range& e) {
-        result.error = failure(e.what());
-    }
-    result.outcome = ReadOutcome::FatalDataError;
-    result.summary.reset();
-    result.summaryTexts.reset();
-    return result;
+    return GuardedReading(state.DataFilePath, [&](std::optional<FieldReader>& file, ReadingResult& result) {
+        return readCycles(state, input, file, result);
+    });
 }
 
 } // namespace korvel

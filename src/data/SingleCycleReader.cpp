@@ -1,6 +1,7 @@
 #include "data/SingleCycleReader.h"
 
 #include "data/FieldReader.h"
+#include "data/GuardedReading.h"
 #include "state/Errors.h"
 #include "state/TypedNumber.h"
 
@@ -108,25 +109,9 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
 
 ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input)
 {
-    ReadingResult result;
-    std::optional<FieldReader> file;
-    auto failure = [&](const std::string& reason) {
-        return DataError(reason, state.DataFilePath, file ? file->line() : 0, file ? file->fieldNumber() : 0);
-    };
-    try {
-        result.outcome = readCycle(state, input, file, result);
-        return result;
-    } catch (const DataError& e) {
-        result.error = e;
-    } catch (const std::out_of_range& e) {
-        result.error = failure("more than " + std::to_string(MaxPoints + 1) + " values needed: " + e.what());
-    } catch (const AnalysisError& e) {
-        result.error = failure(e.what());
-    }
-    result.outcome = ReadOutcome::FatalDataError;
-    result.summary.reset();
-    result.summaryTexts.reset();
-    return result;
+    return GuardedReading(state.DataFilePath, [&](std::optional<FieldReader>& file, ReadingResult& result) {
+        return readCycle(state, input, file, result);
+    });
 }
 
 } // namespace korvel
