@@ -1,5 +1,6 @@
 #include "wizard/PageBuilder.h"
 
+#include "wizard/ChoiceButton.h"
 #include "wizard/FolderTree.h"
 #include "wizard/MultiLineBox.h"
 #include "wizard/PageFrame.h"
@@ -31,7 +32,7 @@ void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 
 QWidget* makeButton(const ControlRow& row, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(row.caption), parent);
+    auto* button = new ChoiceButton(QString::fromUtf8(row.caption), parent);
     // A click must move the focus first, so that a text box's lost-focus action runs
     // before the button's own.
     button->setFocusPolicy(Qt::StrongFocus);

@@ -45,6 +45,21 @@ TEST_F(WizardTest, LoadFromDiskOpensTheFileChooserWithTheDriveFocused)
     EXPECT_EQ(focused(), QStringLiteral("Drive1"));
 }
 
+// The keyboard road: Enter presses the focused button, on its release, so the release
+// does not reach the box the click puts the focus in.
+TEST_F(WizardTest, EnterPressesTheFocusedButtonOnItsRelease)
+{
+    QWidget* manual = widget("Command3_1");
+    manual->setFocus();
+    QTest::keyPress(manual, Qt::Key_Return);
+    EXPECT_TRUE(shown("Frame1")) << "a press alone does not act";
+    QTest::keyRelease(manual, Qt::Key_Return);
+
+    EXPECT_TRUE(shown("Frame12"));
+    EXPECT_EQ(focused(), QStringLiteral("Text8"));
+    EXPECT_EQ(text("Label12"), QString()) << "nothing was committed";
+}
+
 TEST_F(WizardTest, OkInTheChooserLeadsToTheStructurePage)
 {
     chooseFile("hourly.txt");

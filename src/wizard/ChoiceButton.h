@@ -1,0 +1,21 @@
+#pragma once
+// A push button that Enter presses as well as Space, as users of the classic toolkit
+// expect of the focused button. Like Space, it clicks on the key's release, so that the
+// release cannot reach whichever box the click puts the focus in (a release of Enter in
+// a manual entry box would commit an entry).
+
+#include <QPushButton>
+
+namespace korvel {
+
+class ChoiceButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+} // namespace korvel
