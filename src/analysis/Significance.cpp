@@ -33,8 +33,11 @@ double CriticalValue(int level, double n)
     const Level& l = Levels[static_cast<std::size_t>(level - 1)];
     if (n > LargestCubicN)
         return l.fixed;
-    // The evaluation order of the published cubic, c2 subtracted.
-    return ((l.c0 + l.c1 * n) - l.c2 * n * n) + l.c3 * n * n * n;
+    // The evaluation order of the published cubic, c2 subtracted; n is squared and
+    // cubed before the coefficients multiply it.
+    const double square = n * n;
+    const double cube = square * n;
+    return ((l.c0 + l.c1 * n) - l.c2 * square) + l.c3 * cube;
 }
 
 SignificanceGrade GradeSignificance(double index, double n)

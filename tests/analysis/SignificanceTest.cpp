@@ -48,6 +48,32 @@ TEST(Significance, CriticalValuesRiseStrictlyWithTheLevelForEveryCountUpTo150)
     }
 }
 
+// The cubic squares and cubes n before the coefficients multiply it: c2 * (n * n) and
+// c3 * (n * n * n). Multiplying from the left, (c2 * n) * n, lands one unit in the last
+// place away at these counts, which moves an index lying between the two.
+TEST(Significance, CriticalValuesSquareAndCubeTheCountFirst)
+{
+    struct Case
+    {
+        double n;
+        int level;
+        double critical;
+    };
+    const Case cases[] = {
+        {18, 1, 0.1117814128},
+        {19, 2, 0.14293879069999998},
+        {29, 1, 0.18284504059999995},
+        {43, 4, 0.35135538349999995},
+        {52, 3, 0.3552600512},
+        {20.5, 2, 0.15453710041250002},
+        {24 / (11.0 / 60), 5, 0.7013328492862508}, // 130.909... points, 11-minute spacing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CriticalValue(c.level, c.n), c.critical) << "n " << c.n << " level " << c.level;
+    // Just below the level 1 value of 18 points: that level is reached.
+    EXPECT_EQ(GradeSignificance(0.11178141279999998, 18).ClassText, "< 0.001");
+}
+
 TEST(Significance, OnlyLevelsOneToFiveExist)
 {
     EXPECT_THROW(CriticalValue(0, 24), std::invalid_argument);
