@@ -16,6 +16,7 @@
 #include <memory>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
 namespace korvel {
 
@@ -109,6 +110,10 @@ private:
     void showSummary(const ReadingResult& result);
     // Frame5 repainted and the analysis run by a reader; any failure is fatal.
     void runAnalysisFromReader();
+    // After a reader's refusal, back at "Source of data": the focus stays on the control
+    // that had it while that control is still shown (the data file page left open on the
+    // "Same parameters" road), else it goes to "Load data from disk".
+    void focusAfterRefusal(const QPointer<QWidget>& focusedBefore);
 
     // Controls by catalogue name.
     QWidget* control(const char* name) const;

@@ -30,9 +30,11 @@ void Form1::CommitEntry(Column column)
     // The period as the box holds it now, not as it was last stored.
     const CommitResult result
         = korvel::CommitEntry(m_manualEntry->column(column), column == Column::Times, boxString("Text1"));
-    m_manualEntry->showColumn(column);
+    // A refusal is told first: the box still shows what was typed until the message
+    // has been answered.
     if (result.message)
         m_services.messages.showMessage(fromStd(result.message->text), fromStd(result.message->title));
+    m_manualEntry->showColumn(column);
     if (result.outcome == CommitOutcome::TimeNotBelowPeriod)
         focus("Text1");
 }

@@ -8,6 +8,7 @@
 #include "wizard/Form1.h"
 #include "wizard/TextConversion.h"
 
+#include <QApplication>
 #include <QDir>
 
 namespace korvel {
@@ -57,8 +58,18 @@ void Form1::runAnalysisFromReader()
     RunAnalysis();
 }
 
+void Form1::focusAfterRefusal(const QPointer<QWidget>& focusedBefore)
+{
+    if (focusedBefore && focusedBefore->isVisible())
+        focusedBefore->setFocus(Qt::OtherFocusReason);
+    else
+        focus("Command3_0");
+}
+
 void Form1::SingleCycleReader()
 {
+    // Hiding a page moves Qt's focus on at once; the refusals need where it was.
+    const QPointer<QWidget> focusedBefore = QApplication::focusWidget();
     try {
         // Step 2 of the reading, before the file is read: whatever the file holds, the
         // averaging page offers one cycle afterwards.
@@ -84,13 +95,13 @@ void Form1::SingleCycleReader()
             hideControl("Frame11");
             hideControl("Frame7");
             showControl("Frame1");
-            focus("Command3_0");
+            focusAfterRefusal(focusedBefore);
             break;
         default: // a time mark out of range, a second clock wrap
             hideControl("Frame3");
             hideControl("Frame4");
             showControl("Frame1");
-            focus("Command3_0");
+            focusAfterRefusal(focusedBefore);
             break;
         }
     } catch (...) {
@@ -100,6 +111,7 @@ void Form1::SingleCycleReader()
 
 void Form1::Command7_Click()
 {
+    const QPointer<QWidget> focusedBefore = QApplication::focusWidget();
     try {
         const ReadingResult result
             = korvel::MultiCycleReader(m_state,
@@ -130,14 +142,14 @@ void Form1::Command7_Click()
             hideControl("Frame11");
             hideControl("Frame7");
             showControl("Frame1");
-            focus("Command3_0");
+            focusAfterRefusal(focusedBefore);
             break;
         default: // more points than the program holds
             hideControl("Frame3");
             hideControl("Frame4");
             hideControl("Frame11");
             showControl("Frame1");
-            focus("Command3_0");
+            focusAfterRefusal(focusedBefore);
             break;
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "wizard/PlatformServices.h"
 
 #include <deque>
+#include <functional>
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -23,7 +24,12 @@ struct ShownMessage
 class RecordingMessages : public MessageService
 {
 public:
-    void showMessage(const QString& text, const QString& title) override { shown.push_back({text, title}); }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        shown.push_back({text, title});
+        if (whileShown)
+            whileShown();
+    }
     bool askYesNo(const QString& text, const QString& title) override
     {
         shown.push_back({text, title, true});
@@ -35,6 +41,8 @@ public:
     void beep() override { ++beeps; }
 
     std::vector<ShownMessage> shown;
+    // Runs while a box is open: what the window shows behind it at that moment.
+    std::function<void()> whileShown;
     std::deque<bool> answers; // for askYesNo; No when empty (the default button)
     int beeps = 0;
 };

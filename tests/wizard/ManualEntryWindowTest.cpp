@@ -120,6 +120,9 @@ TEST_P(TimeAgainstPeriodTest, ATimeMustLieBelowThePeriodInTheBox)
 {
     type("Text1", GetParam().period); // not left: the box is read as it stands
     QTest::keyClicks(widget("Text8"), GetParam().time);
+    // The box is emptied only once the message has been answered.
+    QString behindTheMessage;
+    messages.whileShown = [&] { behindTheMessage = text("Text8"); };
     key("Text8", Qt::Key_Return);
     if (GetParam().accepted) {
         EXPECT_TRUE(messages.shown.empty());
@@ -128,6 +131,7 @@ TEST_P(TimeAgainstPeriodTest, ATimeMustLieBelowThePeriodInTheBox)
     }
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], (ShownMessage{"Time cannot be greater than Period.", "Inconsistency"}));
+    EXPECT_EQ(behindTheMessage, QString::fromLatin1(GetParam().time) + QStringLiteral("\r\n"));
     EXPECT_EQ(entries("List1"), QStringList{" "});
     EXPECT_EQ(text("Text8"), QString());
     EXPECT_EQ(text("Label12"), QString());

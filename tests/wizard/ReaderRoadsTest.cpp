@@ -360,6 +360,8 @@ TEST_F(WizardTest, OtherRefusalsOnTheShortcutKeepIt)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(form->analysisState().SameParameters, 1);
     EXPECT_EQ(shownPages(), QStringList({"Frame1", "Frame7"}));
+    // The chooser stays in sight, and the focus with it: another file can be picked.
+    EXPECT_EQ(focused(), QStringLiteral("File1"));
     EXPECT_EQ(text("Text6"), QStringLiteral("1"));
     chooseFile("timed.txt");
     EXPECT_EQ(shownPages(), QStringList({"Frame6", "Frame7", "Frame10"}));
