@@ -82,11 +82,23 @@ void ManualEntryPage::selectUnderPointer(Column c, const QPoint& viewportPos)
 
 bool ManualEntryPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            m_pressedIn = watched;
+            m_pressedCode = KeyCode(*key);
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->isAutoRepeat())
             return false;
         const int code = KeyCode(*key);
+        const bool ownPress = m_pressedIn == watched && m_pressedCode == code;
+        m_pressedIn = nullptr;
+        if (!ownPress)
+            return false;
         if (watched == m_text8 || watched == m_text9) {
             if (code == KeyEnter || code == KeyLineFeed || code == KeyDown)
                 emit commitRequested(watched == m_text8 ? Column::Times : Column::Values);

@@ -59,6 +59,11 @@ private:
     QLabel* m_label12;
     QLabel* m_label13;
     bool m_showing = false; // while the page writes the lists, their changes are not the user's
+    // The control and key code of the last key pressed on this page: a release acts only
+    // after its own press, so that the release of the Enter that closed a message box
+    // cannot commit again in the box the focus returns to.
+    QObject* m_pressedIn = nullptr;
+    int m_pressedCode = 0;
 };
 
 } // namespace korvel

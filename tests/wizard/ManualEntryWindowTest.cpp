@@ -92,6 +92,20 @@ TEST_F(ManualEntryTest, OtherKeysCommitNothing)
     EXPECT_EQ(entries("List1"), QStringList{" "});
 }
 
+// The Enter that closes a message box is pressed there; its release, arriving in the
+// box the focus returns to, must not commit again (it would reopen the box at once).
+TEST_F(ManualEntryTest, AReleaseWithoutItsPressCommitsNothing)
+{
+    QTest::keyClicks(widget("Text8"), "8");
+    QTest::keyRelease(widget("Text8"), Qt::Key_Return);
+    QTest::keyPress(widget("Text9"), Qt::Key_Return);
+    QTest::keyRelease(widget("Text8"), Qt::Key_Return);
+    EXPECT_EQ(entries("List1"), QStringList{" "});
+
+    key("Text8", Qt::Key_Return);
+    EXPECT_EQ(entries("List1"), QStringList({"8", " "}));
+}
+
 TEST_F(ManualEntryTest, EmptyBoxesCommitZero)
 {
     key("Text8", Qt::Key_Return);
