@@ -125,6 +125,12 @@ void Form1::hideControl(const char* name)
     control(name)->hide();
 }
 
+void Form1::hideControls(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        hideControl(name);
+}
+
 void Form1::showAndRepaint(const char* name)
 {
     QWidget* w = control(name);

@@ -13,6 +13,7 @@
 #include "wizard/PageBuilder.h"
 #include "wizard/PlatformServices.h"
 
+#include <initializer_list>
 #include <memory>
 #include <QImage>
 #include <QMainWindow>
@@ -124,6 +125,7 @@ private:
     }
     void showControl(const char* name);
     void hideControl(const char* name);
+    void hideControls(std::initializer_list<const char*> names); // in the order given
     void showAndRepaint(const char* name);
     void focus(const char* name);
     // The text of a text box (multi-line boxes with CR LF breaks).

@@ -81,8 +81,7 @@ void Form1::SingleCycleReader()
         switch (result.outcome) {
         case ReadOutcome::Completed:
             showSummary(result);
-            hideControl("Frame3");
-            hideControl("Frame4");
+            hideControls({"Frame3", "Frame4"});
             showControl("Frame5");
             if (m_state.SameParameters == 1)
                 runAnalysisFromReader();
@@ -90,16 +89,12 @@ void Form1::SingleCycleReader()
                 focus("Command1");
             break;
         case ReadOutcome::TooFewPoints:
-            hideControl("Frame3");
-            hideControl("Frame4");
-            hideControl("Frame11");
-            hideControl("Frame7");
+            hideControls({"Frame3", "Frame4", "Frame11", "Frame7"});
             showControl("Frame1");
             focusAfterRefusal(focusedBefore);
             break;
         default: // a time mark out of range, a second clock wrap
-            hideControl("Frame3");
-            hideControl("Frame4");
+            hideControls({"Frame3", "Frame4"});
             showControl("Frame1");
             focusAfterRefusal(focusedBefore);
             break;
@@ -126,9 +121,7 @@ void Form1::Command7_Click()
             break;
         case ReadOutcome::Completed:
             showSummary(result);
-            hideControl("Frame3");
-            hideControl("Frame4");
-            hideControl("Frame11");
+            hideControls({"Frame3", "Frame4", "Frame11"});
             showControl("Frame5");
             if (m_state.SameParameters == 1)
                 runAnalysisFromReader();
@@ -137,17 +130,12 @@ void Form1::Command7_Click()
             hideControl("Frame9");
             break;
         case ReadOutcome::TooFewPoints:
-            hideControl("Frame3");
-            hideControl("Frame4");
-            hideControl("Frame11");
-            hideControl("Frame7");
+            hideControls({"Frame3", "Frame4", "Frame11", "Frame7"});
             showControl("Frame1");
             focusAfterRefusal(focusedBefore);
             break;
         default: // more points than the program holds
-            hideControl("Frame3");
-            hideControl("Frame4");
-            hideControl("Frame11");
+            hideControls({"Frame3", "Frame4", "Frame11"});
             showControl("Frame1");
             focusAfterRefusal(focusedBefore);
             break;
