@@ -1,23 +1,14 @@
 #include "wizard/LineBreaks.h"
 
+#include "output/qt/ReportPrinting.h"
+
+#include <QStringList>
+
 namespace korvel {
 
 QString DisplayBreaks(const QString& raw)
 {
-    QString out;
-    out.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c != u'\r' && c != u'\n') {
-            out += c;
-            continue;
-        }
-        out += u'\n';
-        const QChar partner = c == u'\r' ? u'\n' : u'\r';
-        if (i + 1 < raw.size() && raw.at(i + 1) == partner)
-            ++i;
-    }
-    return out;
+    return ReportLines(raw).join(u'\n');
 }
 
 QString CrLfBreaks(const QString& display)

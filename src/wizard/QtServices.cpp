@@ -1,6 +1,7 @@
 #include "wizard/QtServices.h"
 
 #include "output/qt/ReportPrinting.h"
+#include "wizard/LineBreaks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@ namespace korvel {
 
 QString MessageBoxText(const QString& text)
 {
-    return ReportLines(text).join(u'\n');
+    return DisplayBreaks(text);
 }
 
 void QtMessageService::showMessage(const QString& text, const QString& title)
