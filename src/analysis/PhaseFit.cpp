@@ -7,7 +7,7 @@
 namespace korvel {
 
 namespace {
-// The degree-to-radian factor of the established tables, deliberately not pi / 180.
+// The degree-to-radian factor every figure is computed with, deliberately not pi / 180.
 constexpr double DegreeFactor = 0.0174533;
 
 double position(const AnalysisState& state, long j)

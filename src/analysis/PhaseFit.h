@@ -7,8 +7,8 @@
 // sum gives BestShift (ties: the earliest candidate), and FitIndex = MinSse / MaxSse.
 // Candidates without time marks are 0, 0 + ShiftStep, ... by repeated double addition
 // while they do not exceed n - 1; with time marks they are the time marks in index order.
-// The angle uses the literal 0.0174533 for pi / 180, so that results match the
-// established tables bit for bit. The direct search costs candidates x n wave
+// The angle uses the literal 0.0174533 for pi / 180, not the exact factor: every
+// figure of the fit depends on it to the last bit. The direct search costs candidates x n wave
 // evaluations; FitPhase gives its very results at O(n + candidates) (FastPhaseSearch.h).
 
 #include "state/AnalysisState.h"

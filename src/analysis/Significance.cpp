@@ -33,8 +33,9 @@ double CriticalValue(int level, double n)
     const Level& l = Levels[static_cast<std::size_t>(level - 1)];
     if (n > LargestCubicN)
         return l.fixed;
-    // The evaluation order of the published cubic, c2 subtracted; n is squared and
-    // cubed before the coefficients multiply it.
+    // This order of evaluation fixes how the critical values round (and so the class of
+    // an index on a boundary): c2 subtracted; n squared and cubed before the
+    // coefficients multiply it.
     const double square = n * n;
     const double cube = square * n;
     return ((l.c0 + l.c1 * n) - l.c2 * square) + l.c3 * cube;

@@ -57,8 +57,8 @@ std::span<const ControlRow> Catalogue();
 // earlier one.
 std::span<const char* const> PageLayering();
 
-// The client area below the menu bar, in twips. The original outer size (7950 x 3735
-// twips, caption, menu bar and borders included) leaves too little room under this
+// The client area below the menu bar, in twips. An outer size of 7950 x 3735 twips
+// (caption, menu bar and borders included) leaves too little room under this
 // platform's taller title and menu bars, so the client area itself gets that size:
 // every page ends inside it (the right area ends at 7815 x 3615).
 inline constexpr int ClientWidthTwips = 7950;

@@ -1,7 +1,7 @@
 #pragma once
 // The window "Acrophase": the wizard pages built from the catalogue, the analysis
 // state they share, and the actions run by the window's and the controls' events.
-// Each action performs its steps in the order of the wizard's transition table.
+// Each action performs its steps in a fixed order, which decides what a refusal leaves shown.
 //
 // The actions are split over files by job: Form1.cpp (building, wiring, events),
 // Form1Navigation.cpp, Form1Readers.cpp, Form1Results.cpp, Form1ManualEntry.cpp and

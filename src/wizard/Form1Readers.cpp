@@ -71,8 +71,8 @@ void Form1::SingleCycleReader()
     // Hiding a page moves Qt's focus on at once; the refusals need where it was.
     const QPointer<QWidget> focusedBefore = QApplication::focusWidget();
     try {
-        // Step 2 of the reading, before the file is read: whatever the file holds, the
-        // averaging page offers one cycle afterwards.
+        // Before the file is read: whatever the file holds, the averaging page offers
+        // one cycle afterwards.
         setBoxText("Text6", QStringLiteral("1"));
         const ReadingResult result = korvel::SingleCycleReader(
             m_state, {boxString("Text1"), boxString("Text4"), m_chooser->pickedName().toStdString()});

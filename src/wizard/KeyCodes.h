@@ -1,5 +1,5 @@
 #pragma once
-// The key codes the actions test (those of the original toolkit), from Qt's key events.
+// The numeric key codes the actions test, taken from Qt's key events.
 
 class QKeyEvent;
 

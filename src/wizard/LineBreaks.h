@@ -11,7 +11,7 @@ namespace korvel {
 // Pairs are taken from left to right, so LF CR LF CR gives two breaks (an empty line).
 QString DisplayBreaks(const QString& raw);
 
-// What a multi-line box of the original toolkit holds: each '\n' becomes CR LF.
+// What a multi-line box's text holds: each '\n' becomes CR LF.
 QString CrLfBreaks(const QString& display);
 
 } // namespace korvel

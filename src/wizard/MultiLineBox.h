@@ -1,7 +1,7 @@
 #pragma once
-// A multi-line text box as the original toolkit has it: its text reads with CR LF at
-// each line break (so a line break typed with Enter ends a number read from it), and
-// a text given with CR/LF pairs shows them as line breaks.
+// A multi-line text box whose text reads with CR LF at each line break (so a line
+// break typed with Enter ends a number read from it), and a text given with CR/LF
+// pairs shows them as line breaks.
 
 #include <QPlainTextEdit>
 

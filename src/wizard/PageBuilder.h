@@ -12,8 +12,8 @@
 namespace korvel {
 
 // The substitute for MS Sans Serif 8.25 pt: Liberation Sans (the default sans serif
-// when it is missing) at 10 logical pixels. Liberation Sans runs wider than the
-// original; at 11 pixels "Sample size" and the spacing page's texts outgrow their labels.
+// when it is missing) at 10 logical pixels. Liberation Sans runs wider than MS Sans
+// Serif; at 11 pixels "Sample size" and the spacing page's texts outgrow their labels.
 QFont CatalogueFont(bool bold);
 
 class BuiltControls

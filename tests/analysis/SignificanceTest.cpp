@@ -23,7 +23,7 @@ class CriticalValues : public ::testing::TestWithParam<CriticalRow>
 {
 };
 
-TEST_P(CriticalValues, MatchThePublishedTable)
+TEST_P(CriticalValues, AgreeToFourDecimals)
 {
     const CriticalRow row = GetParam();
     for (int level = 1; level <= 5; ++level)

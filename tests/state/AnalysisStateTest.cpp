@@ -68,7 +68,7 @@ class Extremes : public testing::TestWithParam<ExtremesCase>
 {
 };
 
-// The true extremes, also beyond the old sentinel of +/-100000.
+// The true extremes of data of any size, +/-100000 and beyond included.
 TEST_P(Extremes, AreTrackedTruly)
 {
     AnalysisState state;
@@ -83,9 +83,9 @@ TEST_P(Extremes, AreTrackedTruly)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Extremes,
     testing::Values(ExtremesCase{"Ordinary", {3, -1, 7, 2}, -1, 7},
-                    ExtremesCase{"AllAboveSentinel", {150000, 250000, 200000}, 150000, 250000},
-                    ExtremesCase{"AllBelowSentinel", {-300000, -150000}, -300000, -150000},
-                    ExtremesCase{"AtSentinels", {100000, -100000}, -100000, 100000},
+                    ExtremesCase{"AllAbove100000", {150000, 250000, 200000}, 150000, 250000},
+                    ExtremesCase{"AllBelowMinus100000", {-300000, -150000}, -300000, -150000},
+                    ExtremesCase{"AtPlusAndMinus100000", {100000, -100000}, -100000, 100000},
                     ExtremesCase{"Single", {42}, 42, 42}),
     [](const auto& info) { return std::string(info.param.name); });
 
