@@ -76,7 +76,7 @@ struct AnalysisState
     std::int16_t CycleMode = 0;
 
     // The extremes start from +/- infinity, so that data of any size give their true
-    // minimum and maximum (a fixed sentinel would clip values beyond it).
+    // minimum and maximum (a finite starting bound would hide values beyond it).
     void ResetExtremes();
     void TrackExtremes(double v);
     // (MaxValue - MinValue) / 2; 0 when nothing was tracked since ResetExtremes.
