@@ -11,11 +11,11 @@ namespace korvel {
 
 namespace {
 // A typed figure; only a number too long for a double parses to a non-finite value.
-double typedFigure(const std::string& text, const char* name)
+double typedFigure(const std::string& text, const char* name, RefusedFigure figure)
 {
     const double value = ParseTypedNumber(text);
     if (!std::isfinite(value))
-        throw AnalysisError(std::string(name) + " is not a number");
+        throw AnalysisError(std::string(name) + " is not a number", figure);
     return value;
 }
 
@@ -44,26 +44,27 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
     // With time marks the values are an hour apart whatever the interval box held.
     result.intervalText = state.HasTimeMarks == 1 ? "60" : inputs.intervalText;
 
-    const double periodHours = typedFigure(inputs.periodText, "period");
-    const double intervalMinutes = typedFigure(result.intervalText, "interval");
-    const double firstPointClock = typedFigure(inputs.firstPointText, "first data point");
+    const double periodHours = typedFigure(inputs.periodText, "period", RefusedFigure::Period);
+    const double intervalMinutes = typedFigure(result.intervalText, "interval", RefusedFigure::Interval);
+    const double firstPointClock
+        = typedFigure(inputs.firstPointText, "first data point", RefusedFigure::FirstPoint);
     const double criterionNumber = ParseTypedNumber(inputs.criterionText);
     // An unticked criterion is searched but never reported, so only a ticked one must be a number.
     if (inputs.thresholdTicked && !std::isfinite(criterionNumber))
-        throw AnalysisError("criterion is not a number");
+        throw AnalysisError("criterion is not a number", RefusedFigure::Criterion);
     if (periodHours == 0)
-        throw AnalysisError("period must not be 0");
+        throw AnalysisError("period must not be 0", RefusedFigure::Period);
     if (intervalMinutes == 0)
-        throw AnalysisError("interval must not be 0");
+        throw AnalysisError("interval must not be 0", RefusedFigure::Interval);
     requireAnalysableSeries(state);
 
     PhaseFit& fit = result.fit;
     StartFit(state, periodHours, intervalMinutes, fit);
     // A typed figure so small that its quotient vanishes is as much a zero as a typed 0.
     if (fit.IntervalHours == 0)
-        throw AnalysisError("interval must not be 0");
+        throw AnalysisError("interval must not be 0", RefusedFigure::Interval);
     if (fit.SamplesPerPeriod == 0)
-        throw AnalysisError("period must not be 0");
+        throw AnalysisError("period must not be 0", RefusedFigure::Period);
     RequireWalkableGrid(fit);
 
     FitPhase(state, fit);

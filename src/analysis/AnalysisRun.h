@@ -37,6 +37,7 @@ struct AnalysisResult
 // equal (MaxValue not above MinValue), MaxSse of 0, a typed figure (the criterion only
 // when ticked) too long for a double, or a reported figure that came out not finite. Also
 // refuses a cycle of more than MaxGridSamplesPerPeriod samples (see RequireWalkableGrid).
+// Each refusal names the figure to correct (RefusedFigure; Data for the series itself).
 AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs);
 
 } // namespace korvel

@@ -8,9 +8,10 @@ void RequireWalkableGrid(const PhaseFit& fit)
 {
     // A step that does not advance would never leave the grid; StartFit never sets one.
     if (!(fit.ShiftStep > 0))
-        throw AnalysisError("the step of the curve grid must be above 0");
+        throw AnalysisError("the step of the curve grid must be above 0", RefusedFigure::SamplesPerPeriod);
     if (fit.SamplesPerPeriod > MaxGridSamplesPerPeriod)
-        throw AnalysisError("one cycle spans more than 100000 samples; check the period and the interval");
+        throw AnalysisError("one cycle spans more than 100000 samples; check the period and the interval",
+                            RefusedFigure::SamplesPerPeriod);
 }
 
 RiseThreshold FindThreshold(const PhaseFit& fit, double criterion)

@@ -27,12 +27,34 @@ private:
     long m_field;
 };
 
+// What an analysis refusal is about, so that the window can lead back to the box that
+// holds it: one typed figure, the period and interval together (their quotient, the
+// samples of one cycle), or the series itself (Data).
+enum class RefusedFigure
+{
+    Data,
+    Period,
+    Interval,
+    SamplesPerPeriod,
+    FirstPoint,
+    Criterion
+};
+
 // An analysis that would divide by zero or produce a non-finite figure:
 // "all values are equal", "period must not be 0", ...
 class AnalysisError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit AnalysisError(const std::string& reason, RefusedFigure figure = RefusedFigure::Data)
+        : std::runtime_error(reason)
+        , m_figure(figure)
+    {
+    }
+
+    RefusedFigure figure() const { return m_figure; }
+
+private:
+    RefusedFigure m_figure;
 };
 
 } // namespace korvel

@@ -116,7 +116,7 @@ void FileChooser::clearPickedName()
 void FileChooser::enter()
 {
     fillDrives();
-    showDriveOf(m_folder);
+    refresh();
     m_drive1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -124,8 +124,7 @@ bool FileChooser::openFolder(const QString& folder)
 {
     const QString clean = QDir::cleanPath(QDir(m_folder).absoluteFilePath(folder));
     if (!canList(clean)) {
-        m_messages.showMessage(QStringLiteral("The folder %1 cannot be read.").arg(native(clean)),
-                               QStringLiteral("Error"));
+        tellUnreadable(clean);
         return false;
     }
     m_folder = clean;
@@ -155,6 +154,41 @@ void FileChooser::Dir1_Change()
     fillFolderTree();
     fillFiles();
     showDriveOf(m_folder);
+}
+
+void FileChooser::refresh()
+{
+    if (!canList(m_folder)) {
+        tellUnreadable(m_folder);
+        while (!canList(m_folder) && !QDir(m_folder).isRoot())
+            m_folder = QFileInfo(m_folder).absolutePath();
+        Dir1_Change();
+        return;
+    }
+    const QTreeWidgetItem* folderItem = m_dir1->currentItem();
+    const QString selectedFolder = folderItem ? folderItem->data(0, PathRole).toString() : QString();
+    const QString selectedFile = selectedFileName();
+    Dir1_Change();
+    for (QTreeWidgetItemIterator it(m_dir1); *it; ++it) {
+        if ((*it)->data(0, PathRole).toString() == selectedFolder) {
+            const QSignalBlocker blocker(m_dir1);
+            m_dir1->setCurrentItem(*it);
+            break;
+        }
+    }
+    if (selectedFile.isEmpty())
+        return;
+    const QList<QListWidgetItem*> found = m_file1->findItems(selectedFile, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        const QSignalBlocker blocker(m_file1);
+        m_file1->setCurrentItem(found.front());
+    }
+}
+
+void FileChooser::tellUnreadable(const QString& folder)
+{
+    m_messages.showMessage(QStringLiteral("The folder %1 cannot be read.").arg(native(folder)),
+                           QStringLiteral("Error"));
 }
 
 void FileChooser::File1_Click()
@@ -211,6 +245,7 @@ void FileChooser::fillFolderTree()
     for (const QString& path : chain) {
         const QString name = QDir(path).isRoot() ? native(path) : QFileInfo(path).fileName();
         auto* item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(m_dir1, {name});
+        item->setToolTip(0, name);
         item->setIcon(0, open);
         item->setData(0, PathRole, path);
         parent = item;
@@ -220,6 +255,7 @@ void FileChooser::fillFolderTree()
         = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders) {
         auto* item = new QTreeWidgetItem(current, {name});
+        item->setToolTip(0, name);
         item->setIcon(0, closed);
         item->setData(0, PathRole, QDir(m_folder).absoluteFilePath(name));
     }
@@ -232,7 +268,11 @@ void FileChooser::fillFiles()
 {
     const QSignalBlocker blocker(m_file1);
     m_file1->clear();
-    m_file1->addItems(QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name));
+    // A long name is cut short in the list; its tooltip shows it whole.
+    for (const QString& name : QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        auto* item = new QListWidgetItem(name, m_file1);
+        item->setToolTip(name);
+    }
     m_file1->setCurrentRow(-1);
 }
 
@@ -240,8 +280,11 @@ void FileChooser::openFolderItem(QTreeWidgetItem* item)
 {
     if (!item)
         return;
+    // The current folder itself is listed again: the way to see files made meanwhile.
     const QString path = item->data(0, PathRole).toString();
-    if (path != m_folder)
+    if (path == m_folder)
+        refresh();
+    else
         openFolder(path);
 }
 

@@ -39,8 +39,8 @@ public:
     // Text3 := empty, repainted at once.
     void clearPickedName();
 
-    // Refreshes the drive list (drives come and go) and gives Drive1 the focus: the
-    // last step of entering the page.
+    // Lists the drives and the folder again (drives, files and folders come and go while
+    // the page is away) and gives Drive1 the focus: the last step of entering the page.
     void enter();
 
     // Moves Dir1 (and with it File1 and Drive1) to folder. False, with a message and
@@ -58,10 +58,15 @@ private:
     void File1_DblClick();
     void fillDrives();
     void showDriveOf(const QString& folder);
+    // Lists the current folder again, keeping the selected file and folder where they
+    // still exist; a folder that has gone is told, and the lists climb to the nearest
+    // folder above it that can be read.
+    void refresh();
     void fillFolderTree();
     void fillFiles();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void openFolderItem(QTreeWidgetItem* item);
+    void tellUnreadable(const QString& folder);
 
     MessageService& m_messages;
     QComboBox* m_drive1;

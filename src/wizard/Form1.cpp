@@ -7,17 +7,20 @@
 #include "wizard/Twips.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
 
 namespace korvel {
 
-Form1::Form1(const PlatformServices& services, QWidget* parent)
+Form1::Form1(const PlatformServices& services, AnalysisComputation computation, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_computation(std::move(computation))
 {
     setWindowTitle(QStringLiteral("Acrophase"));
     // Fixed size, no maximise button.
@@ -125,6 +128,12 @@ void Form1::hideControl(const char* name)
     control(name)->hide();
 }
 
+void Form1::showControls(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        showControl(name);
+}
+
 void Form1::hideControls(std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -135,6 +144,11 @@ void Form1::showAndRepaint(const char* name)
 {
     QWidget* w = control(name);
     w->show();
+    w->repaint();
+    // A text box whose text was set while it was hidden lays its lines out during that
+    // first paint and asks for another one, posted for when the event loop next runs.
+    // The loop does not run before the computation ends: the second paint is made now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     w->repaint();
 }
 

@@ -4,15 +4,18 @@
 // Each action performs its steps in a fixed order, which decides what a refusal leaves shown.
 //
 // The actions are split over files by job: Form1.cpp (building, wiring, events),
-// Form1Navigation.cpp, Form1Readers.cpp, Form1Results.cpp, Form1ManualEntry.cpp and
-// Form1Menus.cpp. Message boxes, the beep, ending the program, the printer and the
+// Form1Navigation.cpp, Form1Readers.cpp, Form1Results.cpp, Form1AnalysisRefusal.cpp,
+// Form1ManualEntry.cpp and Form1Menus.cpp. Message boxes, the beep, ending the program, the printer and the
 // clipboard go through the platform services handed in, which the window does not own.
 
+#include "analysis/AnalysisRun.h"
 #include "state/AnalysisState.h"
+#include "state/Errors.h"
 #include "wizard/ManualEntryPage.h"
 #include "wizard/PageBuilder.h"
 #include "wizard/PlatformServices.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <QImage>
@@ -21,7 +24,6 @@
 
 namespace korvel {
 
-struct AnalysisResult;
 struct ReadingResult;
 class FileChooser;
 class GraphView;
@@ -30,7 +32,12 @@ class Form1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(const PlatformServices& services, QWidget* parent = nullptr);
+    // The computation RunAnalysis makes between the wait notice and the results. A test
+    // wraps it to look at the window while it runs, or to make it refuse.
+    using AnalysisComputation = std::function<AnalysisResult(const AnalysisState&, const AnalysisInputs&)>;
+
+    explicit Form1(const PlatformServices& services, AnalysisComputation computation = &korvel::RunAnalysis,
+                   QWidget* parent = nullptr);
     ~Form1() override;
 
     const AnalysisState& analysisState() const { return m_state; }
@@ -72,7 +79,8 @@ private:
     // OK of the averaging page: averages the cycles of the file; under FatalDataError.
     void Command7_Click();
 
-    // OK of "Confirm parameters": runs the analysis; a failure is told and the page stays.
+    // OK of "Confirm parameters": runs the analysis. A refusal is told, and the wizard goes
+    // back to the page that holds the figure to correct (Form1AnalysisRefusal.cpp).
     void Command1_Click();
     // The wait notice, the analysis, the graph, then ShowResults. Throws what the
     // analysis throws; the caller decides what a failure means.
@@ -111,6 +119,10 @@ private:
     void showSummary(const ReadingResult& result);
     // Frame5 repainted and the analysis run by a reader; any failure is fatal.
     void runAnalysisFromReader();
+    // After a refused analysis from OK: the wait notice hidden, the message, then the
+    // page of the refused figure with the focus in its box. frame9Shown: whether the
+    // blank right-hand page was shown before the analysis (Confirm keeps it so).
+    void returnAfterRefusal(const QString& reason, RefusedFigure figure, bool frame9Shown);
     // After a reader's refusal, back at "Source of data": the focus stays on the control
     // that had it while that control is still shown (the data file page left open on the
     // "Same parameters" road), else it goes to "Load data from disk".
@@ -125,6 +137,7 @@ private:
     }
     void showControl(const char* name);
     void hideControl(const char* name);
+    void showControls(std::initializer_list<const char*> names); // in the order given
     void hideControls(std::initializer_list<const char*> names); // in the order given
     void showAndRepaint(const char* name);
     void focus(const char* name);
@@ -134,6 +147,7 @@ private:
     void setBoxText(const char* name, const QString& text);
 
     PlatformServices m_services;
+    AnalysisComputation m_computation;
     AnalysisState m_state;
     BuiltControls m_controls;
     FileChooser* m_chooser = nullptr;

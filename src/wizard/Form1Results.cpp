@@ -3,6 +3,7 @@
 #include "analysis/AnalysisRun.h"
 #include "output/GraphPrimitives.h"
 #include "output/qt/GraphRenderer.h"
+#include "state/Errors.h"
 #include "wizard/Form1.h"
 #include "wizard/GraphView.h"
 #include "wizard/LineBreaks.h"
@@ -15,28 +16,19 @@
 namespace korvel {
 
 // From the OK button the readers' fatal path does not apply: a series the analysis
-// cannot take (a period or spacing of 0, say) is told, and "Confirm parameters" stays
-// usable with the right area as it was.
+// cannot take (a period or spacing of 0, say) is told, and the wizard leads back to
+// where it can be mended.
 void Form1::Command1_Click()
 {
     const bool frame9Shown = !control("Frame9")->isHidden();
     try {
         RunAnalysis();
+    } catch (const AnalysisError& error) {
+        returnAfterRefusal(QString::fromUtf8(error.what()), error.figure(), frame9Shown);
     } catch (const std::exception& error) {
-        hideControl("Text5");
-        control("Frame9")->setVisible(frame9Shown);
-        QString reason = QString::fromUtf8(error.what());
-        if (!reason.endsWith(QLatin1Char('.')))
-            reason += QLatin1Char('.');
-        m_services.messages.showMessage(QStringLiteral("The analysis cannot be run: ") + reason,
-                                        QStringLiteral("Error"));
-        focus("Command1");
+        returnAfterRefusal(QString::fromUtf8(error.what()), RefusedFigure::Data, frame9Shown);
     } catch (...) {
-        hideControl("Text5");
-        control("Frame9")->setVisible(frame9Shown);
-        m_services.messages.showMessage(QStringLiteral("The analysis cannot be run."),
-                                        QStringLiteral("Error"));
-        focus("Command1");
+        returnAfterRefusal(QString(), RefusedFigure::Data, frame9Shown);
     }
 }
 
@@ -47,9 +39,12 @@ void Form1::RunAnalysis()
     showAndRepaint("Text5");
     if (m_state.HasTimeMarks == 1)
         setBoxText("Text4", QStringLiteral("60"));
-    const AnalysisInputs inputs{boxString("Text1"), boxString("Text4"), boxString("Text11"),
+    // Time marks are clock times already: the first-point box belongs to the values-only
+    // road, and what it still holds from an earlier analysis does not apply.
+    const std::string firstPoint = m_state.HasTimeMarks == 1 ? "0" : boxString("Text11");
+    const AnalysisInputs inputs{boxString("Text1"), boxString("Text4"), firstPoint,
                                 control<QCheckBox>("Check1")->isChecked(), boxString("Text10")};
-    const AnalysisResult result = korvel::RunAnalysis(m_state, inputs);
+    const AnalysisResult result = m_computation(m_state, inputs);
     m_graph->setImage(RenderGraph(DrawGraph(m_state, result.fit), devicePixelRatioF()));
     ShowResults(result);
 }

@@ -203,6 +203,35 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   "acrophase is not a finite number"}));
 
+// The window leads a refusal back to the box of the figure it names.
+TEST(AnalysisRun, RefusalsNameTheFigureToCorrect)
+{
+    const struct
+    {
+        AnalysisInputs inputs;
+        RefusedFigure figure;
+    } cases[] = {
+        {{"0", "60", "0", false, "20"}, RefusedFigure::Period},
+        {{Smallest, "600000", "0", false, "20"}, RefusedFigure::Period},
+        {{TooLong, "60", "0", false, "20"}, RefusedFigure::Period},
+        {{"24", "0", "0", false, "20"}, RefusedFigure::Interval},
+        {{"24", Smallest, "0", false, "20"}, RefusedFigure::Interval},
+        {{"24", "0.01", "0", false, "20"}, RefusedFigure::SamplesPerPeriod},
+        {{"24", "60", TooLong, false, "20"}, RefusedFigure::FirstPoint},
+        {{"24", "60", "0", true, TooLong}, RefusedFigure::Criterion},
+        {{"-" + Huge, "60", "-" + Huge, false, "20"}, RefusedFigure::Data}, // the acrophase overflows
+    };
+    const AnalysisState state = HourlyCosine();
+    for (const auto& c : cases) {
+        try {
+            RunAnalysis(state, c.inputs);
+            ADD_FAILURE() << c.inputs.periodText.substr(0, 20) << ": no error";
+        } catch (const AnalysisError& error) {
+            EXPECT_EQ(error.figure(), c.figure) << error.what();
+        }
+    }
+}
+
 TEST(AnalysisRun, AcceptsTheLongestWalkableCycleAndAnUntickedOverlongCriterion)
 {
     const AnalysisState state = HourlyCosine();

@@ -3,10 +3,13 @@
 // headless without blocking: boxes are recorded (questions answered from a queue),
 // the end of the program is recorded, printer and clipboard record or fail on request.
 
+#include "analysis/AnalysisRun.h"
+#include "state/Errors.h"
 #include "wizard/PlatformServices.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -76,6 +79,23 @@ public:
     }
     std::vector<QImage> images;
     QString error;
+};
+
+// The window's analysis, with a look at the window before it computes, or a refusal
+// in its place.
+class InterceptedAnalysis
+{
+public:
+    AnalysisResult operator()(const AnalysisState& state, const AnalysisInputs& inputs) const
+    {
+        if (whileRunning)
+            whileRunning();
+        if (refusal)
+            throw *refusal;
+        return RunAnalysis(state, inputs);
+    }
+    std::function<void()> whileRunning;
+    std::optional<AnalysisError> refusal;
 };
 
 } // namespace korvel::test

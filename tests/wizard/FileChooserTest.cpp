@@ -2,12 +2,15 @@
 
 #include "WizardFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace korvel::test {
@@ -24,11 +27,8 @@ protected:
         const QDir root(folder.path());
         root.mkpath("alpha/inner");
         root.mkpath("beta");
-        for (const char* name : {"b.txt", "a.txt", ".hidden.txt", "alpha/inside.txt"}) {
-            QFile file(root.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("1\r\n");
-        }
+        for (const char* name : {"b.txt", "a.txt", ".hidden.txt", "alpha/inside.txt"})
+            makeFile(name);
         startIn(folder.path());
         click("Command3_0");
     }
@@ -69,6 +69,18 @@ protected:
         const QPoint at = tree->visualItemRect(item).center();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+    void makeFile(const QString& name) const
+    {
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\r\n");
+    }
+    // The selected file of the list, empty when none is.
+    QString selectedFile() const
+    {
+        const QList<QListWidgetItem*> selected = find<QListWidget>("File1")->selectedItems();
+        return selected.isEmpty() ? QString() : selected.front()->text();
     }
     QString nativePath(const QString& path) const { return QDir::toNativeSeparators(path); }
     // The folder as the chooser sees it (the current folder, with links resolved).
@@ -123,15 +135,29 @@ TEST_F(ChooserTest, OpeningAFolderMovesTheFileList)
     EXPECT_EQ(shownPages(), QStringList({"Frame2", "Frame9"}));
 }
 
-TEST_F(ChooserTest, AFolderThatHasGoneIsRefusedAndTheListsStay)
+// A folder opened after it has gone is refused and the lists stay; the listed folder
+// gone is told when it is read again, and the lists climb out of it.
+TEST_F(ChooserTest, AFolderThatHasGoneIsToldAndTheListsAgree)
 {
+    const auto gone = [this](const QString& name) {
+        return ShownMessage{"The folder " + nativePath(base() + "/" + name) + " cannot be read.", "Error"};
+    };
     ASSERT_TRUE(QDir(folder.path() + "/beta").removeRecursively());
     doubleClickFolder("beta");
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0],
-              (ShownMessage{"The folder " + nativePath(base() + "/beta") + " cannot be read.", "Error"}));
+    EXPECT_EQ(messages.shown[0], gone("beta"));
     EXPECT_EQ(files(), QStringList({"a.txt", "b.txt"}));
     EXPECT_EQ(folders().back().trimmed(), QStringLiteral("beta"));
+
+    doubleClickFolder("alpha");
+    ASSERT_TRUE(QDir(folder.filePath("alpha")).removeRecursively());
+    doubleClickFolder("alpha");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1], gone("alpha"));
+    EXPECT_EQ(files(), QStringList({"a.txt", "b.txt"}));
+    EXPECT_TRUE(folders().back().endsWith(QFileInfo(folder.path()).fileName())) << "no subfolders left";
+    click("Command5");
+    EXPECT_EQ(form->analysisState().DataFilePath, nativePath(base() + "/").toStdString());
 }
 
 TEST_F(ChooserTest, ChoosingADriveMovesFoldersAndFilesToItsRoot)
@@ -168,6 +194,54 @@ TEST_F(ChooserTest, ASecondVisitStartsWhereTheFirstEnded)
     click("Command3_0");
     EXPECT_EQ(text("Text3"), QString());
     EXPECT_EQ(files(), QStringList({"inside.txt"}));
+}
+
+// Files and folders made or removed while the program runs show when the page is shown
+// again, and on a double click of the folder being listed; the selection stays on the
+// file it was on while that file is there.
+TEST_F(ChooserTest, TheListsAreReadAgainOnEachVisitAndOnADoubleClickOfTheFolder)
+{
+    clickFile("b.txt");
+    click("Command5");
+    click("Command3_3");
+    click("Command6");
+    click("Command3_5");
+    ASSERT_EQ(messages.shown.size(), 1u); // one value is too few: back at the start
+    makeFile("c.txt");
+    ASSERT_TRUE(QFile::remove(folder.filePath("a.txt")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("gamma"));
+    click("Command3_0");
+    EXPECT_EQ(files(), QStringList({"b.txt", "c.txt"}));
+    EXPECT_EQ(folders().back().trimmed(), QStringLiteral("gamma"));
+    EXPECT_EQ(selectedFile(), QStringLiteral("b.txt"));
+    EXPECT_EQ(text("Text3"), QString());
+
+    makeFile("d.txt");
+    doubleClickFolder(QFileInfo(folder.path()).fileName());
+    EXPECT_EQ(files(), QStringList({"b.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(selectedFile(), QStringLiteral("b.txt"));
+    ASSERT_TRUE(QFile::remove(folder.filePath("b.txt")));
+    doubleClickFolder(QFileInfo(folder.path()).fileName());
+    EXPECT_EQ(files(), QStringList({"c.txt", "d.txt"}));
+    EXPECT_EQ(selectedFile(), QString());
+    EXPECT_EQ(messages.shown.size(), 1u) << lastMessageText().toStdString();
+}
+
+TEST_F(ChooserTest, ALongNameCutShortInTheListShowsWholeInItsTooltip)
+{
+    const QString name = QString(60, QLatin1Char('n')) + QStringLiteral(".txt");
+    makeFile(name);
+    startIn(folder.path());
+    click("Command3_0");
+    auto* list = find<QListWidget>("File1");
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    const QRect row = list->visualItemRect(items.front());
+    ASSERT_LT(list->viewport()->width(), list->fontMetrics().horizontalAdvance(name)) << "not cut short";
+    QHelpEvent help(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), name);
+    QToolTip::hideText();
 }
 
 } // namespace

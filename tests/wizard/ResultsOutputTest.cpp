@@ -1,4 +1,4 @@
-// The results pages: printing, copying, and an analysis that cannot run from OK.
+// The results pages: printing, copying and the graph.
 
 #include "WizardFixture.h"
 
@@ -69,25 +69,6 @@ TEST_F(ResultsTest, ANewAnalysisRedrawsTheGraphFromScratch)
     readOneCycleOfValues("hourly18.txt", "60");
     click("Command1");
     EXPECT_NE(form->graphImage(), first);
-}
-
-TEST_F(WizardTest, AnAnalysisThatCannotRunFromOkIsToldAndConfirmStays)
-{
-    click("Command3_1");
-    typeEntries("Text8", {"6", "12", "18"});
-    typeEntries("Text9", {"1", "2", "6"});
-    type("Text1", "0"); // accepted by the entry page, which tested the times before
-    click("Command8");
-    ASSERT_TRUE(messages.shown.empty());
-    click("Command1");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].text.startsWith("The analysis cannot be run: "))
-        << lastMessageText().toStdString();
-    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(shownPages(), QStringList({"Frame5", "Frame9"}));
-    EXPECT_FALSE(shown("Text5"));
-    EXPECT_EQ(focused(), QStringLiteral("Command1"));
-    EXPECT_TRUE(exit.codes.empty());
 }
 
 } // namespace

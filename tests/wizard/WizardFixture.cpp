@@ -49,7 +49,9 @@ void WizardTest::startIn(const QString& folder)
 {
     form.reset();
     QDir::setCurrent(folder);
-    form = std::make_unique<Form1>(PlatformServices{messages, exit, printer, clipboard});
+    form = std::make_unique<Form1>(
+        PlatformServices{messages, exit, printer, clipboard},
+        [this](const AnalysisState& state, const AnalysisInputs& inputs) { return analysis(state, inputs); });
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -65,6 +65,7 @@ protected:
     RecordingExit exit;
     RecordingPrinter printer;
     RecordingClipboard clipboard;
+    InterceptedAnalysis analysis;
     std::unique_ptr<Form1> form;
     QString savedCurrent;
 };
