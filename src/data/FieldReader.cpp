@@ -130,10 +130,10 @@ FieldReader::FieldReader(const std::string& path)
     // Opening a folder for reading succeeds on some systems; refuse it here.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        fail("cannot open: " + systemReason(EISDIR), 0, 0);
+        fail("cannot open: " + systemReason(EISDIR), 0, 0, 0);
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file)
-        fail("cannot open: " + systemReason(errno), 0, 0);
+        fail("cannot open: " + systemReason(errno), 0, 0, 0);
     m_buffer.resize(BlockSize);
 }
 
@@ -157,7 +157,7 @@ bool FieldReader::fill()
         return false;
     m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
     if (m_end < m_buffer.size() && std::ferror(m_file))
-        fail("cannot read: " + systemReason(errno), m_fieldLine, m_fieldCount);
+        fail("cannot read: " + systemReason(errno), m_fieldLine, m_fieldCount, m_fieldLinePosition);
     if (m_firstBlock) {
         m_firstBlock = false;
         if (m_end >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
@@ -180,7 +180,7 @@ bool FieldReader::toNextField()
             m_pos += lineBreak;
             ++m_line;
             m_lastWasCr = false;
-            m_fieldOnLine = false;
+            endLine();
             m_atField = true;
             return true;
         }
@@ -188,7 +188,7 @@ bool FieldReader::toNextField()
     for (;;) {
         if (m_pos == m_end && !fill()) {
             if (m_pendingComma)
-                fail("empty field", m_line, m_fieldCount + 1);
+                failHere("empty field");
             return false;
         }
         switch (m_buffer[m_pos]) {
@@ -199,16 +199,16 @@ bool FieldReader::toNextField()
         case '\r':
         case '\n':
             if (m_pendingComma)
-                fail("empty field", m_line, m_fieldCount + 1);
+                failHere("empty field");
             if (m_buffer[m_pos] == '\r' || !m_lastWasCr)
                 ++m_line;
             m_lastWasCr = m_buffer[m_pos] == '\r';
-            m_fieldOnLine = false;
+            endLine();
             break;
         case ',':
             // A comma only ever stands between two fields of one line.
-            if (m_pendingComma || !m_fieldOnLine)
-                fail("empty field", m_line, m_fieldCount + 1);
+            if (m_pendingComma || m_lineFields == 0)
+                failHere("empty field");
             m_pendingComma = true;
             m_lastWasCr = false;
             break;
@@ -229,7 +229,7 @@ bool FieldReader::AtEnd()
 double FieldReader::ReadField(const char* what)
 {
     if (!toNextField())
-        fail(std::string(what) + " missing: the file ends", m_fieldLine, m_fieldCount);
+        fail(std::string(what) + " missing: the file ends", m_fieldLine, m_fieldCount, m_fieldLinePosition);
     return parseField();
 }
 
@@ -259,7 +259,6 @@ double FieldReader::parseField()
 
 double FieldReader::parseGathered()
 {
-    const long field = m_fieldCount + 1;
     const char* first = m_buffer.data() + m_pos;
     const char* last = first;
     const char* const blockEnd = m_buffer.data() + m_end;
@@ -274,7 +273,7 @@ double FieldReader::parseGathered()
         auto append = [&](const char* from, const char* to) {
             const auto piece = static_cast<std::size_t>(to - from);
             if (length + piece > MaxFieldLength)
-                failTooLong(field);
+                failTooLong();
             std::memcpy(joined + length, from, piece);
             length += piece;
         };
@@ -295,19 +294,19 @@ double FieldReader::parseGathered()
         last = joined + length;
     } else {
         if (static_cast<std::size_t>(last - first) > MaxFieldLength)
-            failTooLong(field);
+            failTooLong();
         m_pos = static_cast<std::size_t>(last - m_buffer.data());
     }
 
     if (!startsAsNumber(first, last))
-        fail(quoted(first, last) + " is not a number", m_line, field);
+        failHere(quoted(first, last) + " is not a number");
     double value = 0;
     const auto [end, ec]
         = std::from_chars(*first == '+' ? first + 1 : first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range)
-        fail(quoted(first, last) + " is out of range", m_line, field);
+        failHere(quoted(first, last) + " is out of range");
     if (ec != std::errc() || end != last)
-        fail(quoted(first, last) + " is not a number", m_line, field);
+        failHere(quoted(first, last) + " is not a number");
     return accept(value);
 }
 
@@ -316,19 +315,62 @@ double FieldReader::accept(double value)
     m_atField = false;
     ++m_fieldCount;
     m_fieldLine = m_line;
-    m_fieldOnLine = true;
+    m_fieldLinePosition = ++m_lineFields;
     m_pendingComma = false;
     return value;
 }
 
-void FieldReader::failTooLong(long field) const
+void FieldReader::endLine()
 {
-    fail("field of more than " + std::to_string(MaxFieldLength) + " characters", m_line, field);
+    if (m_lineFields == 2)
+        m_lineOfTwo = true;
+    else if (m_lineFields != 0)
+        m_lineNotOfTwo = true;
+    m_lineFields = 0;
 }
 
-void FieldReader::fail(const std::string& reason, long line, long field) const
+long FieldReader::SkipRemainingFields()
 {
-    throw DataError(reason, m_path, line, field);
+    long count = 0;
+    bool inField = false; // reading stands on a separator or at the start of a field
+    while (m_pos < m_end || fill()) {
+        for (; m_pos < m_end; ++m_pos) {
+            const char c = m_buffer[m_pos];
+            if (c == '\r' || c == '\n')
+                endLine();
+            const bool separator = isSeparator(c);
+            if (!separator && !inField) {
+                ++count;
+                ++m_lineFields;
+            }
+            inField = !separator;
+        }
+    }
+    m_atField = false;
+    m_pendingComma = false;
+    return count;
+}
+
+bool FieldReader::EveryLineHoldsTwoFields() const
+{
+    const bool currentOfTwo = m_lineFields == 2;
+    const bool currentOther = m_lineFields != 0 && m_lineFields != 2;
+    return (m_lineOfTwo || currentOfTwo) && !m_lineNotOfTwo && !currentOther;
+}
+
+void FieldReader::failTooLong() const
+{
+    failHere("field of more than " + std::to_string(MaxFieldLength) + " characters");
+}
+
+void FieldReader::failHere(const std::string& reason) const
+{
+    fail(reason, m_line, m_fieldCount + 1, m_lineFields + 1);
+}
+
+void FieldReader::fail(const std::string& reason, long line, long field, long fieldOnLine) const
+{
+    throw DataError(reason, m_path, line, field, fieldOnLine);
 }
 
 } // namespace korvel

@@ -21,9 +21,9 @@
 //   "'<text>' is out of range"              beyond what a double holds (1e400, 1e-400)
 //   "field of more than 128 characters"
 //   "<what> missing: the file ends"         ReadField when no field is left
-// Line and field: of the bad field for "empty field", "not a number", "out of range"
-// and "more than 128 characters"; of the last field read for "missing" and "cannot
-// read"; none for "cannot open".
+// Line and field (its place on the line and in the file): of the bad field for "empty
+// field", "not a number", "out of range" and "more than 128 characters"; of the last
+// field read for "missing" and "cannot read"; none for "cannot open".
 
 #include <cstddef>
 #include <cstdio>
@@ -53,11 +53,23 @@ public:
     // what was expected, e.g. "value") or the field is not a number.
     double ReadField(const char* what = "value");
 
-    // Line of the last field read (1-based), and its position among all fields;
-    // both 0 before the first field.
+    // Line of the last field read (1-based), its position among all fields and its
+    // position on its line; all 0 before the first field.
     long line() const { return m_fieldLine; }
     long fieldNumber() const { return m_fieldCount; }
+    long fieldOnLine() const { return m_fieldLinePosition; }
     const std::string& path() const { return m_path; }
+
+    // Moves to the end of the file, counting the fields passed without reading them as
+    // numbers (so a field that is not one counts too, and commas are not checked).
+    // Afterwards the reader is at its end; line() and fieldNumber() stay those of the
+    // last field read. Throws DataError only when reading the file fails.
+    long SkipRemainingFields();
+
+    // True when some line held fields and every line that did, up to where reading
+    // stands, held exactly two: a file of pairs. Meaningful once the file was read or
+    // skipped to its end.
+    bool EveryLineHoldsTwoFields() const;
 
     void close();
 
@@ -69,8 +81,12 @@ private:
     double parseField();
     double parseGathered();
     double accept(double value);
-    [[noreturn]] void failTooLong(long field) const;
-    [[noreturn]] void fail(const std::string& reason, long line, long field) const;
+    // A line break: the fields counted on the line go into the file's line statistics.
+    void endLine();
+    [[noreturn]] void failTooLong() const;
+    // Fails at the next field of the current line (an empty or bad field).
+    [[noreturn]] void failHere(const std::string& reason) const;
+    [[noreturn]] void fail(const std::string& reason, long line, long field, long fieldOnLine) const;
 
     std::string m_path;
     std::FILE* m_file = nullptr;
@@ -79,12 +95,15 @@ private:
     std::size_t m_end = 0;
     bool m_firstBlock = true;
     bool m_atField = false; // m_pos is at the start of a field
-    bool m_fieldOnLine = false; // a field was read on the current line
+    long m_lineFields = 0; // fields read on the current line
+    bool m_lineNotOfTwo = false; // a line held a number of fields other than two
+    bool m_lineOfTwo = false; // a line held two fields
     bool m_pendingComma = false; // a comma after a field: another must follow on this line
     bool m_lastWasCr = false; // so that CR LF counts as one line break
     long m_line = 1;
     long m_fieldLine = 0;
     long m_fieldCount = 0;
+    long m_fieldLinePosition = 0;
 };
 
 } // namespace korvel

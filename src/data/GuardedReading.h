@@ -20,7 +20,8 @@ ReadingResult GuardedReading(const std::string& path, Read read)
     ReadingResult result;
     std::optional<FieldReader> file;
     auto failure = [&](const std::string& reason) {
-        return DataError(reason, path, file ? file->line() : 0, file ? file->fieldNumber() : 0);
+        return file ? DataError(reason, path, file->line(), file->fieldNumber(), file->fieldOnLine())
+                    : DataError(reason, path);
     };
     try {
         result.outcome = read(file, result);

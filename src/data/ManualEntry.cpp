@@ -165,11 +165,11 @@ AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& value
     next.MeanValue = next.ValueSum / n;
     const ReadingSummary summary{next.MeanValue, next.HalfRange(), std::nullopt, std::nullopt};
     SummaryTexts texts = ShowReadingSummary(summary.mean, summary.amplitude);
-    next.BuildReportHeader(summary, "");
     try {
+        next.BuildReportHeader(summary, "");
         next.StandardiseValues();
     } catch (const AnalysisError&) {
-        // Distinct values whose variance rounds to zero or overflows.
+        // Distinct values whose variance rounds to zero, or whose range or spread overflows.
         return {AcceptOutcome::AllValuesEqual, noUsableSpread(), std::nullopt};
     }
     state = std::move(next);

@@ -89,7 +89,8 @@ struct AcceptResult
 // refusal the state is left unchanged.
 // The tests run in this order: column lengths, fewer than two pairs, all values equal.
 // AllValuesEqual also stands for distinct values whose variance cannot be computed
-// (it rounds to zero or overflows); its message then says so. Every refusal carries a
+// (it rounds to zero or overflows) or whose mean or half range overflows; its message
+// then says so. Every refusal carries a
 // message with the title "Error".
 AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& values, AnalysisState& state);
 

@@ -4,6 +4,7 @@
 #include "data/GuardedReading.h"
 #include "data/SingleCycleReader.h"
 #include "state/Errors.h"
+#include "state/SquareSums.h"
 #include "state/TypedNumber.h"
 
 #include <cmath>
@@ -17,11 +18,11 @@ namespace {
 // Half-width of a 95% interval in standard deviations.
 constexpr double IntervalFactor = 1.96;
 
-// Population standard deviation of `count` figures from their sum and their sum of
-// squares; a variance that rounding leaves below 0 counts as 0.
-double spread(double sum, double squareSum, double count)
+// Population standard deviation of the figures, divisor `count`; a variance that
+// rounding leaves below 0 counts as 0.
+double spread(const StreamingSquareSum& figures, double count)
 {
-    double variance = (squareSum - sum * sum / count) / count;
+    double variance = figures.deviationSquareSum(count) / count;
     if (variance < 0)
         variance = 0;
     return std::sqrt(variance);
@@ -35,6 +36,7 @@ std::pair<double, double> interval(double centre, double sd)
 ReadOutcome shortfall(AnalysisState& state, FieldReader& file, ReadingResult& result)
 {
     result.messages.push_back(ReaderMessages::cyclesShortfall());
+    result.twoFieldsOnEveryLine = file.EveryLineHoldsTwoFields(); // the file is at its end
     file.close();
     state.SameParameters = 0;
     return ReadOutcome::TooFewPoints;
@@ -44,8 +46,9 @@ ReadOutcome shortfall(AnalysisState& state, FieldReader& file, ReadingResult& re
 //
 // Method: the file is read once, cycle by cycle. Values[j] sums the j-th value of the
 // averaged cycles; per cycle only its sum and its extremes are kept, which give the
-// cycle's mean and half range; the sums of these figures and of their squares give
-// the spread between cycles at the end.
+// cycle's mean and half range; the streamed sums of these figures and of their squares
+// give the spread between cycles at the end (StreamingSquareSum: constant memory
+// however many cycles are averaged).
 ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::optional<FieldReader>& file,
                        ReadingResult& result)
 {
@@ -76,9 +79,8 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
     }
 
     state.ValueSum = 0; // sum of the per-cycle means
-    double meanSquareSum = 0;
-    double amplitudeSum = 0;
-    double amplitudeSquareSum = 0;
+    StreamingSquareSum means;
+    StreamingSquareSum amplitudes;
     for (double k = 1; k <= cycles; k += 1) {
         state.ResetExtremes();
         double cycleSum = 0;
@@ -92,16 +94,18 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
         }
         const double m = cycleSum / state.PointCount;
         state.ValueSum += m;
-        meanSquareSum += m * m;
-        const double a = state.HalfRange();
-        amplitudeSum += a;
-        amplitudeSquareSum += a * a;
+        means.add(m);
+        amplitudes.add(state.HalfRange());
+    }
+    if (input.countRest) {
+        result.unreadFields = file->SkipRemainingFields();
+        result.twoFieldsOnEveryLine = file->EveryLineHoldsTwoFields();
     }
     file->close();
 
-    const double amplitudeSd = spread(amplitudeSum, amplitudeSquareSum, cycles);
-    const double meanSd = spread(state.ValueSum, meanSquareSum, cycles);
-    ReadingSummary summary{state.ValueSum / cycles, amplitudeSum / cycles, std::nullopt, std::nullopt};
+    const double amplitudeSd = spread(amplitudes, cycles);
+    const double meanSd = spread(means, cycles);
+    ReadingSummary summary{state.ValueSum / cycles, amplitudes.sum() / cycles, std::nullopt, std::nullopt};
     result.summaryTexts = ShowReadingSummary(summary.mean, summary.amplitude);
     state.MeanValue = summary.mean;
     if (cycles > 1) {

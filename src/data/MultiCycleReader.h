@@ -19,7 +19,8 @@
 // Completed (summary with intervals when C > 1, summaryTexts); FatalDataError (error
 // set: the path, the line and field of the last field read, and the reason, e.g.
 // "spacing must not be 0", "all values are equal", or the field reader's own reason).
-// Page changes are the window's.
+// When the file was read to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine
+// tells whether every line held two fields. Page changes are the window's.
 
 #include "data/ReadingResult.h"
 #include "state/AnalysisState.h"
@@ -35,6 +36,9 @@ struct MultiCycleInput
     std::string cyclesText; // Text6, cycles to average (C)
     std::string skipText; // Text7, cycles to skip (K)
     std::string fileName; // Text3
+    // After the averaged cycles, go on to the end of the file counting the fields not
+    // read (result.unreadFields), as for the single-cycle reader.
+    bool countRest = false;
 };
 
 ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input);

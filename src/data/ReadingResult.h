@@ -38,6 +38,9 @@ struct ReadingResult
     std::optional<ReadingSummary> summary; // raw figures; set when Completed
     std::optional<SummaryTexts> summaryTexts; // the two "Confirm parameters" boxes
     std::optional<DataError> error; // the reason, when FatalDataError
+    // What the reading passed over, for a caller that reports it (see countRest):
+    std::optional<long> unreadFields; // fields after the series, when counted
+    bool twoFieldsOnEveryLine = false; // a values-only file read to its end looks like pairs
 };
 
 // The texts of the reader messages.

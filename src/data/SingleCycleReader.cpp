@@ -45,9 +45,10 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
     long count = 0;
     double previousMark = 0;
     bool wrapped = false;
+    bool atEnd = false;
     // The end test comes before the time mark (or the value), never between the two: a
     // time mark without its value is a data error.
-    while (!file->AtEnd()) {
+    while (!(atEnd = file->AtEnd())) {
         if (timeMarks) {
             double& mark = state.TimeMarks.at(count);
             mark = file->ReadField("time mark");
@@ -84,6 +85,11 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
         if (static_cast<double>(count) >= state.PointCount)
             break;
     }
+    if (!atEnd && input.countRest) {
+        result.unreadFields = file->SkipRemainingFields();
+        atEnd = true;
+    }
+    result.twoFieldsOnEveryLine = !timeMarks && atEnd && file->EveryLineHoldsTwoFields();
     file->close();
 
     if (static_cast<double>(count) < state.PointCount && !timeMarks) {

@@ -16,7 +16,9 @@
 // field of the last field read, and the reason, e.g. "spacing must not be 0", "all
 // values are equal", "more than 4801 values needed: index 4801 beyond the limit of 4800
 // data points", or the field reader's own reason). The limit notice comes first among
-// the messages when a value was stored at index 4800.
+// the messages when a value was stored at index 4800. When a values-only file was read
+// to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine tells whether every line
+// held two fields, as a file of time marks and values does.
 
 #include "data/ReadingResult.h"
 #include "state/AnalysisState.h"
@@ -30,6 +32,10 @@ struct SingleCycleInput
     std::string periodText; // Text1, hours
     std::string spacingText; // Text4, minutes (ignored with time marks)
     std::string fileName; // Text3: the name alone, for the report header
+    // After the cycle, go on to the end of the file counting the fields not read
+    // (result.unreadFields), so that a caller can say what was left out. The window
+    // reads no further than the cycle.
+    bool countRest = false;
 };
 
 // Reads state.DataFilePath; uses state.HasTimeMarks and state.DataSource.

@@ -2,9 +2,11 @@
 
 #include "state/Errors.h"
 #include "state/NumberFormat.h"
+#include "state/SquareSums.h"
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace korvel {
@@ -94,8 +96,14 @@ void AnalysisState::StandardiseValues()
     // Equal values leave a variance of rounding noise, not of the data.
     if (allEqual)
         throw AnalysisError("all values are equal");
-    const double variance = (s2 - s1 * s1 / n) / n;
-    if (!(variance > 0) || !std::isfinite(variance))
+    const double squares = AccurateSquareSum(
+        OnePassSquareSum(s1, s2, n),
+        TwoPassSquareSum(std::span(Values.data(), static_cast<std::size_t>(length)), s1, n));
+    const double variance = squares / n;
+    // The values are finite, so a spread that is not is one that overflowed.
+    if (!std::isfinite(variance))
+        throw AnalysisError("the spread of the values overflows");
+    if (!(variance > 0))
         throw AnalysisError("the variance of the values is not a positive number");
     const double sd = std::sqrt(variance);
     const double mean = s1 / n;
@@ -111,8 +119,27 @@ void AnalysisState::StandardiseValues()
     MeanValue = 0;
 }
 
+void RequireFiniteSummary(const ReadingSummary& summary)
+{
+    const auto require = [](double figure, const char* what) {
+        if (!std::isfinite(figure))
+            throw AnalysisError(std::string(what) + " overflows");
+    };
+    require(summary.mean, "the mean of the data");
+    require(summary.amplitude, "the amplitude of the data");
+    if (summary.meanInterval) {
+        require(summary.meanInterval->first, "the 95% interval of the mean");
+        require(summary.meanInterval->second, "the 95% interval of the mean");
+    }
+    if (summary.amplitudeInterval) {
+        require(summary.amplitudeInterval->first, "the 95% interval of the amplitude");
+        require(summary.amplitudeInterval->second, "the 95% interval of the amplitude");
+    }
+}
+
 void AnalysisState::BuildReportHeader(const ReadingSummary& summary, const std::string& fileName)
 {
+    RequireFiniteSummary(summary);
     std::string header;
     if (DataSource == "Keyboard") {
         header += ' ';

@@ -83,15 +83,24 @@ struct AnalysisState
     double HalfRange() const;
 
     // Turns the series into z-scores with the population standard deviation, then
-    // tracks the extremes of the z-scores and sets MeanValue to 0. Throws
-    // AnalysisError, writing nothing, when there are no points, when all values are
-    // equal, or when the variance is not a positive finite number.
+    // tracks the extremes of the z-scores and sets MeanValue to 0. The sum of squared
+    // deviations is the one-pass form unless it lost precision (see SquareSums.h).
+    // Throws AnalysisError, writing nothing, when there are no points, when all values
+    // are equal, when the variance is not positive, or when it overflows ("the spread
+    // of the values overflows").
     void StandardiseValues();
 
     // Replaces ReportHeader. fileName is the name alone (as the chooser shows it);
-    // it is written upper-cased unless DataSource is "Keyboard".
+    // it is written upper-cased unless DataSource is "Keyboard". Throws AnalysisError,
+    // leaving ReportHeader as it was, when a figure of the summary is not finite
+    // (RequireFiniteSummary).
     void BuildReportHeader(const ReadingSummary& summary, const std::string& fileName);
 };
+
+// Every figure a reader hands on is finite: throws AnalysisError naming the first that
+// is not ("the mean of the data overflows", "the 95% interval of the amplitude
+// overflows", ...).
+void RequireFiniteSummary(const ReadingSummary& summary);
 
 // ShowReadingSummary's two figures, formatted for the "Confirm parameters" boxes.
 SummaryTexts ShowReadingSummary(double mean, double amplitude);

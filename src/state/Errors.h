@@ -8,23 +8,27 @@
 namespace korvel {
 
 // A data file that cannot be read as the format requires, or a reading that cannot be
-// completed (the window's "CORRUPT DATA!" path). file/line/field say where, when known
-// (line and field are 1-based; 0 when they do not apply).
+// completed (the window's "CORRUPT DATA!" path). file/line/field say where, when known:
+// field counts the fields of the whole file, fieldOnLine those of its line (all
+// 1-based; 0 when they do not apply). what() is "FILE: line L: field P (field F of the
+// file): reason", shorter when places are unknown.
 class DataError : public std::runtime_error
 {
 public:
-    DataError(std::string reason, std::string file = {}, long line = 0, long field = 0);
+    DataError(std::string reason, std::string file = {}, long line = 0, long field = 0, long fieldOnLine = 0);
 
     const std::string& reason() const { return m_reason; }
     const std::string& file() const { return m_file; }
     long line() const { return m_line; }
     long field() const { return m_field; }
+    long fieldOnLine() const { return m_fieldOnLine; }
 
 private:
     std::string m_reason;
     std::string m_file;
     long m_line;
     long m_field;
+    long m_fieldOnLine;
 };
 
 // What an analysis refusal is about, so that the window can lead back to the box that

@@ -150,12 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--spacing", "60", "cosine.txt", "bad.txt", "late_peak.txt"},
                   1,
                   CosineReport + "\n" + LatePeakReport,
-                  "bad.txt: line 3: field 3: 'abc' is not a number\n"},
+                  "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"},
         ExactCase{"AllValuesEqual",
                   {"--period", "4", "--spacing", "60", "flat.txt"},
                   1,
                   "",
-                  "flat.txt: line 4: field 4: all values are equal\n"},
+                  "flat.txt: line 4: field 1 (field 4 of the file): all values are equal\n"},
         // Defaults: 24 h at 6 min is 240 values. The message's line break becomes two blanks.
         ExactCase{"TooFewValues",
                   {"short.txt"},
@@ -372,7 +372,7 @@ TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
                                      "a,b.txt", "say \"hi\".txt", "bad.txt", "short.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "bad.txt: line 3: field 3: 'abc' is not a number\n"
+              "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"
               "short.txt:  24 data points expected   10 data points found\n");
     const std::vector<std::string> lines = csvLines(result.out);
     ASSERT_EQ(lines.size(), 6u);
@@ -399,7 +399,7 @@ TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
     const std::string figures = lines[1].substr(lines[1].find(','));
     EXPECT_EQ(lines[2], "\"a,b.txt\"" + figures);
     EXPECT_EQ(lines[3], "\"say \"\"hi\"\".txt\"" + figures);
-    EXPECT_EQ(lines[4], "bad.txt,,,,,,,,,,,,,,,line 3: field 3: 'abc' is not a number");
+    EXPECT_EQ(lines[4], "bad.txt,,,,,,,,,,,,,,,line 3: field 1 (field 3 of the file): 'abc' is not a number");
     EXPECT_EQ(lines[5], "short.txt,,,,,,,,,,,,,,, 24 data points expected   10 data points found");
 }
 
@@ -441,7 +441,7 @@ TEST_F(CliProgram, SvgOfEachAnalysedFile)
         = run({"--svg=graphs", "--spacing", "60", "cosine.txt", "bad.txt", "late_peak.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, CosineReport + "\n" + LatePeakReport);
-    EXPECT_EQ(result.err, "bad.txt: line 3: field 3: 'abc' is not a number\n");
+    EXPECT_EQ(result.err, "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n");
     for (const char* name : {"cosine.svg", "late_peak.svg"}) {
         const std::string svg = fileText((s_folder / "graphs" / name).string());
         EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << name;

@@ -41,7 +41,7 @@ TEST(AnalyseFile, NamesTheFileOnceInADataError)
     const std::string path = fixture("bad.txt");
     const FileOutcome outcome = AnalyseFile(hourly(), path);
     ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(*outcome.error, "line 3: field 3: 'abc' is not a number");
+    EXPECT_EQ(*outcome.error, "line 3: field 1 (field 3 of the file): 'abc' is not a number");
     EXPECT_FALSE(outcome.analysis);
     EXPECT_EQ(outcome.path, path);
 }

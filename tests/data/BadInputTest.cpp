@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"AllValuesEqual", "all_equal.txt", Reader::Values, FatalDataError, "all values are equal", 24,
                 24},
         BadFile{"NearTheLargestDouble", "huge_values.txt", Reader::Values, FatalDataError,
-                "the variance of the values is not a positive number", 24, 24},
+                "the amplitude of the data overflows", 24, 24},
         // Time marks.
         BadFile{"TimeMarkWithoutValue", "timed_mark_without_value.txt", Reader::Timed, FatalDataError,
                 "value missing: the file ends", 3, 5},

@@ -107,7 +107,8 @@ TEST(FieldReader, FinalLineBreakMakesNoDifference)
     }
 }
 
-// Files that do not read: the reason with the line and field of the bad field.
+// Files that do not read: the reason with the line of the bad field and its place in
+// the file and on its line (the last column; 1 where not given).
 struct Refused
 {
     const char* name;
@@ -115,6 +116,7 @@ struct Refused
     std::string reason;
     long line;
     long field;
+    long fieldOnLine = 1;
 };
 
 class FieldReaderRefuses : public testing::TestWithParam<Refused>
@@ -129,20 +131,22 @@ TEST_P(FieldReaderRefuses, NamesTheField)
     EXPECT_EQ(got.error->reason(), c.reason);
     EXPECT_EQ(got.error->line(), c.line);
     EXPECT_EQ(got.error->field(), c.field);
+    EXPECT_EQ(got.error->fieldOnLine(), c.fieldOnLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Format, FieldReaderRefuses,
-                         testing::Values(Refused{"TwoCommas", "1,,2\n", "empty field", 1, 2},
-                                         Refused{"CommaBeforeLineBreak", "1\n2,\n3\n", "empty field", 2, 3},
-                                         Refused{"CommaAtEnd", "1\n2,", "empty field", 2, 3},
-                                         Refused{"CommaAtEndBlanks", "1\n2, \t", "empty field", 2, 3},
+                         testing::Values(Refused{"TwoCommas", "1,,2\n", "empty field", 1, 2, 2},
+                                         Refused{"CommaBeforeLineBreak", "1\n2,\n3\n", "empty field", 2, 3,
+                                                 2},
+                                         Refused{"CommaAtEnd", "1\n2,", "empty field", 2, 3, 2},
+                                         Refused{"CommaAtEndBlanks", "1\n2, \t", "empty field", 2, 3, 2},
                                          Refused{"CommaStartsLine", "1\n,2\n", "empty field", 2, 2},
                                          Refused{"NA", "1\nNA\n", "'NA' is not a number", 2, 2},
                                          Refused{"Nan", "nan", "'nan' is not a number", 1, 1},
                                          Refused{"Inf", "inf", "'inf' is not a number", 1, 1},
                                          Refused{"MinusInf", "-inf", "'-inf' is not a number", 1, 1},
                                          Refused{"Infinity", "Infinity", "'Infinity' is not a number", 1, 1},
-                                         Refused{"Letters", "1 abc", "'abc' is not a number", 1, 2},
+                                         Refused{"Letters", "1 abc", "'abc' is not a number", 1, 2, 2},
                                          Refused{"TrailingJunk", "12abc", "'12abc' is not a number", 1, 1},
                                          Refused{"TwoPoints", "1.2.3", "'1.2.3' is not a number", 1, 1},
                                          Refused{"Hex", "0x1A", "'0x1A' is not a number", 1, 1},
@@ -186,7 +190,56 @@ TEST(FieldReader, ReadingPastTheEndNamesWhatIsMissing)
         EXPECT_EQ(e.file(), file.path());
         EXPECT_EQ(e.line(), 2); // the last field read
         EXPECT_EQ(e.field(), 3);
-        EXPECT_EQ(std::string(e.what()), file.path() + ": line 2: field 3: value missing: the file ends");
+        EXPECT_EQ(e.fieldOnLine(), 1);
+        EXPECT_EQ(std::string(e.what()),
+                  file.path() + ": line 2: field 1 (field 3 of the file): value missing: the file ends");
+    }
+}
+
+// The rest of a file is passed over without being read as numbers; the lines passed
+// still count for the pairs test.
+TEST(FieldReader, SkipsTheRestCountingItsFields)
+{
+    struct Case
+    {
+        std::string content;
+        int read; // fields read before skipping
+        long skipped;
+        bool pairs;
+    };
+    const Case cases[] = {
+        {"1\n2\n3\n4\n", 1, 3, false},
+        {"8 1\n9 2\r\n10 abc\n\n11,4", 3, 5, true}, // a pair split by the reading
+        {"8 1\n9 2\n10\n", 2, 3, false},
+        {"8 1\n9 2 7\n", 2, 3, false},
+        {"8 1", 2, 0, true},
+        {"1\n", 1, 0, false},
+        {Bom + "1 2\n3 4", 0, 4, true},
+        {"", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        const TempFile file(c.content);
+        FieldReader reader(file.path());
+        for (int k = 0; k < c.read; ++k)
+            reader.ReadField();
+        EXPECT_EQ(reader.SkipRemainingFields(), c.skipped) << c.content;
+        EXPECT_TRUE(reader.AtEnd()) << c.content;
+        EXPECT_EQ(reader.EveryLineHoldsTwoFields(), c.pairs) << c.content;
+        EXPECT_EQ(reader.fieldNumber(), c.read) << c.content;
+    }
+}
+
+TEST(FieldReader, KnowsAFileOfPairsOnceReadToItsEnd)
+{
+    for (const auto& [content, pairs] : {std::pair<std::string, bool>{"8 1\n8.5 2\r\n\n9,3\n", true},
+                                         {"8 1\n8.5\n", false},
+                                         {"8 1 2\n", false},
+                                         {"8\n1\n", false}}) {
+        const TempFile file(content);
+        FieldReader reader(file.path());
+        while (!reader.AtEnd())
+            reader.ReadField();
+        EXPECT_EQ(reader.EveryLineHoldsTwoFields(), pairs) << content;
     }
 }
 

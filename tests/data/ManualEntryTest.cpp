@@ -319,7 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{{6, 12, 18}, {4, 4, 4}, AcceptOutcome::AllValuesEqual, "equal"},
                       RefusalCase{{6, 12}, {0, 0}, AcceptOutcome::AllValuesEqual, "equal"},
                       // distinct, but the sum of squares overflows
-                      RefusalCase{{6, 12}, {1e200, -1e200}, AcceptOutcome::AllValuesEqual, "standardised"}));
+                      RefusalCase{{6, 12}, {1e200, -1e200}, AcceptOutcome::AllValuesEqual, "standardised"},
+                      // the half range and the sum overflow before the squares do
+                      RefusalCase{
+                          {6, 12}, {1.7e308, -1.7e308}, AcceptOutcome::AllValuesEqual, "standardised"},
+                      RefusalCase{{6, 12}, {1e308, 1.5e308}, AcceptOutcome::AllValuesEqual, "standardised"}));
 
 TEST(AcceptManualDataTest, TheColumnMessageIsExact)
 {

@@ -82,6 +82,44 @@ TEST(MultiCycleReader, WorkedExample)
     EXPECT_EQ(state->Values.at(4800L), 0);
 }
 
+// The worked example shifted by a large offset: the spread of the cycle means and the
+// standardised cycle are those of the unshifted file (the one-pass sums of squares of
+// the means lose every digit at 1e12).
+TEST(MultiCycleReader, LargeOffsetKeepsTheSpreads)
+{
+    const std::vector<double> raw{6, 14, 10, 10, 7, 17, 12, 12, 8, 20, 14, 14};
+    for (const double offset : {1e8, 1e12}) {
+        std::vector<double> shifted = raw;
+        for (double& v : shifted)
+            v += offset;
+        const TempFile file(lines(shifted));
+        auto state = diskState(file.path());
+        const ReadingResult result = MultiCycleReader(*state, input("4", "60", "3", "0"));
+        ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
+        const ReadingSummary& s = *result.summary;
+        EXPECT_EQ(s.mean, 12 + offset);
+        EXPECT_NEAR(s.meanInterval->first - offset, 12 - 1.96 * std::sqrt(8.0 / 3), 1e-12 * offset);
+        EXPECT_NEAR(s.meanInterval->second - offset, 12 + 1.96 * std::sqrt(8.0 / 3), 1e-12 * offset);
+        EXPECT_NEAR(s.amplitudeInterval->first, 5 - 1.96 * std::sqrt(2.0 / 3), 1e-12);
+        const double sd = std::sqrt(12.5);
+        EXPECT_NEAR(state->Values.at(0L), -5 / sd, 1e-12) << offset;
+        EXPECT_NEAR(state->Values.at(1L), 5 / sd, 1e-12) << offset;
+    }
+}
+
+// Cycle means whose squares overflow: the interval cannot be given, the reading fails
+// and says why.
+TEST(MultiCycleReader, SpreadThatOverflowsFailsTheReading)
+{
+    const TempFile file(lines({1e160, 1, 2, 3, -1e160, 1, 2, 3}));
+    auto state = diskState(file.path());
+    const ReadingResult result = MultiCycleReader(*state, input("4", "60", "2", "0"));
+    EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->reason(), "the 95% interval of the mean overflows");
+    EXPECT_FALSE(result.summary);
+}
+
 TEST(MultiCycleReader, SkipsThenAveragesPointByPoint)
 {
     // Hourly values 1..72: cycle 1 skipped, 25..48 averaged with 49..72.

@@ -146,6 +146,45 @@ TEST(Standardise, FractionalPointCountDividesByItUnchanged)
     EXPECT_DOUBLE_EQ(state->MinValue, (1 - mean) / sd);
 }
 
+// A large offset must not move the z-scores: the one-pass variance loses its digits
+// there (at 1e12 it has none left) and the two-pass one takes over. The values are
+// multiples of 1/8, so that the shifted series is exact.
+TEST(Standardise, LargeOffsetGivesTheZScoresOfTheUnshiftedSeries)
+{
+    std::vector<double> raw(24);
+    for (std::size_t k = 0; k < raw.size(); ++k)
+        raw[k] = std::round(8 * (10 + 3 * std::cos(2 * M_PI * (static_cast<double>(k) - 6) / 24))) / 8
+            + static_cast<double>(k % 5) / 4;
+    auto plain = stateWith(raw);
+    plain->StandardiseValues();
+    for (const double offset : {1e8, 1e12}) {
+        std::vector<double> shifted = raw;
+        for (double& v : shifted)
+            v += offset;
+        auto state = stateWith(shifted);
+        state->StandardiseValues();
+        for (long i = 0; i < 24; ++i)
+            EXPECT_NEAR(state->Values.at(i), plain->Values.at(i), offset * 1e-16) << offset << " at " << i;
+        EXPECT_NEAR(state->MaxValue, plain->MaxValue, offset * 1e-16);
+    }
+}
+
+// Squares beyond the range of a double with a spread inside it: the two-pass sum still
+// standardises them.
+TEST(Standardise, SquaresThatOverflowWithAFiniteSpread)
+{
+    const std::vector<double> raw{10.5, 9.25, 11, 8.75, 10};
+    std::vector<double> scaled;
+    for (const double v : raw)
+        scaled.push_back(v * 1.5e153); // each square beyond 1.8e308
+    auto plain = stateWith(raw);
+    plain->StandardiseValues();
+    auto state = stateWith(scaled);
+    state->StandardiseValues();
+    for (long i = 0; i < 5; ++i)
+        EXPECT_NEAR(state->Values.at(i), plain->Values.at(i), 1e-12) << i;
+}
+
 struct RefusedCase
 {
     const char* name;
@@ -176,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandardiseRefuses,
                          testing::Values(RefusedCase{"NoPoints", {}, 0},
                                          RefusedCase{"LessThanOnePoint", {5}, 0.5},
                                          RefusedCase{"AllEqual", {4.2, 4.2, 4.2, 4.2}, 4},
-                                         // The squares overflow: the variance is not finite.
+                                         // The squares and the deviations overflow.
                                          RefusedCase{"VarianceNotFinite", {1e200, -1e200, 1e200}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -226,6 +265,29 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{
             "SourceUnset", "", {0, 1, {}, {}}, "File: RAT_7B.TXT\n\r\n\rMean: 0.0\r\nAmplitude: 1.0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A figure that is not finite never reaches the header.
+TEST(ReportHeader, RefusesAFigureThatOverflowed)
+{
+    const double inf = INFINITY;
+    const std::pair<ReadingSummary, std::string> cases[] = {
+        {{inf, 1, {}, {}}, "the mean of the data overflows"},
+        {{0, NAN, {}, {}}, "the amplitude of the data overflows"},
+        {{0, 1, std::pair(-inf, inf), std::pair(1.0, 1.0)}, "the 95% interval of the mean overflows"},
+        {{0, 1, std::pair(0.0, 0.0), std::pair(NAN, NAN)}, "the 95% interval of the amplitude overflows"},
+    };
+    for (const auto& [summary, reason] : cases) {
+        AnalysisState state;
+        state.ReportHeader = "an earlier header";
+        try {
+            state.BuildReportHeader(summary, "a.txt");
+            ADD_FAILURE() << reason;
+        } catch (const AnalysisError& e) {
+            EXPECT_EQ(std::string(e.what()), reason);
+        }
+        EXPECT_EQ(state.ReportHeader, "an earlier header");
+    }
+}
 
 TEST(ReadingSummary, ShowsBothFiguresWithUpToThreeDecimals)
 {
