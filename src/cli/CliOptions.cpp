@@ -20,6 +20,7 @@ enum class Range
     AboveZero,
     AtLeastOne,
     NotNegative,
+    ClockTime, // 0 up to, not including, 24
     Any
 };
 
@@ -33,7 +34,7 @@ struct ValueOption
 constexpr ValueOption NumberOptions[] = {
     {"--period", Range::AboveZero, &CliOptions::periodText},
     {"--spacing", Range::AboveZero, &CliOptions::spacingText},
-    {"--first-point", Range::Any, &CliOptions::firstPointText},
+    {"--first-point", Range::ClockTime, &CliOptions::firstPointText},
     {"--average", Range::AtLeastOne, &CliOptions::cyclesText},
     {"--skip", Range::NotNegative, &CliOptions::skipText},
     {"--threshold", Range::Any, &CliOptions::criterionText},
@@ -79,6 +80,10 @@ std::string checkNumber(const ValueOption& option, const std::string& value)
         if (!(number >= 0))
             return name + " must be 0 or more, not " + inQuotes(value);
         break;
+    case Range::ClockTime:
+        if (!(number >= 0 && number < 24))
+            return name + " must be a clock time from 0 to below 24, not " + inQuotes(value);
+        break;
     case Range::Any:
         break;
     }
@@ -115,6 +120,8 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
             options.multiCycle = true;
         if (name == "--threshold")
             options.thresholdTicked = true;
+        if (name == "--first-point")
+            options.firstPointGiven = true;
     } else if (name == "--format") {
         if (value == "report")
             options.format = OutputFormat::Report;
@@ -139,6 +146,8 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
         parsed.message = std::string(Program) + ": " + std::string(TimeMarksRefusal);
         return parsed;
     }
+    if (options.timeMarks && options.firstPointGiven)
+        return refuse("--first-point cannot be used with --times: time marks are clock times already");
     if (options.svgDir) {
         std::error_code error;
         if (!std::filesystem::is_directory(*options.svgDir, error))
@@ -165,6 +174,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         if (argument == "--") {
             optionsEnded = true;
             continue;
+        }
+        if (argument == "-h") {
+            parsed.action = CliAction::ShowHelp;
+            return parsed;
         }
         if (argument.rfind("--", 0) != 0)
             return refuse("unknown option " + inQuotes(argument));
@@ -207,6 +220,7 @@ std::string UsageText()
 {
     return "Usage: korvel-cli [OPTION]... FILE...\n"
            "Find the acrophase of a daily rhythm in each data FILE and print the results.\n"
+           "A FILE of - is standard input.\n"
            "\n"
            "A data file holds decimal numbers, one value per line; with --times each line\n"
            "holds a clock time in hours (0 to 24) and a value. Several cycles of values may\n"
@@ -214,7 +228,8 @@ std::string UsageText()
            "\n"
            "  --period H        period of the cycle in hours (default 24)\n"
            "  --spacing MIN     minutes between two values (default 6)\n"
-           "  --first-point H   clock time of the first value in hours (default 0)\n"
+           "  --first-point H   clock time of the first value in hours, from 0 to below 24\n"
+           "                    (default 0); not with --times\n"
            "  --times           the file holds time marks and values (one cycle only;\n"
            "                    the values are taken an hour apart, whatever --spacing says)\n"
            "  --average C       average C cycles point by point (default 1)\n"
@@ -224,11 +239,15 @@ std::string UsageText()
            "  --format FORMAT   report (default): the results text of each file;\n"
            "                    csv: one row of figures per file\n"
            "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
-           "  --help            show this help and exit\n"
+           "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
+           "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
            "Option values are plain decimal numbers with a point (e.g. 7.5); both\n"
            "'--period 12' and '--period=12' work, and '--' ends the options.\n"
+           "\n"
+           "Diagnostics go to standard error, one line each: FILE: reason when a file\n"
+           "cannot be analysed, FILE: warning: notice for what was left out.\n"
            "\n"
            "Exit status: 0 when every file was analysed, 1 when a file could not be\n"
            "analysed (the others still are), 2 for a usage error.\n";

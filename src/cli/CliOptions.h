@@ -4,8 +4,8 @@
 // Option values are kept as the texts given, as the window keeps the texts of its
 // boxes; the core reads them as typed numbers itself. Parsing only checks that each
 // value is a plain decimal number in its range. Arguments are taken in order: the
-// first of --help, --version or a faulty argument decides; "--" ends the options,
-// and options may also follow the files.
+// first of --help (or -h), --version or a faulty argument decides; "--" ends the
+// options, and options may also follow the files. "-" is a file: standard input.
 
 #include <optional>
 #include <string>
@@ -25,7 +25,8 @@ struct CliOptions
 {
     std::string periodText = "24"; // hours, above 0
     std::string spacingText = "6"; // minutes, above 0; not used with time marks
-    std::string firstPointText = "0"; // clock time of the first value, hours
+    std::string firstPointText = "0"; // clock time of the first value, hours, 0 to below 24
+    bool firstPointGiven = false; // refused with time marks, which are clock times already
     bool timeMarks = false; // files of time marks and values
     bool multiCycle = false; // --average or --skip given: several cycles averaged
     std::string cyclesText = "1"; // cycles to average, at least 1
@@ -40,7 +41,7 @@ struct CliOptions
 enum class CliAction
 {
     Run, // options hold what to do
-    ShowHelp, // --help
+    ShowHelp, // --help or -h
     ShowVersion, // --version
     Refuse // a usage error: message holds the one line to print on stderr
 };

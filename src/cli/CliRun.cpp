@@ -4,6 +4,7 @@
 #include "cli/CsvWriter.h"
 #include "cli/FileAnalysis.h"
 #include "cli/ReportWriter.h"
+#include "cli/StandardInput.h"
 #include "cli/SvgFile.h"
 
 #include <optional>
@@ -11,6 +12,30 @@
 namespace korvel::cli {
 
 namespace {
+
+// One diagnostic line about a file: its name, then the text. A name or text holding a
+// line break still gives one line.
+void diagnose(std::ostream& err, const std::string& path, const std::string& text)
+{
+    err << OnOneLine(DisplayName(path) + ": " + text) << '\n';
+}
+
+// Writes the graph under a name no earlier graph of the run has; false on failure.
+bool writeGraph(const std::string& dir, const FileOutcome& outcome, SvgNames& names, std::ostream& err)
+{
+    const std::string svgPath = names.choose(dir, outcome.path);
+    const std::string natural = SvgPath(dir, outcome.path);
+    if (svgPath != natural)
+        diagnose(err, outcome.path,
+                 "warning: the graph is written as " + svgPath + "; " + natural
+                     + " holds the graph of an earlier file");
+    if (const auto failure = WriteSvgFile(svgPath, outcome.svg)) {
+        diagnose(err, outcome.path, *failure);
+        return false;
+    }
+    names.markWritten(svgPath);
+    return true;
+}
 
 // The output of every file is flushed before the next file is read, so that a long
 // batch shows its progress and its diagnostics stay beside the file they are about.
@@ -24,12 +49,13 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
         report.emplace(out);
 
     int status = ExitAnalysed;
+    SvgNames svgNames;
     for (const std::string& path : options.files) {
         const FileOutcome outcome = AnalyseFile(options, path);
         for (const std::string& warning : outcome.warnings)
-            err << path << ": warning: " << warning << '\n';
+            diagnose(err, path, "warning: " + warning);
         if (outcome.error) {
-            err << path << ": " << *outcome.error << '\n';
+            diagnose(err, path, *outcome.error);
             status = ExitFileFailed;
         }
         if (csv)
@@ -37,12 +63,8 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
         else if (outcome.analysis)
             report->write(outcome.analysis->report);
         out.flush();
-        if (outcome.analysis && options.svgDir) {
-            if (const auto failure = WriteSvgFile(*options.svgDir, path, outcome.svg)) {
-                err << path << ": " << *failure << '\n';
-                status = ExitFileFailed;
-            }
-        }
+        if (outcome.analysis && options.svgDir && !writeGraph(*options.svgDir, outcome, svgNames, err))
+            status = ExitFileFailed;
     }
     return status;
 }

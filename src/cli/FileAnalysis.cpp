@@ -1,5 +1,6 @@
 #include "cli/FileAnalysis.h"
 
+#include "cli/StandardInput.h"
 #include "data/MultiCycleReader.h"
 #include "data/SingleCycleReader.h"
 #include "output/GraphPrimitives.h"
@@ -19,10 +20,44 @@ constexpr const char* TimeMarksInterval = "60";
 
 ReadingResult read(AnalysisState& state, const CliOptions& options, const std::string& fileName)
 {
+    // The rest of the file is counted, so that what was left out can be told.
     if (options.multiCycle)
         return MultiCycleReader(
-            state, {options.periodText, options.spacingText, options.cyclesText, options.skipText, fileName});
-    return SingleCycleReader(state, {options.periodText, options.spacingText, fileName});
+            state,
+            {options.periodText, options.spacingText, options.cyclesText, options.skipText, fileName, true});
+    return SingleCycleReader(state, {options.periodText, options.spacingText, fileName, true});
+}
+
+std::string counted(long count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the reading passed over without a word, as notices.
+std::vector<std::string> leftOut(const ReadingResult& reading, const CliOptions& options)
+{
+    std::vector<std::string> notices;
+    // Too many points for one cycle is itself the refusal, not a notice.
+    if (reading.limitNoticeShown && reading.outcome != ReadOutcome::TooManyPoints)
+        notices.push_back(OnOneLine(ReaderMessages::limitNotice().text));
+    if (reading.unreadFields && *reading.unreadFields > 0) {
+        const long fields = *reading.unreadFields;
+        if (options.timeMarks)
+            notices.push_back(counted((fields + 1) / 2, "pair", "pairs") + " after the first "
+                              + std::to_string(MaxPoints) + " were not read; " + std::to_string(MaxPoints)
+                              + " data points is the limit");
+        else if (options.multiCycle)
+            notices.push_back(counted(fields, "value after the averaged cycles was",
+                                      "values after the averaged cycles were")
+                              + " not read");
+        else
+            notices.push_back(
+                counted(fields, "value after the first cycle was", "values after the first cycle were")
+                + " not read; --average reads several cycles");
+    }
+    if (reading.twoFieldsOnEveryLine)
+        notices.push_back("every line holds two numbers; use --times for clock times and values");
+    return notices;
 }
 
 // The reason of a data error, without the path that the outcome already names.
@@ -59,6 +94,8 @@ std::string OnOneLine(std::string_view message)
 
 std::string BaseName(const std::string& path)
 {
+    if (IsStandardInput(path))
+        return DisplayName(path);
     return std::filesystem::path(path).filename().string();
 }
 
@@ -70,16 +107,14 @@ FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
         // The state holds two series of 4801 numbers: too large for the stack of a loop.
         const auto state = std::make_unique<AnalysisState>();
         state->DataSource = "Disk";
-        state->DataFilePath = path;
+        state->DataFilePath = ReadingPath(path);
         state->HasTimeMarks = options.timeMarks ? 1 : 0;
         state->SameParameters = 0;
 
         const ReadingResult reading = read(*state, options, BaseName(path));
-        // Too many points for one cycle is itself the refusal, not a notice.
-        if (reading.limitNoticeShown && reading.outcome != ReadOutcome::TooManyPoints)
-            outcome.warnings.push_back(OnOneLine(ReaderMessages::limitNotice().text));
+        outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
-            outcome.error = refusalReason(reading, path);
+            outcome.error = refusalReason(reading, state->DataFilePath);
             return outcome;
         }
 

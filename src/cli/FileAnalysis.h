@@ -16,7 +16,9 @@ namespace korvel::cli {
 struct FileOutcome
 {
     std::string path; // as given on the command line
-    std::vector<std::string> warnings; // notices on one line each; the analysis went on
+    // Notices on one line each (the analysis went on): the limit notice, values the
+    // reading left unread, a values-only file that looks like time marks and values.
+    std::vector<std::string> warnings;
     std::optional<std::string> error; // why the file could not be analysed, without the path
     // The rest is set only when the file was analysed (no error).
     double points = 0; // PointCount after reading
@@ -33,7 +35,7 @@ FileOutcome AnalyseFile(const CliOptions& options, const std::string& path);
 // blanks are kept.
 std::string OnOneLine(std::string_view message);
 
-// The name of the file without its folder.
+// The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);
 
 } // namespace korvel::cli

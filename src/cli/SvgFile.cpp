@@ -1,5 +1,7 @@
 #include "cli/SvgFile.h"
 
+#include "cli/StandardInput.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,24 +9,42 @@
 
 namespace korvel::cli {
 
+namespace {
+constexpr const char* Extension = ".svg";
+
+std::string graphStem(const std::string& dir, const std::string& dataPath)
+{
+    const std::filesystem::path name
+        = IsStandardInput(dataPath) ? std::filesystem::path("stdin") : std::filesystem::path(dataPath).stem();
+    return (std::filesystem::path(dir) / name).string();
+}
+} // namespace
+
 std::string SvgPath(const std::string& dir, const std::string& dataPath)
 {
-    return (std::filesystem::path(dir) / std::filesystem::path(dataPath).stem()).string() + ".svg";
+    return graphStem(dir, dataPath) + Extension;
 }
 
-std::optional<std::string> WriteSvgFile(const std::string& dir, const std::string& dataPath,
-                                        const std::string& svg)
+std::string SvgNames::choose(const std::string& dir, const std::string& dataPath) const
 {
-    const std::string path = SvgPath(dir, dataPath);
+    const std::string stem = graphStem(dir, dataPath);
+    std::string path = stem + Extension;
+    for (int k = 2; m_written.count(path) != 0; ++k)
+        path = stem + "-" + std::to_string(k) + Extension;
+    return path;
+}
+
+std::optional<std::string> WriteSvgFile(const std::string& svgPath, const std::string& svg)
+{
     errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(svgPath, std::ios::binary | std::ios::trunc);
     if (out)
         out << svg;
     if (out)
         out.close();
     if (!out) {
         const int code = errno;
-        return "cannot write " + path + ": " + (code != 0 ? std::strerror(code) : "write failed");
+        return "cannot write " + svgPath + ": " + (code != 0 ? std::strerror(code) : "write failed");
     }
     return std::nullopt;
 }

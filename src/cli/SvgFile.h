@@ -2,16 +2,31 @@
 // Writes the graph of an analysed file into the SVG folder, named after the data file.
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace korvel::cli {
 
-// DIR/<name of the data file without folder and extension>.svg
+// DIR/<name of the data file without folder and extension>.svg; DIR/stdin.svg for "-".
 std::string SvgPath(const std::string& dir, const std::string& dataPath);
 
-// Writes svg to SvgPath(dir, dataPath), replacing a file of that name. Returns the
-// reason on failure ("cannot write <path>: <system reason>"), nothing on success.
-std::optional<std::string> WriteSvgFile(const std::string& dir, const std::string& dataPath,
-                                        const std::string& svg);
+// The names of the graphs of one run: a graph never replaces one written earlier in
+// the same run (a file left by an earlier run is replaced).
+class SvgNames
+{
+public:
+    // SvgPath when no graph of this run has it, else the first of DIR/NAME-2.svg,
+    // DIR/NAME-3.svg, ... that none has: the same files in the same order always get
+    // the same names.
+    std::string choose(const std::string& dir, const std::string& dataPath) const;
+    void markWritten(const std::string& svgPath) { m_written.insert(svgPath); }
+
+private:
+    std::set<std::string> m_written;
+};
+
+// Writes svg to svgPath, replacing a file of that name. Returns the reason on failure
+// ("cannot write <path>: <system reason>"), nothing on success.
+std::optional<std::string> WriteSvgFile(const std::string& svgPath, const std::string& svg);
 
 } // namespace korvel::cli

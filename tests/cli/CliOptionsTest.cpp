@@ -16,6 +16,7 @@ TEST(CliOptions, DefaultsAreTheWindowsStartingTexts)
     EXPECT_EQ(o.periodText, "24");
     EXPECT_EQ(o.spacingText, "6");
     EXPECT_EQ(o.firstPointText, "0");
+    EXPECT_FALSE(o.firstPointGiven);
     EXPECT_FALSE(o.timeMarks);
     EXPECT_FALSE(o.multiCycle);
     EXPECT_EQ(o.cyclesText, "1");
@@ -29,13 +30,14 @@ TEST(CliOptions, DefaultsAreTheWindowsStartingTexts)
 TEST(CliOptions, ValuesAreKeptAsTheTextsGiven)
 {
     const ParsedCommandLine parsed
-        = ParseCommandLine({"--period", "23.50", "a.txt", "--spacing=07", "--first-point", "-1.5",
+        = ParseCommandLine({"--period", "23.50", "a.txt", "--spacing=07", "--first-point", "07.25",
                             "--threshold", " 20 ", "--format=csv", "--", "--times", "-"});
     ASSERT_EQ(parsed.action, CliAction::Run) << parsed.message;
     const CliOptions& o = parsed.options;
     EXPECT_EQ(o.periodText, "23.50");
     EXPECT_EQ(o.spacingText, "07");
-    EXPECT_EQ(o.firstPointText, "-1.5");
+    EXPECT_EQ(o.firstPointText, "07.25");
+    EXPECT_TRUE(o.firstPointGiven);
     EXPECT_TRUE(o.thresholdTicked);
     EXPECT_EQ(o.criterionText, " 20 ");
     EXPECT_EQ(o.format, OutputFormat::Csv);
@@ -142,7 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "korvel-cli: --period: '12 ' is not a plain decimal number" + Hint},
         FaultCase{{"-x", "a"}, CliAction::Refuse, "korvel-cli: unknown option '-x'" + Hint},
         // A value is taken whatever it looks like, so negative numbers need no "=".
-        FaultCase{{"--first-point", "-3", "a"}, CliAction::Run, ""},
+        FaultCase{{"--threshold", "-3", "a"}, CliAction::Run, ""},
+        // The first point is a clock time, and time marks have their own.
+        FaultCase{{"--first-point", "23.99", "a"}, CliAction::Run, ""},
+        FaultCase{{"--first-point", "24", "a"},
+                  CliAction::Refuse,
+                  "korvel-cli: --first-point must be a clock time from 0 to below 24, not '24'" + Hint},
+        FaultCase{{"--first-point=-0.5", "a"},
+                  CliAction::Refuse,
+                  "korvel-cli: --first-point must be a clock time from 0 to below 24, not '-0.5'" + Hint},
+        FaultCase{{"--first-point", "0", "a", "--times"},
+                  CliAction::Refuse,
+                  "korvel-cli: --first-point cannot be used with --times: time marks are clock times already"
+                      + Hint},
+        FaultCase{{"-h", "--bogus"}, CliAction::ShowHelp, ""},
+        FaultCase{{"a", "-h"}, CliAction::ShowHelp, ""}, FaultCase{{"--", "-h"}, CliAction::Run, ""},
         FaultCase{{"--", "--help"}, CliAction::Run, ""}));
 
 TEST(CliOptions, HelpAndVersionTexts)

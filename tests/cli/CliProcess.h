@@ -29,9 +29,10 @@ inline std::string fileText(const std::string& path)
     return text.str();
 }
 
-// stdoutPath: where standard output goes instead of being collected (e.g. /dev/full).
+// stdoutPath: where standard output goes instead of being collected (e.g. /dev/full);
+// stdinPath: the file standard input reads (else it is left as it is).
 inline CliRun runCli(const std::vector<std::string>& arguments, const std::string& folder,
-                     const std::string& stdoutPath = {})
+                     const std::string& stdoutPath = {}, const std::string& stdinPath = {})
 {
     char outName[] = "/tmp/korvel-cli-out-XXXXXX";
     char errName[] = "/tmp/korvel-cli-err-XXXXXX";
@@ -48,6 +49,11 @@ inline CliRun runCli(const std::vector<std::string>& arguments, const std::strin
             target = open(stdoutPath.c_str(), O_WRONLY);
         if (chdir(folder.c_str()) != 0 || target < 0 || dup2(target, 1) < 0 || dup2(errFd, 2) < 0)
             _exit(127);
+        if (!stdinPath.empty()) {
+            const int input = open(stdinPath.c_str(), O_RDONLY);
+            if (input < 0 || dup2(input, 0) < 0)
+                _exit(127);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(KORVEL_CLI));
         for (const std::string& a : arguments)

@@ -75,6 +75,10 @@ public:
         std::ofstream longFile(s_folder / "long.txt");
         for (int k = 0; k < 4801; ++k)
             longFile << std::cos(2 * M_PI * k / 4801) << '\n';
+        // 4803 pairs of time marks and values, three beyond the limit.
+        std::ofstream longTimed(s_folder / "long_timed.txt");
+        for (int k = 0; k < 4803; ++k)
+            longTimed << 24.0 * k / 4803 << ' ' << std::cos(2 * M_PI * k / 4803) << '\n';
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
@@ -106,7 +110,8 @@ class CliExact : public CliProgram, public testing::WithParamInterface<ExactCase
 TEST_P(CliExact, WritesExactlyThis)
 {
     const ExactCase& c = GetParam();
-    const test::CliRun result = run(c.arguments);
+    // Standard input holds the cosine, for "-".
+    const test::CliRun result = runCli(c.arguments, s_folder, {}, (s_folder / "cosine.txt").string());
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.status, c.status);
@@ -176,10 +181,23 @@ INSTANTIATE_TEST_SUITE_P(
         // With time marks the values are an hour apart whatever --spacing says.
         ExactCase{"TimeMarks", {"--times", "timed.txt"}, 0, TimedReport, ""},
         ExactCase{"TimeMarksIgnoreSpacing", {"--times", "--spacing", "5", "timed.txt"}, 0, TimedReport, ""},
-        ExactCase{"TimeMarksStillReadFirstPoint",
-                  {"--times", "--first-point", "2", "timed.txt"},
+        // Several cycles whose means square beyond a double: no interval to give.
+        ExactCase{"SpreadOverflows",
+                  {"--period", "4", "--spacing", "60", "--average", "2", "huge_cycles.txt"},
+                  1,
+                  "",
+                  "huge_cycles.txt: line 8: field 1 (field 8 of the file): the 95% interval of the mean "
+                  "overflows\n"},
+        // Names with line breaks still give one line each.
+        ExactCase{"NameWithLineBreaks",
+                  {"--spacing", "60", "no\nsuch\r\nfile.txt"},
+                  1,
+                  "",
+                  "no such  file.txt: cannot open: No such file or directory\n"},
+        ExactCase{"StandardInput",
+                  {"--spacing", "60", "-"},
                   0,
-                  replaced(replaced(TimedReport, "14.0 h", "16.0 h"), "14.0 to 14.0", "16.0 to 16.0"),
+                  replaced(CosineReport, "COSINE.TXT", "(STANDARD INPUT)"),
                   ""},
         ExactCase{"AveragedCycles",
                   {"--spacing", "60", "--average", "3", "--skip", "1", "cycles.txt"},
@@ -225,9 +243,145 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"Version", {"--version"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
         ExactCase{"VersionBeforeAFault", {"--version", "--bogus"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
         ExactCase{"Help", {"--help"}, 0, cli::UsageText(), ""},
+        ExactCase{"ShortHelp", {"-h"}, 0, cli::UsageText(), ""},
         ExactCase{
             "HelpBeforeAFault", {"--period", "24", "--help", "--period", "x"}, 0, cli::UsageText(), ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a reading leaves out is told on standard error; the report is unchanged.
+struct WarningCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliWarning : public CliProgram, public testing::WithParamInterface<WarningCase>
+{
+};
+
+TEST_P(CliWarning, SaysWhatWasLeftOut)
+{
+    const test::CliRun result = run(GetParam().arguments);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(result.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliWarning,
+    testing::Values(
+        WarningCase{"ValuesAfterTheFirstCycle",
+                    {"--spacing", "60", "cycles.txt"},
+                    0,
+                    "cycles.txt: warning: 72 values after the first cycle were not read; --average reads "
+                    "several cycles\n"},
+        WarningCase{"OneValueAfterTheFirstCycle",
+                    {"--period", "23", "--spacing", "60", "cosine.txt"},
+                    0,
+                    "cosine.txt: warning: 1 value after the first cycle was not read; --average reads "
+                    "several cycles\n"},
+        WarningCase{"ValuesAfterTheAveragedCycles",
+                    {"--spacing", "60", "--average", "2", "--skip", "1", "cycles.txt"},
+                    0,
+                    "cycles.txt: warning: 24 values after the averaged cycles were not read\n"},
+        WarningCase{"NothingLeftOut", {"--spacing", "60", "--average", "4", "cycles.txt"}, 0, ""},
+        WarningCase{
+            "PairsAfterTheLimit",
+            {"--times", "long_timed.txt"},
+            0,
+            "long_timed.txt: warning: 3 pairs after the first 4800 were not read; 4800 data points is "
+            "the limit\n"},
+        // Time marks and values read as values only: the hint comes with the shortfall.
+        WarningCase{
+            "PairsReadAsValues",
+            {"timed.txt"},
+            1,
+            "timed.txt: warning: every line holds two numbers; use --times for clock times and values\n"
+            "timed.txt:  240 data points expected   48 data points found\n"},
+        WarningCase{
+            "PairsReadAsValuesInFull",
+            {"--period", "12", "--spacing", "15", "timed.txt"},
+            0,
+            "timed.txt: warning: every line holds two numbers; use --times for clock times and values\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A large offset leaves every figure of the report but the mean as it was; the values
+// are multiples of 1/8, so that the shifted files hold the same series exactly.
+TEST_F(CliProgram, LargeOffsetGivesTheUnshiftedReport)
+{
+    auto report = [](double offset, bool cycles) {
+        const std::string name = "offset.txt";
+        std::ofstream file(s_folder / name);
+        file.precision(17);
+        for (int k = 0; k < (cycles ? 72 : 24); ++k) {
+            const double value = std::round(8 * (10 + 3 * std::cos(2 * M_PI * (k % 24 - 6) / 24))) / 8
+                + (k % 5) * 0.25 + k / 24;
+            file << offset + value << '\n';
+        }
+        file.close();
+        std::vector<std::string> arguments{"--spacing", "60", "--threshold", "30", name};
+        if (cycles)
+            arguments.insert(arguments.end(), {"--average", "3"});
+        const test::CliRun result = run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        return result.out;
+    };
+    for (const bool cycles : {false, true}) {
+        const std::string plain = report(0, cycles);
+        for (const double offset : {1e8, 1e12}) {
+            const std::string shifted = report(offset, cycles);
+            // The mean line and, for cycles, its interval carry the offset.
+            const std::size_t from = plain.find("Mean: ");
+            const std::size_t to = plain.find("Amplitude: ");
+            EXPECT_EQ(shifted.substr(shifted.find("Amplitude: ")), plain.substr(to)) << offset;
+            EXPECT_EQ(shifted.substr(0, from), plain.substr(0, from));
+            if (cycles) {
+                // The mean's interval, shown to 15 digits, moves with the offset alone.
+                const auto bounds = [](const std::string& text) {
+                    const std::size_t at = text.find("95% CI: ") + 8;
+                    char* rest = nullptr;
+                    const double low = std::strtod(text.c_str() + at, &rest);
+                    return std::pair(low, std::strtod(rest + 4, nullptr));
+                };
+                const auto [low, high] = bounds(plain);
+                const auto [shiftedLow, shiftedHigh] = bounds(shifted);
+                EXPECT_NEAR(shiftedLow - offset, low, 0.051) << offset;
+                EXPECT_NEAR(shiftedHigh - offset, high, 0.051) << offset;
+                EXPECT_LT(low + 0.5, high);
+            }
+        }
+    }
+}
+
+// Graphs of files that share a name never overwrite one another.
+TEST_F(CliProgram, SvgOfFilesThatShareANameGetDistinctNames)
+{
+    fs::create_directory(s_folder / "shared");
+    fs::copy_file(s_folder / "cosine.txt", s_folder / "subdir" / "cosine.txt",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(s_folder / "cosine.txt", s_folder / "cosine.dat", fs::copy_options::overwrite_existing);
+    const test::CliRun result
+        = run({"--svg", "shared", "--spacing", "60", "cosine.txt", "subdir/cosine.txt", "cosine.dat"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(
+        result.err,
+        "subdir/cosine.txt: warning: the graph is written as shared/cosine-2.svg; shared/cosine.svg holds "
+        "the graph of an earlier file\n"
+        "cosine.dat: warning: the graph is written as shared/cosine-3.svg; shared/cosine.svg holds the "
+        "graph of an earlier file\n");
+    for (const char* name : {"cosine.svg", "cosine-2.svg", "cosine-3.svg"})
+        EXPECT_TRUE(fs::exists(s_folder / "shared" / name)) << name;
+    fs::remove_all(s_folder / "shared");
+    fs::remove(s_folder / "subdir" / "cosine.txt");
+    fs::remove(s_folder / "cosine.dat");
+}
 
 // Reasons the core words itself: the file named once, then its reason, on one line.
 struct ReasonCase
@@ -305,6 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PeriodEmpty", {"--period=", "cosine.txt"}, "--period"},
         UsageCase{"PeriodTooLarge", {"--period", "1" + std::string(400, '0'), "cosine.txt"}, "--period"},
         UsageCase{"FirstPointNotANumber", {"--first-point", "8:30", "cosine.txt"}, "--first-point"},
+        UsageCase{"FirstPointNotAClockTime", {"--first-point", "25", "cosine.txt"}, "--first-point"},
+        UsageCase{"FirstPointWithTimeMarks", {"--times", "--first-point", "2", "timed.txt"}, "--first-point"},
         UsageCase{"ThresholdNotANumber", {"--threshold", "20%", "cosine.txt"}, "--threshold"},
         UsageCase{"AverageBelowOne", {"--average", "0.5", "cycles.txt"}, "--average"},
         UsageCase{"AverageZero", {"--average=0", "cycles.txt"}, "--average"},

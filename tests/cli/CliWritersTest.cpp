@@ -143,8 +143,28 @@ TEST(SvgFile, IsNamedAfterTheDataFile)
     EXPECT_EQ(SvgPath("out", "data/rat 7.txt"), "out/rat 7.svg");
     EXPECT_EQ(SvgPath("out/", "series.v2.csv"), "out/series.v2.svg");
     EXPECT_EQ(SvgPath("out", "noext"), "out/noext.svg");
+    EXPECT_EQ(SvgPath("out", "-"), "out/stdin.svg");
     EXPECT_EQ(BaseName("data/rat 7.txt"), "rat 7.txt");
     EXPECT_EQ(BaseName("plain.txt"), "plain.txt");
+    EXPECT_EQ(BaseName("-"), "(standard input)");
+}
+
+// Files that share a name get graphs of distinct names, the same on every run; a
+// name of a later file that a numbered one took moves on too.
+TEST(SvgFile, NamesNoGraphOfTheRunTwice)
+{
+    SvgNames names;
+    std::vector<std::string> chosen;
+    for (const char* data : {"a.txt", "sub/a.txt", "a.dat", "a-2.txt", "b.txt"}) {
+        chosen.push_back(names.choose("out", data));
+        names.markWritten(chosen.back());
+    }
+    EXPECT_EQ(
+        chosen,
+        (std::vector<std::string>{"out/a.svg", "out/a-2.svg", "out/a-3.svg", "out/a-2-2.svg", "out/b.svg"}));
+    // A graph that could not be written leaves its name free.
+    EXPECT_EQ(names.choose("out", "c.txt"), "out/c.svg");
+    EXPECT_EQ(names.choose("out", "c.txt"), "out/c.svg");
 }
 
 TEST(SvgFile, WritesOrSaysWhyNot)
@@ -152,13 +172,13 @@ TEST(SvgFile, WritesOrSaysWhyNot)
     const auto folder = std::filesystem::temp_directory_path() / "korvel-svg-file-test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    EXPECT_EQ(WriteSvgFile(folder.string(), "x.txt", "<svg/>\n"), std::nullopt);
+    EXPECT_EQ(WriteSvgFile((folder / "x.svg").string(), "<svg/>\n"), std::nullopt);
     std::ifstream in(folder / "x.svg");
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "<svg/>");
 
-    const auto failure = WriteSvgFile((folder / "missing").string(), "x.txt", "<svg/>");
+    const auto failure = WriteSvgFile((folder / "missing" / "x.svg").string(), "<svg/>");
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->rfind("cannot write " + (folder / "missing" / "x.svg").string() + ": ", 0), 0u)
         << *failure;

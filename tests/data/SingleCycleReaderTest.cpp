@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,34 @@ INSTANTIATE_TEST_SUITE_P(
         Short{"FractionalTarget", 100, "24", "7", 1440.0 / 7,
               " 205.714285714286 data points expected\n\r 100 data points found"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What follows the cycle is not read as numbers: the window stops at the cycle, and a
+// caller that asks has the rest counted, a field that is no number included.
+TEST(SingleCycleReader, CountsTheRestOnlyWhenAsked)
+{
+    const TempFile file(lines(ramp(4)) + "abc\n7\n");
+    for (const bool countRest : {false, true}) {
+        auto state = diskState(file.path());
+        SingleCycleInput request = input("4", "60");
+        request.countRest = countRest;
+        const ReadingResult result = SingleCycleReader(*state, request);
+        ASSERT_EQ(result.outcome, ReadOutcome::Completed) << countRest;
+        EXPECT_EQ(result.unreadFields, countRest ? std::optional<long>(2) : std::nullopt);
+        EXPECT_FALSE(result.twoFieldsOnEveryLine);
+    }
+}
+
+TEST(SingleCycleReader, TellsAFileOfPairsReadAsValues)
+{
+    const TempFile file("8 1\n9 2\n10 4\n");
+    auto state = diskState(file.path());
+    const ReadingResult shortfall = SingleCycleReader(*state, input("24", "60"));
+    EXPECT_EQ(shortfall.outcome, ReadOutcome::TooFewPoints);
+    EXPECT_TRUE(shortfall.twoFieldsOnEveryLine); // read to its end, so known
+    // As time marks, the same file is what it should be.
+    state = diskState(file.path(), 1);
+    EXPECT_FALSE(SingleCycleReader(*state, input("24", "60")).twoFieldsOnEveryLine);
+}
 
 TEST(SingleCycleReader, TimeMarksOverMidnight)
 {
