@@ -1,0 +1,165 @@
+#include "analysis/Cosinor.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+// The centred least-squares problem [c s] b = y, reduced by two Householder reflections:
+// R (upper triangular) and the first two components of Q^T y; rss = the squared norm of
+// the rest.
+struct Reduced
+{
+    double r11 = 0, r12 = 0, r22 = 0;
+    double z1 = 0, z2 = 0;
+    double rss = 0;
+};
+
+// Reflects the rows from `from` on of the columns so that column `pivot` becomes
+// zero below `from`; returns the new diagonal entry.
+double reflect(std::vector<double>* columns[], int count, int pivot, std::size_t from)
+{
+    std::vector<double>& x = *columns[pivot];
+    double norm = 0;
+    for (std::size_t i = from; i < x.size(); ++i)
+        norm = std::hypot(norm, x[i]);
+    const double alpha = x[from] > 0 ? -norm : norm;
+    // v = x - alpha e; v^T v = 2 norm (norm + |x_from|).
+    std::vector<double> v(x.begin() + static_cast<long>(from), x.end());
+    v[0] -= alpha;
+    const double vv = 2 * norm * (norm + std::abs(x[from]));
+    for (int k = pivot; k < count; ++k) {
+        std::vector<double>& col = *columns[k];
+        double dot = 0;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            dot += v[i] * col[from + i];
+        const double factor = 2 * dot / vv;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            col[from + i] -= factor * v[i];
+    }
+    return alpha;
+}
+
+Reduced reduce(std::vector<double> c, std::vector<double> s, std::vector<double> y)
+{
+    std::vector<double>* columns[] = {&c, &s, &y};
+    Reduced r;
+    r.r11 = reflect(columns, 3, 0, 0);
+    r.r12 = s[0];
+    r.r22 = reflect(columns, 3, 1, 1);
+    r.z1 = y[0];
+    r.z2 = y[1];
+    for (std::size_t i = 2; i < y.size(); ++i)
+        r.rss += y[i] * y[i];
+    return r;
+}
+
+bool fullRank(const std::vector<double>& c, const std::vector<double>& s)
+{
+    double a = 0, b = 0, d = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        a += c[i] * c[i];
+        b += c[i] * s[i];
+        d += s[i] * s[i];
+    }
+    return FullRank({a, b, d});
+}
+
+std::vector<double> centred(std::span<const double> values, const SplitMean& mean)
+{
+    std::vector<double> out;
+    out.reserve(values.size());
+    for (const double v : values)
+        out.push_back((v - mean.high) - mean.low);
+    return out;
+}
+
+std::string checkInputs(std::span<const double> hours, std::span<const double> values, double period)
+{
+    if (values.size() < 4)
+        return "fewer than 4 values";
+    if (!(period > 0) || !std::isfinite(period))
+        return "the period is not a positive number";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!std::isfinite(hours[i]) || !std::isfinite(values[i]))
+            return "a time or value is not a finite number";
+    for (const double v : values)
+        if (v != values[0])
+            return {};
+    return "all values are equal";
+}
+
+} // namespace
+
+CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours)
+{
+    if (hours.size() != values.size())
+        throw std::invalid_argument("cosinor: as many times as values are needed");
+    CosinorFit fit;
+    fit.periodHours = periodHours;
+    fit.n = static_cast<long>(values.size());
+    fit.undeterminedReason = checkInputs(hours, values, periodHours);
+    if (!fit.determined())
+        return fit;
+
+    const double radiansPerHour = 2 * std::numbers::pi / periodHours;
+    std::vector<double> cosines, sines;
+    cosines.reserve(values.size());
+    sines.reserve(values.size());
+    for (const double t : hours) {
+        const double angle = std::fmod(t, periodHours) * radiansPerHour;
+        cosines.push_back(std::cos(angle));
+        sines.push_back(std::sin(angle));
+    }
+    const SplitMean meanCos = MeanOf(cosines);
+    const SplitMean meanSin = MeanOf(sines);
+    const SplitMean meanY = MeanOf(values);
+    std::vector<double> c = centred(cosines, meanCos);
+    std::vector<double> s = centred(sines, meanSin);
+    if (!fullRank(c, s)) {
+        fit.undeterminedReason = "the times cover fewer than 3 distinct phases of the period";
+        return fit;
+    }
+    const std::vector<double> y = centred(values, meanY);
+    double tss = 0;
+    for (const double v : y)
+        tss += v * v;
+
+    const Reduced r = reduce(std::move(c), std::move(s), y);
+    const double gamma = r.z2 / r.r22;
+    const double beta = (r.z1 - r.r12 * gamma) / r.r11;
+    const double cBar = meanCos.high + meanCos.low;
+    const double sBar = meanSin.high + meanSin.low;
+    fit.coefficients = {meanY.high + (meanY.low - beta * cBar - gamma * sBar), beta, gamma};
+
+    const double df = static_cast<double>(fit.n - 3);
+    const double s2 = r.rss / df;
+    const double ssr = r.z1 * r.z1 + r.z2 * r.z2;
+    fit.dfResidual = df;
+    fit.residualSd = std::sqrt(s2);
+    fit.percentRhythm = 100 * ssr / tss;
+    fit.f = s2 > 0 ? (ssr / 2) / s2 : std::numeric_limits<double>::infinity();
+    fit.p = FUpperTail(fit.f, df);
+
+    // Var(M) = s^2 (1/n + |R^-T xbar|^2), xbar the means of the two columns.
+    const double w1 = cBar / r.r11;
+    const double w2 = (sBar - r.r12 * w1) / r.r22;
+    const double mesorSe = std::sqrt(s2 * (1 / static_cast<double>(fit.n) + w1 * w1 + w2 * w2));
+    const double t = TCritical95(df);
+    fit.mesorInterval = {fit.coefficients.mesor - t * mesorSe, fit.coefficients.mesor + t * mesorSe};
+
+    // V = s^2 R^-1 R^-T; the region's shape is 2 F(0.95) V.
+    const double u11 = 1 / r.r11;
+    const double u12 = -r.r12 / (r.r11 * r.r22);
+    const double u22 = 1 / r.r22;
+    const double scale = 2 * FCritical95(df) * s2;
+    SetRhythm(fit, {scale * (u11 * u11 + u12 * u12), scale * (u12 * u22), scale * (u22 * u22)});
+    return fit;
+}
+
+} // namespace korvel

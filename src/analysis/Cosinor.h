@@ -1,0 +1,36 @@
+#pragma once
+// The single-component least-squares cosinor of one series.
+//
+// Model: y_i = M + beta cos(w t_i) + gamma sin(w t_i) + e_i, w = 2 pi / period, the e_i
+// independent with a common variance (normal for the intervals and the test), fitted by
+// ordinary least squares to the values as they are (not standardised). Results as in
+// CosinorFit.h, with s^2 = RSS / (n - 3):
+// - MESOR M with M +/- t(0.975; n - 3) SE(M), SE from s^2 (X^T X)^-1;
+// - the zero-amplitude test F = ((TSS - RSS) / 2) / s^2 on (2, n - 3);
+// - the 95% joint region (b - b^)^T V^-1 (b - b^) <= 2 F(0.95; 2, n - 3) of b = (beta,
+//   gamma), V = s^2 times the (beta, gamma) block of (X^T X)^-1, which gives the amplitude
+//   and acrophase intervals (CosinorRegion.h).
+//
+// Method: the phase of each time is taken as fmod(t, period) before the angle is formed;
+// the values and the cos and sin columns are centred (the values' mean kept as a split sum,
+// so a common offset of any size cancels exactly), and the centred 2-column least-squares
+// problem is solved by Householder QR. Coefficients, F and p agree with an independent
+// least-squares fit to about 1e-12 relative for well-spread times; adding an exactly
+// representable constant to the values moves only the MESOR.
+//
+// Undetermined (reason set, nothing else computed): fewer than 4 values; a period that
+// is not a positive finite number; a time or value that is not finite; times at fewer
+// than 3 distinct phases (the smaller eigenvalue of the centred cos/sin cross-product
+// matrix below 1e-10 times the larger); all values equal.
+
+#include "analysis/CosinorFit.h"
+
+#include <span>
+
+namespace korvel {
+
+// hours: the time of each value in hours after clock midnight of the time origin;
+// values: as measured. Throws std::invalid_argument when the two differ in length.
+CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours);
+
+} // namespace korvel
