@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace korvel {
 
@@ -70,17 +71,21 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
     // Refused before skipping: empty cycles would let a large K loop without reading.
     if (length == 0)
         throw AnalysisError("a cycle holds no data points");
+    long skippedValues = 0;
     for (double k = 1; k <= skipped; k += 1) {
         for (long j = 0; j < length; ++j) {
             if (file->AtEnd())
                 return shortfall(state, *file, result);
             file->ReadField();
+            ++skippedValues;
         }
     }
 
     state.ValueSum = 0; // sum of the per-cycle means
     StreamingSquareSum means;
     StreamingSquareSum amplitudes;
+    UsedValues used;
+    used.firstPosition = skippedValues;
     for (double k = 1; k <= cycles; k += 1) {
         state.ResetExtremes();
         double cycleSum = 0;
@@ -91,6 +96,8 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
             state.TrackExtremes(x);
             cycleSum += x;
             state.Values.at(j) += x;
+            if (input.keepUsedValues)
+                used.values.push_back(x);
         }
         const double m = cycleSum / state.PointCount;
         state.ValueSum += m;
@@ -118,6 +125,8 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
         state.Values.at(j) /= cycles;
     state.StandardiseValues();
     result.summary = summary;
+    if (input.keepUsedValues)
+        result.used = std::move(used);
     return ReadOutcome::Completed;
 }
 

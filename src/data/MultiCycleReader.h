@@ -39,6 +39,7 @@ struct MultiCycleInput
     // After the averaged cycles, go on to the end of the file counting the fields not
     // read (result.unreadFields), as for the single-cycle reader.
     bool countRest = false;
+    bool keepUsedValues = false; // also hand back the raw values of the averaged cycles
 };
 
 ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input);

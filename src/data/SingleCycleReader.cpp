@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace korvel {
 
@@ -46,6 +47,7 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
     double previousMark = 0;
     bool wrapped = false;
     bool atEnd = false;
+    UsedValues used;
     // The end test comes before the time mark (or the value), never between the two: a
     // time mark without its value is a data error.
     while (!(atEnd = file->AtEnd())) {
@@ -75,6 +77,11 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
         // MaxPoints + 1 fails here, whatever the field holds.
         double& value = state.Values.at(count);
         value = file->ReadField("value");
+        if (input.keepUsedValues) {
+            used.values.push_back(value);
+            if (timeMarks)
+                used.elapsedHours.push_back(wrapped ? previousMark + ClockHours : previousMark);
+        }
         state.ValueSum += value;
         state.TrackExtremes(value);
         ++count;
@@ -108,6 +115,8 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
     state.BuildReportHeader(summary, input.fileName);
     state.StandardiseValues();
     result.summary = summary;
+    if (input.keepUsedValues)
+        result.used = std::move(used);
     return ReadOutcome::Completed;
 }
 

@@ -36,6 +36,7 @@ struct SingleCycleInput
     // (result.unreadFields), so that a caller can say what was left out. The window
     // reads no further than the cycle.
     bool countRest = false;
+    bool keepUsedValues = false; // also hand back the raw values read (ReadingResult::used)
 };
 
 // Reads state.DataFilePath; uses state.HasTimeMarks and state.DataSource.
