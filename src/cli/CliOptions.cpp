@@ -105,7 +105,8 @@ bool takesValue(std::string_view name)
 
 bool isFlag(std::string_view name)
 {
-    return name == "--times" || name == "--help" || name == "--version";
+    return name == "--times" || name == "--cosinor" || name == "--population" || name == "--help"
+        || name == "--version";
 }
 
 // Stores one option with its value; returns the fault, empty when accepted.
@@ -155,6 +156,8 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
     }
     if (options.files.empty())
         return refuse("no data file given");
+    if (options.population && options.files.size() < 3)
+        return refuse("--population needs at least 3 data files");
     return std::nullopt;
 }
 
@@ -194,7 +197,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 parsed.action = CliAction::ShowVersion;
                 return parsed;
             }
-            options.timeMarks = true;
+            if (name == "--times")
+                options.timeMarks = true;
+            if (name == "--cosinor" || name == "--population")
+                options.cosinor = true;
+            if (name == "--population")
+                options.population = true;
             continue;
         }
         if (!takesValue(name))
@@ -236,6 +244,11 @@ std::string UsageText()
            "  --skip K          skip the first K cycles (default 0)\n"
            "  --threshold PCT   also find the clock time at which the fitted wave rises\n"
            "                    through PCT percent of its range\n"
+           "  --cosinor         also fit the least-squares cosinor to the values of each\n"
+           "                    file (MESOR, amplitude, acrophase with 95% intervals,\n"
+           "                    zero-amplitude test, percent rhythm)\n"
+           "  --population      also the population-mean cosinor of the files (at least\n"
+           "                    3, one per subject); implies --cosinor\n"
            "  --format FORMAT   report (default): the results text of each file;\n"
            "                    csv: one row of figures per file\n"
            "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
@@ -250,7 +263,8 @@ std::string UsageText()
            "cannot be analysed, FILE: warning: notice for what was left out.\n"
            "\n"
            "Exit status: 0 when every file was analysed, 1 when a file could not be\n"
-           "analysed (the others still are), 2 for a usage error.\n";
+           "analysed (the others still are) or the population cosinor is undetermined,\n"
+           "2 for a usage error.\n";
 }
 
 std::string VersionText(std::string_view version)

@@ -33,6 +33,8 @@ struct CliOptions
     std::string skipText = "0"; // leading cycles to skip, 0 or more
     bool thresholdTicked = false;
     std::string criterionText; // percent of the range, with --threshold
+    bool cosinor = false; // --cosinor: also the least-squares cosinor of each file
+    bool population = false; // --population: also the population-mean cosinor (implies cosinor)
     OutputFormat format = OutputFormat::Report;
     std::optional<std::string> svgDir; // an existing folder
     std::vector<std::string> files;

@@ -1,13 +1,18 @@
 #include "cli/CliRun.h"
 
+#include "analysis/PopulationCosinor.h"
 #include "cli/CliOptions.h"
+#include "cli/CosinorReport.h"
 #include "cli/CsvWriter.h"
 #include "cli/FileAnalysis.h"
 #include "cli/ReportWriter.h"
 #include "cli/StandardInput.h"
 #include "cli/SvgFile.h"
+#include "state/TypedNumber.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace korvel::cli {
 
@@ -37,6 +42,34 @@ bool writeGraph(const std::string& dir, const FileOutcome& outcome, SvgNames& na
     return true;
 }
 
+// The report of one file: the method's, then with --cosinor the cosinor's block after an
+// empty line.
+std::string fileReport(const FileOutcome& outcome)
+{
+    std::string text = outcome.analysis->report;
+    if (outcome.cosinor)
+        text += "\n\n" + CosinorBlock(*outcome.cosinor, CosinorKind::OneSeries);
+    return text;
+}
+
+// The population-mean cosinor of the files whose own cosinor was determined; written
+// last. Undetermined, it is only explained on err, and the run fails.
+int writePopulation(const CliOptions& options, const std::vector<CosinorCoefficients>& subjects,
+                    std::optional<ReportWriter>& report, std::optional<CsvWriter>& csv, std::ostream& err)
+{
+    const CosinorFit population = FitPopulationCosinor(subjects, ParseTypedNumber(options.periodText));
+    if (!population.determined()) {
+        err << "korvel-cli: population cosinor undetermined: " << population.undeterminedReason << " ("
+            << subjects.size() << " of " << options.files.size() << " files with a determined cosinor)\n";
+        return ExitFileFailed;
+    }
+    if (csv)
+        csv->writePopulation(population);
+    else
+        report->write(CosinorBlock(population, CosinorKind::Population));
+    return ExitAnalysed;
+}
+
 // The output of every file is flushed before the next file is read, so that a long
 // batch shows its progress and its diagnostics stay beside the file they are about.
 int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
@@ -44,9 +77,10 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
     std::optional<ReportWriter> report;
     std::optional<CsvWriter> csv;
     if (options.format == OutputFormat::Csv)
-        csv.emplace(out, options.thresholdTicked);
+        csv.emplace(out, CsvColumns{options.thresholdTicked, options.cosinor});
     else
         report.emplace(out);
+    std::vector<CosinorCoefficients> subjects;
 
     int status = ExitAnalysed;
     SvgNames svgNames;
@@ -61,11 +95,15 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
         if (csv)
             csv->write(outcome);
         else if (outcome.analysis)
-            report->write(outcome.analysis->report);
+            report->write(fileReport(outcome));
+        if (outcome.cosinor && outcome.cosinor->determined())
+            subjects.push_back(outcome.cosinor->coefficients);
         out.flush();
         if (outcome.analysis && options.svgDir && !writeGraph(*options.svgDir, outcome, svgNames, err))
             status = ExitFileFailed;
     }
+    if (options.population && writePopulation(options, subjects, report, csv, err) != ExitAnalysed)
+        status = ExitFileFailed;
     return status;
 }
 

@@ -2,21 +2,35 @@
 
 #include "state/NumberFormat.h"
 
-#include <array>
+#include <vector>
 
 namespace korvel::cli {
 
 namespace {
 
-constexpr std::size_t ColumnCount = 16;
+constexpr std::string_view MethodColumns
+    = "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,amplitude_ci_high,"
+      "acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,p_class,significant,threshold_h,"
+      "error";
+constexpr std::string_view ParameterColumns
+    = "period_h,spacing_min,first_point_h,cycles,skip,values_used,series";
+constexpr std::string_view CosinorColumns
+    = "cosinor_n,cosinor_mesor,cosinor_mesor_ci_low,cosinor_mesor_ci_high,cosinor_amplitude,"
+      "cosinor_amplitude_ci_low,cosinor_amplitude_ci_high,cosinor_acrophase_h,cosinor_acrophase_deg,"
+      "cosinor_acrophase_ci_low_h,cosinor_acrophase_ci_high_h,cosinor_f,cosinor_df_residual,cosinor_p,"
+      "cosinor_percent_rhythm,cosinor_residual_sd";
+constexpr std::size_t MethodCount = 16;
+constexpr std::size_t ParameterCount = 7;
+constexpr std::size_t CosinorCount = 16;
+
+using Fields = std::vector<std::string>;
 
 std::string number(double value)
 {
     return RoundTripText(value);
 }
 
-void setInterval(std::array<std::string, ColumnCount>& row, std::size_t low,
-                 const std::optional<std::pair<double, double>>& interval)
+void setInterval(Fields& row, std::size_t low, const std::optional<std::pair<double, double>>& interval)
 {
     if (!interval)
         return;
@@ -24,7 +38,7 @@ void setInterval(std::array<std::string, ColumnCount>& row, std::size_t low,
     row[low + 1] = number(interval->second);
 }
 
-std::string join(const std::array<std::string, ColumnCount>& fields)
+std::string join(const Fields& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -35,13 +49,61 @@ std::string join(const std::array<std::string, ColumnCount>& fields)
     return line;
 }
 
+Fields emptyRow(const CsvColumns& columns)
+{
+    return Fields(MethodCount + ParameterCount + (columns.cosinor ? CosinorCount : 0));
+}
+
+void setParameters(Fields& row, const AnalysisParameters& used)
+{
+    std::size_t at = MethodCount;
+    row[at] = number(used.periodHours);
+    row[at + 1] = number(used.spacingMinutes);
+    if (used.firstPointHours)
+        row[at + 2] = number(*used.firstPointHours);
+    row[at + 3] = number(used.cycles);
+    row[at + 4] = number(used.skip);
+    row[at + 5] = std::to_string(used.valuesUsed);
+    row[at + 6] = used.series;
+}
+
+std::string optionalNumber(const std::optional<double>& value)
+{
+    return value ? number(*value) : "NA";
+}
+
+void setCosinor(Fields& row, const CosinorFit& fit)
+{
+    std::size_t at = MethodCount + ParameterCount;
+    row[at] = std::to_string(fit.n);
+    const auto put = [&](std::size_t column, const std::string& text) {
+        row[at + column] = fit.determined() ? text : "NA";
+    };
+    put(1, number(fit.coefficients.mesor));
+    put(2, number(fit.mesorInterval.first));
+    put(3, number(fit.mesorInterval.second));
+    put(4, number(fit.amplitude));
+    put(5, number(fit.amplitudeInterval.first));
+    put(6, number(fit.amplitudeInterval.second));
+    put(7, number(fit.acrophaseHours));
+    put(8, number(fit.acrophaseDegrees));
+    put(9, fit.acrophaseInterval ? number(fit.acrophaseInterval->first) : "NA");
+    put(10, fit.acrophaseInterval ? number(fit.acrophaseInterval->second) : "NA");
+    put(11, number(fit.f));
+    put(12, number(fit.dfResidual));
+    put(13, number(fit.p));
+    put(14, optionalNumber(fit.percentRhythm));
+    put(15, optionalNumber(fit.residualSd));
+}
+
 } // namespace
 
-std::string_view CsvHeader()
+std::string CsvHeader(const CsvColumns& columns)
 {
-    return "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,amplitude_ci_high,"
-           "acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,p_class,significant,threshold_h,"
-           "error";
+    std::string header = std::string(MethodColumns) + "," + std::string(ParameterColumns);
+    if (columns.cosinor)
+        header += "," + std::string(CosinorColumns);
+    return header;
 }
 
 std::string CsvField(std::string_view text)
@@ -57,9 +119,9 @@ std::string CsvField(std::string_view text)
     return field + '"';
 }
 
-std::string CsvRow(const FileOutcome& outcome, bool thresholdTicked)
+std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns)
 {
-    std::array<std::string, ColumnCount> row;
+    Fields row = emptyRow(columns);
     row[0] = outcome.path;
     if (outcome.error || !outcome.analysis) {
         row[15] = outcome.error.value_or("not analysed");
@@ -76,22 +138,41 @@ std::string CsvRow(const FileOutcome& outcome, bool thresholdTicked)
     row[10] = number(result.fit.CiHigh);
     row[11] = number(result.fit.FitIndex);
     row[12] = result.grade.ClassText;
-    row[13] = result.grade.Significant ? "true" : "false";
-    if (thresholdTicked)
+    row[13] = result.grade.Significant ? "TRUE" : "FALSE";
+    if (columns.thresholdTicked)
         row[14] = result.threshold.Found ? number(result.threshold.ClockTime) : "NA";
+    setParameters(row, outcome.parameters);
+    if (columns.cosinor && outcome.cosinor)
+        setCosinor(row, *outcome.cosinor);
     return join(row);
 }
 
-CsvWriter::CsvWriter(std::ostream& out, bool thresholdTicked)
-    : m_out(out)
-    , m_thresholdTicked(thresholdTicked)
+std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns)
 {
-    m_out << CsvHeader() << '\n';
+    Fields row = emptyRow(columns);
+    row[0] = "population";
+    row[1] = std::to_string(population.n);
+    row[MethodCount] = number(population.periodHours);
+    if (columns.cosinor)
+        setCosinor(row, population);
+    return join(row);
+}
+
+CsvWriter::CsvWriter(std::ostream& out, const CsvColumns& columns)
+    : m_out(out)
+    , m_columns(columns)
+{
+    m_out << CsvHeader(m_columns) << '\n';
 }
 
 void CsvWriter::write(const FileOutcome& outcome)
 {
-    m_out << CsvRow(outcome, m_thresholdTicked) << '\n';
+    m_out << CsvRow(outcome, m_columns) << '\n';
+}
+
+void CsvWriter::writePopulation(const CosinorFit& population)
+{
+    m_out << CsvPopulationRow(population, m_columns) << '\n';
 }
 
 } // namespace korvel::cli

@@ -1,15 +1,19 @@
 #include "cli/FileAnalysis.h"
 
+#include "analysis/Cosinor.h"
 #include "cli/StandardInput.h"
 #include "data/MultiCycleReader.h"
 #include "data/SingleCycleReader.h"
 #include "output/GraphPrimitives.h"
-#include "output/SvgGraph.h"
+#include "output/SvgFigure.h"
 #include "state/Errors.h"
+#include "state/TypedNumber.h"
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace korvel::cli {
 
@@ -24,8 +28,8 @@ ReadingResult read(AnalysisState& state, const CliOptions& options, const std::s
     if (options.multiCycle)
         return MultiCycleReader(
             state,
-            {options.periodText, options.spacingText, options.cyclesText, options.skipText, fileName, true});
-    return SingleCycleReader(state, {options.periodText, options.spacingText, fileName, true});
+            {options.periodText, options.spacingText, options.cyclesText, options.skipText, fileName, true, options.cosinor});
+    return SingleCycleReader(state, {options.periodText, options.spacingText, fileName, true, options.cosinor});
 }
 
 std::string counted(long count, const char* one, const char* many)
@@ -58,6 +62,30 @@ std::vector<std::string> leftOut(const ReadingResult& reading, const CliOptions&
     if (reading.twoFieldsOnEveryLine)
         notices.push_back("every line holds two numbers; use --times for clock times and values");
     return notices;
+}
+
+AnalysisParameters parametersUsed(const CliOptions& options, const AnalysisState& state)
+{
+    AnalysisParameters used;
+    used.periodHours = ParseTypedNumber(options.periodText);
+    used.spacingMinutes = ParseTypedNumber(options.timeMarks ? TimeMarksInterval : options.spacingText);
+    if (!options.timeMarks)
+        used.firstPointHours = ParseTypedNumber(options.firstPointText);
+    used.valuesUsed = SeriesLength(state.PointCount);
+    if (options.multiCycle) {
+        used.cycles = ParseTypedNumber(options.cyclesText);
+        used.skip = ParseTypedNumber(options.skipText);
+        // The cycles read are the whole ones up to the typed count.
+        used.valuesUsed *= static_cast<long>(std::floor(used.cycles));
+    }
+    return used;
+}
+
+CosinorFit fitCosinor(const UsedValues& used, const AnalysisParameters& parameters)
+{
+    const std::vector<double> hours
+        = UsedValueHours(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
+    return FitCosinor(hours, used.values, parameters.periodHours);
 }
 
 // The reason of a data error, without the path that the outcome already names.
@@ -122,8 +150,18 @@ FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
                                     options.timeMarks ? TimeMarksInterval : options.spacingText,
                                     options.firstPointText, options.thresholdTicked, options.criterionText};
         AnalysisResult result = RunAnalysis(*state, inputs);
-        if (options.svgDir)
-            outcome.svg = GraphToSvg(DrawGraph(*state, result.fit));
+        outcome.parameters = parametersUsed(options, *state);
+        if (options.cosinor && reading.used)
+            outcome.cosinor = fitCosinor(*reading.used, outcome.parameters);
+        if (outcome.cosinor && !outcome.cosinor->determined())
+            outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
+        if (options.svgDir) {
+            FigureInput figure{
+                BaseName(path), DrawGraph(*state, result.fit), ScaleOf(*state, result.fit), {}};
+            if (outcome.cosinor && outcome.cosinor->determined())
+                figure.cosinor = FigureCosinor{*outcome.cosinor, state->StandardisedBy};
+            outcome.svg = FigureToSvg(figure);
+        }
         outcome.points = state->PointCount;
         outcome.summary = *reading.summary;
         outcome.analysis = std::move(result);

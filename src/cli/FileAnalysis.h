@@ -3,6 +3,7 @@
 // file chosen on its pages, and keeps what the outputs need.
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/CosinorFit.h"
 #include "cli/CliOptions.h"
 #include "state/AnalysisState.h"
 
@@ -12,6 +13,18 @@
 #include <vector>
 
 namespace korvel::cli {
+
+// What an analysis actually used, so that a row of results can be reproduced.
+struct AnalysisParameters
+{
+    double periodHours = 0;
+    double spacingMinutes = 0; // 60 with time marks
+    std::optional<double> firstPointHours; // none with time marks
+    double cycles = 1; // as typed; 1 for one cycle
+    double skip = 0; // as typed; 0 for one cycle
+    long valuesUsed = 0; // values the method read, skipped cycles not counted
+    std::string series; // the name of the series within a table file; empty for plain files
+};
 
 struct FileOutcome
 {
@@ -24,6 +37,8 @@ struct FileOutcome
     double points = 0; // PointCount after reading
     ReadingSummary summary; // raw mean and amplitude, with intervals for averaged cycles
     std::optional<AnalysisResult> analysis;
+    AnalysisParameters parameters;
+    std::optional<CosinorFit> cosinor; // with --cosinor: fitted to the raw values the method used
     std::string svg; // the graph, when an SVG folder was asked for
 };
 

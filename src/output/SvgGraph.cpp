@@ -1,38 +1,18 @@
 #include "output/SvgGraph.h"
 
-#include <array>
-#include <charconv>
+#include "output/SvgText.h"
+
 #include <cmath>
 
 namespace korvel {
 
 namespace {
 
+using svg::Attribute;
+using svg::Colour;
+using svg::Number;
+
 constexpr double TwipsPerPixel = 15;
-
-// Shortest text that reads back as the same double, so the document is the same on
-// every run and every locale.
-std::string number(double value)
-{
-    if (value == 0)
-        value = 0; // no "-0"
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
-// 0xBBGGRR to "#rrggbb".
-std::string colour(std::uint32_t bgr)
-{
-    constexpr char digits[] = "0123456789abcdef";
-    std::string text = "#";
-    for (const int shift : {0, 8, 16}) {
-        const unsigned byte = (bgr >> shift) & 0xFF;
-        text += digits[byte >> 4];
-        text += digits[byte & 0xF];
-    }
-    return text;
-}
 
 bool isDrawable(const GraphPrimitive& p)
 {
@@ -40,29 +20,24 @@ bool isDrawable(const GraphPrimitive& p)
         && std::isfinite(p.radius);
 }
 
-std::string attribute(const char* name, const std::string& value)
-{
-    return std::string(" ") + name + "=\"" + value + "\"";
-}
-
 std::string element(const GraphPrimitive& p)
 {
-    const std::string pen = colour(p.colour);
-    const std::string width = number(TwipsPerPixel);
+    const std::string pen = Colour(p.colour);
+    const std::string width = Number(TwipsPerPixel);
     switch (p.kind) {
     case GraphPrimitive::Kind::Circle:
-        return "<circle" + attribute("cx", number(p.x1)) + attribute("cy", number(p.y1))
-            + attribute("r", number(p.radius)) + attribute("fill", colour(ColourBlack))
-            + attribute("stroke", pen) + attribute("stroke-width", width) + "/>\n";
+        return "<circle" + Attribute("cx", Number(p.x1)) + Attribute("cy", Number(p.y1))
+            + Attribute("r", Number(p.radius)) + Attribute("fill", Colour(ColourBlack))
+            + Attribute("stroke", pen) + Attribute("stroke-width", width) + "/>\n";
     case GraphPrimitive::Kind::Line:
-        return "<line" + attribute("x1", number(p.x1)) + attribute("y1", number(p.y1))
-            + attribute("x2", number(p.x2)) + attribute("y2", number(p.y2)) + attribute("stroke", pen)
-            + attribute("stroke-width", width) + attribute("stroke-linecap", "square") + "/>\n";
+        return "<line" + Attribute("x1", Number(p.x1)) + Attribute("y1", Number(p.y1))
+            + Attribute("x2", Number(p.x2)) + Attribute("y2", Number(p.y2)) + Attribute("stroke", pen)
+            + Attribute("stroke-width", width) + Attribute("stroke-linecap", "square") + "/>\n";
     case GraphPrimitive::Kind::Point:
         // One pixel centred on the point.
-        return "<rect" + attribute("x", number(p.x1 - TwipsPerPixel / 2))
-            + attribute("y", number(p.y1 - TwipsPerPixel / 2)) + attribute("width", width)
-            + attribute("height", width) + attribute("fill", pen) + "/>\n";
+        return "<rect" + Attribute("x", Number(p.x1 - TwipsPerPixel / 2))
+            + Attribute("y", Number(p.y1 - TwipsPerPixel / 2)) + Attribute("width", width)
+            + Attribute("height", width) + Attribute("fill", pen) + "/>\n";
     }
     return {};
 }
@@ -71,24 +46,24 @@ std::string element(const GraphPrimitive& p)
 
 std::string GraphToSvg(const Graph& graph)
 {
-    const std::string w = number(GraphWidthTwips);
-    const std::string h = number(GraphHeightTwips);
+    const std::string w = Number(GraphWidthTwips);
+    const std::string h = Number(GraphHeightTwips);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""
-        + attribute("width", number(std::ceil(GraphWidthTwips / TwipsPerPixel)))
-        + attribute("height", number(std::ceil(GraphHeightTwips / TwipsPerPixel)))
-        + attribute("viewBox", "0 0 " + w + " " + h) + attribute("shape-rendering", "crispEdges") + ">\n";
-    svg += "<rect x=\"0\" y=\"0\"" + attribute("width", w) + attribute("height", h) + " fill=\"#ffffff\"/>\n";
+        + Attribute("width", Number(std::ceil(GraphWidthTwips / TwipsPerPixel)))
+        + Attribute("height", Number(std::ceil(GraphHeightTwips / TwipsPerPixel)))
+        + Attribute("viewBox", "0 0 " + w + " " + h) + Attribute("shape-rendering", "crispEdges") + ">\n";
+    svg += "<rect x=\"0\" y=\"0\"" + Attribute("width", w) + Attribute("height", h) + " fill=\"#ffffff\"/>\n";
     for (const GraphPrimitive& p : graph)
         if (isDrawable(p))
             svg += element(p);
     // The thin frame of the window's drawing surface, one pixel wide along the edges,
     // laid over the drawing as the window's border is.
     const double half = TwipsPerPixel / 2;
-    svg += "<rect" + attribute("x", number(half)) + attribute("y", number(half))
-        + attribute("width", number(GraphWidthTwips - TwipsPerPixel))
-        + attribute("height", number(GraphHeightTwips - TwipsPerPixel)) + " fill=\"none\" stroke=\"#a0a0a0\""
-        + attribute("stroke-width", number(TwipsPerPixel)) + "/>\n";
+    svg += "<rect" + Attribute("x", Number(half)) + Attribute("y", Number(half))
+        + Attribute("width", Number(GraphWidthTwips - TwipsPerPixel))
+        + Attribute("height", Number(GraphHeightTwips - TwipsPerPixel)) + " fill=\"none\" stroke=\"#a0a0a0\""
+        + Attribute("stroke-width", Number(TwipsPerPixel)) + "/>\n";
     svg += "</svg>\n";
     return svg;
 }

@@ -117,6 +117,7 @@ void AnalysisState::StandardiseValues()
             MaxValue = v;
     }
     MeanValue = 0;
+    StandardisedBy = {mean, sd};
 }
 
 void RequireFiniteSummary(const ReadingSummary& summary)

@@ -57,6 +57,15 @@ struct SummaryTexts
     std::string amplitude;
 };
 
+// How StandardiseValues turned the values into z-scores: z = (v - mean) / sd, mean and
+// sd (population) in the units of the values. Lets a figure in the units of the data be
+// drawn on the standardised scale.
+struct Standardisation
+{
+    double mean = 0;
+    double sd = 1;
+};
+
 struct AnalysisState
 {
     std::string DataFilePath;
@@ -74,6 +83,7 @@ struct AnalysisState
     int SameParameters = 0;
     int HasTimeMarks = 0;
     std::int16_t CycleMode = 0;
+    Standardisation StandardisedBy; // set by StandardiseValues
 
     // The extremes start from +/- infinity, so that data of any size give their true
     // minimum and maximum (a finite starting bound would hide values beyond it).
@@ -83,7 +93,8 @@ struct AnalysisState
     double HalfRange() const;
 
     // Turns the series into z-scores with the population standard deviation, then
-    // tracks the extremes of the z-scores and sets MeanValue to 0. The sum of squared
+    // tracks the extremes of the z-scores, sets MeanValue to 0 and records the mean and
+    // standard deviation used in StandardisedBy. The sum of squared
     // deviations is the one-pass form unless it lost precision (see SquareSums.h).
     // Throws AnalysisError, writing nothing, when there are no points, when all values
     // are equal, when the variance is not positive, or when it overflows ("the spread

@@ -520,7 +520,8 @@ void expectNumber(const std::string& text, double expected, double tolerance)
 const char* const CsvHeader
     = "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,"
       "amplitude_ci_high,acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,"
-      "p_class,significant,threshold_h,error";
+      "p_class,significant,threshold_h,error,period_h,spacing_min,first_point_h,cycles,skip,values_used,"
+      "series";
 
 TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
 {
@@ -535,7 +536,7 @@ TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
     EXPECT_EQ(lines[0], CsvHeader);
 
     const std::vector<std::string> row = csvFields(lines[1]);
-    ASSERT_EQ(row.size(), 16u);
+    ASSERT_EQ(row.size(), 23u);
     EXPECT_EQ(row[0], "cosine.txt");
     EXPECT_EQ(row[1], "24");
     expectNumber(row[2], 0, 1e-15);
@@ -548,15 +549,18 @@ TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
     EXPECT_LT(std::strtod(row[9].c_str(), nullptr), std::strtod(row[10].c_str(), nullptr));
     expectNumber(row[11], 0, 1e-9);
     EXPECT_EQ(row[12], "< 0.001");
-    EXPECT_EQ(row[13], "true");
+    EXPECT_EQ(row[13], "TRUE");
     expectNumber(row[14], 21.6, 1e-9);
+    // What the analysis used: period, spacing, first point, one cycle, 24 values.
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 16, row.end()),
+              (std::vector<std::string>{"24", "60", "0", "1", "0", "24", ""}));
 
     // The same figures under the quoted names.
     const std::string figures = lines[1].substr(lines[1].find(','));
     EXPECT_EQ(lines[2], "\"a,b.txt\"" + figures);
     EXPECT_EQ(lines[3], "\"say \"\"hi\"\".txt\"" + figures);
-    EXPECT_EQ(lines[4], "bad.txt,,,,,,,,,,,,,,,line 3: field 1 (field 3 of the file): 'abc' is not a number");
-    EXPECT_EQ(lines[5], "short.txt,,,,,,,,,,,,,,, 24 data points expected   10 data points found");
+    EXPECT_EQ(lines[4], "bad.txt,,,,,,,,,,,,,,,line 3: field 1 (field 3 of the file): 'abc' is not a number,,,,,,,");
+    EXPECT_EQ(lines[5], "short.txt,,,,,,,,,,,,,,, 24 data points expected   10 data points found,,,,,,,");
 }
 
 TEST_F(CliProgram, CsvGivesIntervalsOfAveragedCycles)
@@ -568,7 +572,7 @@ TEST_F(CliProgram, CsvGivesIntervalsOfAveragedCycles)
     const std::vector<std::string> lines = csvLines(result.out);
     ASSERT_EQ(lines.size(), 2u);
     const std::vector<std::string> row = csvFields(lines[1]);
-    ASSERT_EQ(row.size(), 16u);
+    ASSERT_EQ(row.size(), 23u);
     EXPECT_EQ(row[1], "24");
     expectNumber(row[2], 12, 1e-12);
     expectNumber(row[3], 12 - 1.96 * std::sqrt(8.0 / 3), 1e-9);
@@ -578,6 +582,9 @@ TEST_F(CliProgram, CsvGivesIntervalsOfAveragedCycles)
     expectNumber(row[7], 5 + 1.96 * std::sqrt(2.0 / 3), 1e-9);
     EXPECT_EQ(row[14], ""); // no --threshold
     EXPECT_EQ(row[15], "");
+    // Three cycles of 24 averaged after one skipped: 72 values used.
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 16, row.end()),
+              (std::vector<std::string>{"24", "60", "0", "3", "1", "72", ""}));
 }
 
 TEST_F(CliProgram, CsvThresholdNotFoundIsNA)

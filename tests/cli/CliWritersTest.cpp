@@ -89,19 +89,28 @@ FileOutcome analysedOutcome()
     result.threshold.Found = true;
     result.threshold.ClockTime = 21.6;
     outcome.analysis = result;
+    outcome.parameters = {24, 7, -1.5, 1, 0, 205, ""};
     return outcome;
 }
+
+constexpr CsvColumns WithThreshold{true, false};
+constexpr CsvColumns Plain{false, false};
+const std::string Parameters = ",24,7,-1.5,1,0,205,";
 
 TEST(CsvRow, WritesShortestRoundTripNumbers)
 {
     EXPECT_EQ(
-        CsvRow(analysedOutcome(), true),
+        CsvRow(analysedOutcome(), WithThreshold),
         "dir/x.txt,205.71428571428572,0.1,,,2.5,,,6.000000000000028,-0.3,24.5,0.3333333333333333,> 0.05,"
-        "false,21.6,");
+        "FALSE,21.6,"
+            + Parameters);
+    FileOutcome significant = analysedOutcome();
+    significant.analysis->grade = {"< 0.001", true};
     EXPECT_EQ(
-        CsvRow(analysedOutcome(), false),
-        "dir/x.txt,205.71428571428572,0.1,,,2.5,,,6.000000000000028,-0.3,24.5,0.3333333333333333,> 0.05,"
-        "false,,");
+        CsvRow(significant, Plain),
+        "dir/x.txt,205.71428571428572,0.1,,,2.5,,,6.000000000000028,-0.3,24.5,0.3333333333333333,< 0.001,"
+        "TRUE,,"
+            + Parameters);
 }
 
 TEST(CsvRow, IntervalsAndThresholdNotFound)
@@ -110,9 +119,10 @@ TEST(CsvRow, IntervalsAndThresholdNotFound)
     outcome.summary.meanInterval = {{-1e-20, 1.5}};
     outcome.summary.amplitudeInterval = {{2, 3}};
     outcome.analysis->threshold.Found = false;
-    EXPECT_EQ(CsvRow(outcome, true),
+    outcome.parameters = {12, 60, std::nullopt, 2.5, 1, 24, ""};
+    EXPECT_EQ(CsvRow(outcome, WithThreshold),
               "dir/x.txt,205.71428571428572,0.1,-1e-20,1.5,2.5,2,3,6.000000000000028,-0.3,"
-              "24.5,0.3333333333333333,> 0.05,false,NA,");
+              "24.5,0.3333333333333333,> 0.05,FALSE,NA,,12,60,,2.5,1,24,");
 }
 
 TEST(CsvRow, FileNotAnalysedHasOnlyNameAndError)
@@ -120,22 +130,90 @@ TEST(CsvRow, FileNotAnalysedHasOnlyNameAndError)
     FileOutcome outcome;
     outcome.path = "a,b.txt";
     outcome.error = "line 3: field 3: 'x,y' is not a number";
-    EXPECT_EQ(CsvRow(outcome, true), "\"a,b.txt\",,,,,,,,,,,,,,,\"line 3: field 3: 'x,y' is not a number\"");
+    EXPECT_EQ(CsvRow(outcome, WithThreshold),
+              "\"a,b.txt\",,,,,,,,,,,,,,,\"line 3: field 3: 'x,y' is not a number\",,,,,,,");
+    EXPECT_EQ(CsvRow(outcome, {false, true}),
+              "\"a,b.txt\",,,,,,,,,,,,,,,\"line 3: field 3: 'x,y' is not a number\"" + std::string(23, ','));
+}
+
+CosinorFit determinedCosinor()
+{
+    CosinorFit fit;
+    fit.periodHours = 24;
+    fit.n = 240;
+    fit.coefficients = {68.125, -8, -4.5};
+    fit.mesorInterval = {67.9, 68.35};
+    fit.amplitude = 9.25;
+    fit.amplitudeInterval = {8.5, 10};
+    fit.acrophaseHours = 13.5;
+    fit.acrophaseDegrees = -202.5;
+    fit.acrophaseInterval = Interval{13.25, 24.75};
+    fit.f = 1234.5;
+    fit.dfResidual = 237;
+    fit.p = 1.5e-120;
+    fit.percentRhythm = 91.25;
+    fit.residualSd = 2.5;
+    return fit;
+}
+
+TEST(CsvRow, CosinorColumnsFollowTheParameters)
+{
+    const CsvColumns columns{false, true};
+    FileOutcome outcome = analysedOutcome();
+    outcome.cosinor = determinedCosinor();
+    const std::string method = "dir/x.txt,205.71428571428572,0.1,,,2.5,,,6.000000000000028,-0.3,24.5,"
+                               "0.3333333333333333,> 0.05,FALSE,,"
+        + Parameters;
+    EXPECT_EQ(
+        CsvRow(outcome, columns),
+        method + ",240,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,13.25,24.75,1234.5,237,1.5e-120,91.25,2.5");
+    // Without a phase interval, and undetermined: n kept, NA elsewhere.
+    outcome.cosinor->acrophaseInterval.reset();
+    EXPECT_EQ(CsvRow(outcome, columns),
+              method + ",240,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,NA,NA,1234.5,237,1.5e-120,91.25,2.5");
+    CosinorFit undetermined;
+    undetermined.n = 3;
+    undetermined.undeterminedReason = "fewer than 4 values";
+    outcome.cosinor = undetermined;
+    EXPECT_EQ(CsvRow(outcome, columns), method + ",3,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA");
+}
+
+TEST(CsvRow, PopulationRowHoldsTheCountPeriodAndCosinor)
+{
+    CosinorFit population = determinedCosinor();
+    population.n = 5;
+    population.dfResidual = 3;
+    population.percentRhythm.reset();
+    population.residualSd.reset();
+    EXPECT_EQ(CsvPopulationRow(population, {true, true}),
+              "population,5,,,,,,,,,,,,,,,24,,,,,,,5,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,13.25,24.75,"
+              "1234.5,3,"
+              "1.5e-120,NA,NA");
 }
 
 TEST(CsvWriter, HeaderThenOneLinePerFile)
 {
     std::ostringstream out;
-    CsvWriter writer(out, false);
+    CsvWriter writer(out, Plain);
     FileOutcome failed;
     failed.path = "f";
     failed.error = "why";
     writer.write(failed);
-    EXPECT_EQ(out.str(), std::string(CsvHeader()) + "\nf,,,,,,,,,,,,,,,why\n");
+    const std::string method
+        = "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,amplitude_ci_high,"
+          "acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,p_class,significant,threshold_h,"
+          "error,"
+          "period_h,spacing_min,first_point_h,cycles,skip,values_used,series";
+    EXPECT_EQ(out.str(), method + "\nf,,,,,,,,,,,,,,,why,,,,,,,\n");
+    EXPECT_EQ(CsvHeader(Plain), method);
     EXPECT_EQ(
-        CsvHeader(),
-        "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,amplitude_ci_high,"
-        "acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,p_class,significant,threshold_h,error");
+        CsvHeader({false, true}),
+        method
+            + ",cosinor_n,cosinor_mesor,cosinor_mesor_ci_low,cosinor_mesor_ci_high,cosinor_amplitude,"
+              "cosinor_amplitude_ci_low,cosinor_amplitude_ci_high,cosinor_acrophase_h,cosinor_acrophase_deg,"
+              "cosinor_acrophase_ci_low_h,cosinor_acrophase_ci_high_h,cosinor_f,cosinor_df_residual,cosinor_"
+              "p,"
+              "cosinor_percent_rhythm,cosinor_residual_sd");
 }
 
 TEST(SvgFile, IsNamedAfterTheDataFile)

@@ -123,6 +123,9 @@ TEST(Standardise, GivesZScoresWithMeanZeroAndDeviationOne)
     EXPECT_EQ(state->MinValue, min);
     EXPECT_EQ(state->MaxValue, max);
     EXPECT_EQ(state->Values.at(240L), -5);
+    // The recorded mean and sd take each z-score back to its raw value.
+    for (long i : {0L, 17L, 239L})
+        EXPECT_NEAR(state->Values.at(i) * state->StandardisedBy.sd + state->StandardisedBy.mean, raw[i], 1e-9);
 }
 
 // After the multi-cycle reader the point count may keep a fraction: the sums run over

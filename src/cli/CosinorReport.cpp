@@ -1,0 +1,91 @@
+#include "cli/CosinorReport.h"
+
+#include "state/NumberFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace korvel::cli {
+
+namespace {
+
+constexpr int MaxDecimals = 10;
+
+std::string fixed(double value, int decimals, std::chars_format format = std::chars_format::fixed)
+{
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, decimals);
+    std::string text(buffer.data(), result.ptr);
+    // A value that rounds to zero shows without its sign.
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+int decimalsFor(double estimate, const Interval& interval)
+{
+    const double halfWidth = (interval.second - interval.first) / 2;
+    int decimals = 0;
+    if (halfWidth > 0 && std::isfinite(halfWidth))
+        decimals = 1 - static_cast<int>(std::floor(std::log10(halfWidth)));
+    else if (estimate != 0 && std::isfinite(estimate))
+        decimals = 5 - static_cast<int>(std::floor(std::log10(std::abs(estimate))));
+    return std::clamp(decimals, 0, MaxDecimals);
+}
+
+std::string withInterval(const std::string& name, double estimate, const Interval& interval)
+{
+    const int decimals = decimalsFor(estimate, interval);
+    return name + ": " + fixed(estimate, decimals) + " (95% CI " + fixed(interval.first, decimals) + " to "
+        + fixed(interval.second, decimals) + ")";
+}
+
+std::string fStatistic(double f)
+{
+    if (f >= 1e6 && std::isfinite(f))
+        return fixed(f, 3, std::chars_format::scientific);
+    return fixed(f, f >= 100 ? 1 : 2);
+}
+
+std::string pValue(double p)
+{
+    return p < 0.0001 ? "p < 0.0001" : "p = " + fixed(p, 4);
+}
+
+std::string heading(const CosinorFit& fit, CosinorKind kind)
+{
+    const std::string period = "period " + NumberText(fit.periodHours) + " h";
+    const std::string count = std::to_string(fit.n);
+    if (kind == CosinorKind::Population)
+        return "Population-mean cosinor (" + count + (fit.n == 1 ? " file, " : " files, ") + period + ")";
+    return "Least-squares cosinor (" + period + ", " + count + (fit.n == 1 ? " value)" : " values)");
+}
+
+} // namespace
+
+std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind)
+{
+    if (!fit.determined())
+        return heading(fit, kind) + ": undetermined: " + fit.undeterminedReason;
+    std::string block = heading(fit, kind) + ":\n";
+    block += withInterval("MESOR", fit.coefficients.mesor, fit.mesorInterval) + "\n";
+    block += withInterval("Amplitude", fit.amplitude, fit.amplitudeInterval) + "\n";
+    block += "Acrophase: " + fixed(fit.acrophaseHours, 2) + " h, " + fixed(fit.acrophaseDegrees, 1)
+        + "\xC2\xB0 (95% CI ";
+    if (fit.acrophaseInterval)
+        block += fixed(fit.acrophaseInterval->first, 2) + " to " + fixed(fit.acrophaseInterval->second, 2)
+            + " h)";
+    else
+        block += "undetermined: the amplitude may be 0)";
+    block += "\nZero-amplitude test: F(2, " + NumberText(fit.dfResidual) + ") = " + fStatistic(fit.f) + ", "
+        + pValue(fit.p);
+    if (fit.percentRhythm)
+        block += "\nPercent rhythm: " + fixed(*fit.percentRhythm, 1) + " %";
+    return block;
+}
+
+} // namespace korvel::cli

@@ -1,0 +1,26 @@
+#pragma once
+// The cosinor's block of the report: a heading with the period and the count, then one
+// line each for the MESOR, the amplitude, the acrophase (clock time and degrees) with
+// their 95% intervals, the zero-amplitude test and, for one series, the percent rhythm.
+// Lines end with "\n" except the last.
+//
+// Estimates and their interval are written with the decimals that show the interval's
+// half-width to two significant digits (six significant digits of the estimate when the
+// interval has no width); clock times with two decimals, degrees with one, p with four
+// (below 0.0001 as "p < 0.0001").
+
+#include "analysis/CosinorFit.h"
+
+#include <string>
+
+namespace korvel::cli {
+
+enum class CosinorKind
+{
+    OneSeries,
+    Population
+};
+
+std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind);
+
+} // namespace korvel::cli
