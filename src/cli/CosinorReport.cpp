@@ -26,20 +26,21 @@ std::string fixed(double value, int decimals, std::chars_format format = std::ch
     return text;
 }
 
-int decimalsFor(double estimate, const Interval& interval)
+// Two significant digits of the half-width, at most six of the data's scale.
+int decimalsFor(const Interval& interval, double scale)
 {
     const double halfWidth = (interval.second - interval.first) / 2;
-    int decimals = 0;
+    int decimals = MaxDecimals;
+    if (scale > 0 && std::isfinite(scale))
+        decimals = 5 - static_cast<int>(std::floor(std::log10(scale)));
     if (halfWidth > 0 && std::isfinite(halfWidth))
-        decimals = 1 - static_cast<int>(std::floor(std::log10(halfWidth)));
-    else if (estimate != 0 && std::isfinite(estimate))
-        decimals = 5 - static_cast<int>(std::floor(std::log10(std::abs(estimate))));
+        decimals = std::min(decimals, 1 - static_cast<int>(std::floor(std::log10(halfWidth))));
     return std::clamp(decimals, 0, MaxDecimals);
 }
 
-std::string withInterval(const std::string& name, double estimate, const Interval& interval)
+std::string withInterval(const std::string& name, double estimate, const Interval& interval, double scale)
 {
-    const int decimals = decimalsFor(estimate, interval);
+    const int decimals = decimalsFor(interval, scale);
     return name + ": " + fixed(estimate, decimals) + " (95% CI " + fixed(interval.first, decimals) + " to "
         + fixed(interval.second, decimals) + ")";
 }
@@ -72,8 +73,9 @@ std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind)
     if (!fit.determined())
         return heading(fit, kind) + ": undetermined: " + fit.undeterminedReason;
     std::string block = heading(fit, kind) + ":\n";
-    block += withInterval("MESOR", fit.coefficients.mesor, fit.mesorInterval) + "\n";
-    block += withInterval("Amplitude", fit.amplitude, fit.amplitudeInterval) + "\n";
+    const double scale = std::max(std::abs(fit.coefficients.mesor), fit.amplitude);
+    block += withInterval("MESOR", fit.coefficients.mesor, fit.mesorInterval, scale) + "\n";
+    block += withInterval("Amplitude", fit.amplitude, fit.amplitudeInterval, scale) + "\n";
     block += "Acrophase: " + fixed(fit.acrophaseHours, 2) + " h, " + fixed(fit.acrophaseDegrees, 1)
         + "\xC2\xB0 (95% CI ";
     if (fit.acrophaseInterval)

@@ -4,10 +4,10 @@
 // their 95% intervals, the zero-amplitude test and, for one series, the percent rhythm.
 // Lines end with "\n" except the last.
 //
-// Estimates and their interval are written with the decimals that show the interval's
-// half-width to two significant digits (six significant digits of the estimate when the
-// interval has no width); clock times with two decimals, degrees with one, p with four
-// (below 0.0001 as "p < 0.0001").
+// The MESOR, the amplitude and their intervals are written with the decimals that show
+// the interval's half-width to two significant digits, at most six significant digits
+// of the larger of the two estimates (so an exact fit does not show rounding noise); clock times with two
+// decimals, degrees with one, p with four (below 0.0001 as "p < 0.0001").
 
 #include "analysis/CosinorFit.h"
 

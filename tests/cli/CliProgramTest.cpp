@@ -46,6 +46,22 @@ const std::string TimedReport = "File: TIMED.TXT\n"
                                 "     95% CI: 14.0 to 14.0\n"
                                 "     Goodness of fit: 0.0    p < 0.001\n"
                                 "     SIGNIFICANT\n";
+// One subject's hourly values (values multiples of 1/256, peak near 14 h), and the block
+// of its cosinor; the figures agree with R's lm on the same values.
+const std::string Subject1Report = "File: SUBJECT1.TXT\n"
+                                   "\n"
+                                   "Mean: 65.113\n"
+                                   "Amplitude: 8.189\n"
+                                   "Acrophase: 14.0 h\n"
+                                   "     95% CI: 12.75 to 15.25\n"
+                                   "     Goodness of fit: 0.082    p < 0.001\n"
+                                   "     SIGNIFICANT\n";
+const std::string Subject1Cosinor = "Least-squares cosinor (period 24 h, 24 values):\n"
+                                    "MESOR: 65.11 (95% CI 64.15 to 66.07)\n"
+                                    "Amplitude: 5.5 (95% CI 3.8 to 7.2)\n"
+                                    "Acrophase: 14.01 h, -210.1\u00B0 (95% CI 12.80 to 15.22 h)\n"
+                                    "Zero-amplitude test: F(2, 21) = 35.83, p < 0.0001\n"
+                                    "Percent rhythm: 77.3 %\n";
 const std::string LimitNotice = "This program has a limit of 4800 data points.  "
                                 "Your data have exceeded the program's limit.  "
                                 "Sorry for the inconvenience.";
@@ -240,6 +256,19 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "",
                   "korvel-cli: This option is not available for files containing time units.\n"},
+        ExactCase{"Cosinor",
+                  {"--spacing", "60", "--cosinor", "subject1.txt"},
+                  0,
+                  Subject1Report + "\n" + Subject1Cosinor,
+                  ""},
+        // Three values: the method's results stand; the cosinor says why it has none.
+        ExactCase{"CosinorUndetermined",
+                  {"--period", "3", "--spacing", "60", "--cosinor", "subject1.txt"},
+                  0,
+                  "File: SUBJECT1.TXT\n\nMean: 59.984\nAmplitude: 2.158\nAcrophase: 2.0 h\n"
+                  "     95% CI: 1.53 to 2.47\n     Goodness of fit: 0.018    p < 0.02\n     SIGNIFICANT\n\n"
+                  "Least-squares cosinor (period 3 h, 3 values): undetermined: fewer than 4 values\n",
+                  "subject1.txt: warning: cosinor undetermined: fewer than 4 values\n"},
         ExactCase{"Version", {"--version"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
         ExactCase{"VersionBeforeAFault", {"--version", "--bogus"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
         ExactCase{"Help", {"--help"}, 0, cli::UsageText(), ""},
@@ -471,6 +500,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OptionLikeFileWithoutDoubleDash", {"-dash.txt"}, "'-dash.txt'"},
         UsageCase{"MissingValue", {"cosine.txt", "--period"}, "'--period' needs a value"},
         UsageCase{"FlagWithValue", {"--times=1", "timed.txt"}, "'--times' takes no value"},
+        UsageCase{"PopulationOfTwo", {"--population", "subject1.txt", "subject2.txt"}, "at least 3"},
+        UsageCase{"CosinorWithValue", {"--cosinor=yes", "subject1.txt"}, "'--cosinor' takes no value"},
         UsageCase{"SvgFolderMissing", {"--svg", "no-such-folder", "cosine.txt"}, "no-such-folder"},
         UsageCase{"SvgFolderIsAFile", {"--svg", "cosine.txt", "cosine.txt"}, "--svg"},
         // The first fault decides, as --help would if it came first.
@@ -585,6 +616,94 @@ TEST_F(CliProgram, CsvGivesIntervalsOfAveragedCycles)
     // Three cycles of 24 averaged after one skipped: 72 values used.
     EXPECT_EQ(std::vector<std::string>(row.begin() + 16, row.end()),
               (std::vector<std::string>{"24", "60", "0", "3", "1", "72", ""}));
+}
+
+const std::vector<std::string> Subjects{"subject1.txt", "subject2.txt", "subject3.txt", "subject4.txt"};
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The population's block comes last, after each file's report and cosinor. R gives MESOR
+// 72.20 (62.57 to 81.84), amplitude 7.893 (0.4675 to 16.07), acrophase 14.924 h (10.128
+// to 20.381 h), F = 21.48, p = 0.04449.
+TEST_F(CliProgram, PopulationBlockFollowsTheFiles)
+{
+    const test::CliRun result = run(joined({"--spacing", "60", "--population"}, Subjects));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind(Subject1Report + "\n" + Subject1Cosinor + "\nFile: SUBJECT2.TXT\n", 0), 0u);
+    const std::string block = "\nPopulation-mean cosinor (4 files, period 24 h):\n"
+                              "MESOR: 72.2 (95% CI 62.6 to 81.8)\n"
+                              "Amplitude: 7.9 (95% CI 0.5 to 16.1)\n"
+                              "Acrophase: 14.92 h, -223.9\u00B0 (95% CI 10.13 to 20.38 h)\n"
+                              "Zero-amplitude test: F(2, 2) = 21.48, p = 0.0445\n";
+    ASSERT_GE(result.out.size(), block.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - block.size()), block);
+}
+
+// A file that fails is left out and named; two cosinors are too few for a population,
+// which is then only explained.
+TEST_F(CliProgram, PopulationOfTooFewCosinorsFails)
+{
+    const test::CliRun result = run(
+        {"--spacing", "60", "--format", "csv", "--population", "subject1.txt", "bad.txt", "subject2.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "bad.txt: line 3: field 3: 'abc' is not a number\n"
+              "korvel-cli: population cosinor undetermined: fewer than 3 determined cosinors (2 of 3 files "
+              "with a determined cosinor)\n");
+    const std::vector<std::string> lines = csvLines(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3].rfind("subject2.txt,", 0), 0u);
+}
+
+// The cosinor columns against R (lm on cos and sin; the population from the subjects'
+// coefficients): figures to 1e-9, the region's intervals to 1e-7.
+TEST_F(CliProgram, CsvCosinorColumnsAndPopulationRow)
+{
+    const test::CliRun result = run(joined({"--format", "csv", "--spacing", "60", "--population"}, Subjects));
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> lines = csvLines(result.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0],
+              std::string(CsvHeader)
+                  + ",cosinor_n,cosinor_mesor,cosinor_mesor_ci_low,cosinor_mesor_ci_high,cosinor_amplitude,"
+                    "cosinor_amplitude_ci_low,cosinor_amplitude_ci_high,cosinor_acrophase_h,"
+                    "cosinor_acrophase_deg,cosinor_acrophase_ci_low_h,cosinor_acrophase_ci_high_h,"
+                    "cosinor_f,cosinor_df_residual,cosinor_p,cosinor_percent_rhythm,cosinor_residual_sd");
+    const auto expectFigures = [](const std::vector<std::string>& row, const std::vector<double>& expected) {
+        ASSERT_EQ(row.size(), 39u);
+        EXPECT_EQ(row[23], RoundTripText(expected[0]));
+        for (std::size_t k = 1; k < expected.size(); ++k) {
+            if (std::isnan(expected[k])) {
+                EXPECT_EQ(row[23 + k], "NA") << "column " << 23 + k;
+                continue;
+            }
+            const bool region = k == 5 || k == 6 || k == 9 || k == 10;
+            const double tolerance = (region ? 1e-7 : 1e-9) * std::max(1.0, std::abs(expected[k]));
+            expectNumber(row[23 + k], expected[k], tolerance);
+        }
+    };
+    const double na = NAN;
+    expectFigures(csvFields(lines[1]),
+                  {24, 65.113444010416671, 64.15448552958722, 66.072402491246123, 5.5203134431448326,
+                   3.8031505269778978, 7.237476359311767, 14.00874311154268, -360 * 14.00874311154268 / 24,
+                   12.800524586455765, 15.216961636629593, 35.828883541095458, 21, 1.7023285325916586e-07,
+                   77.335952871201613, 2.2590337802393865});
+    const std::vector<std::string> population = csvFields(lines[5]);
+    EXPECT_EQ(population[0], "population");
+    EXPECT_EQ(population[1], "4");
+    EXPECT_EQ(population[16], "24");
+    for (const int empty : {2, 8, 11, 12, 13, 15, 17, 18, 19, 20, 21})
+        EXPECT_EQ(population[empty], "") << "column " << empty;
+    expectFigures(population,
+                  {4, 72.201171875000014, 62.56726197298596, 81.835081777014068, 7.8927145594515391,
+                   0.46754701483931499, 16.068430695161318, 14.923776590657988,
+                   -360 * 14.923776590657988 / 24, 10.127722588576166, 20.381350878415841, 21.47913242865706,
+                   2, 0.044485702603236178, na, na});
 }
 
 TEST_F(CliProgram, CsvThresholdNotFoundIsNA)
