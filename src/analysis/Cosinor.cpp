@@ -140,6 +140,10 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
     const double df = static_cast<double>(fit.n - 3);
     const double s2 = r.rss / df;
     const double ssr = r.z1 * r.z1 + r.z2 * r.z2;
+    if (!std::isfinite(tss) || !std::isfinite(r.rss) || !std::isfinite(ssr)) {
+        fit.undeterminedReason = "the values are too large for the sums of squares";
+        return fit;
+    }
     fit.dfResidual = df;
     fit.residualSd = std::sqrt(s2);
     fit.percentRhythm = 100 * ssr / tss;

@@ -21,7 +21,8 @@
 // Undetermined (reason set, nothing else computed): fewer than 4 values; a period that
 // is not a positive finite number; a time or value that is not finite; times at fewer
 // than 3 distinct phases (the smaller eigenvalue of the centred cos/sin cross-product
-// matrix below 1e-10 times the larger); all values equal.
+// matrix below 1e-10 times the larger); all values equal; values so large that their
+// sums of squares overflow.
 
 #include "analysis/CosinorFit.h"
 

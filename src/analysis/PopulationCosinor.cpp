@@ -64,6 +64,10 @@ CosinorFit FitPopulationCosinor(std::span<const CosinorCoefficients> subjects, d
         covariance.yy += dg * dg;
     }
     covariance = {covariance.xx / (k - 1), covariance.xy / (k - 1), covariance.yy / (k - 1)};
+    if (!std::isfinite(mm) || !std::isfinite(covariance.xx) || !std::isfinite(covariance.yy)) {
+        fit.undeterminedReason = "the coefficients are too large for their covariance";
+        return fit;
+    }
 
     if (!FullRank(covariance)) {
         fit.undeterminedReason = "the cosinors' coefficients (beta, gamma) lie on one line";

@@ -15,7 +15,8 @@
 // Method: means as split sums and the covariance from the centred coefficients, so a
 // common offset cancels; the region's tests use S itself, never its inverse formed apart.
 //
-// Undetermined: fewer than 3 subjects; a coefficient or the period not finite; S of less
+// Undetermined: fewer than 3 subjects; a coefficient or the period not finite, or so
+// large that the covariance overflows; S of less
 // than full rank (its smaller eigenvalue below 1e-10 times the larger, e.g. every subject
 // with the same (beta, gamma), or all of them on one line).
 

@@ -81,11 +81,20 @@ AnalysisParameters parametersUsed(const CliOptions& options, const AnalysisState
     return used;
 }
 
+// A cosinor that cannot be computed is undetermined: the method's results stand.
 CosinorFit fitCosinor(const UsedValues& used, const AnalysisParameters& parameters)
 {
     const std::vector<double> hours
         = UsedValueHours(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
-    return FitCosinor(hours, used.values, parameters.periodHours);
+    try {
+        return FitCosinor(hours, used.values, parameters.periodHours);
+    } catch (const std::exception& e) {
+        CosinorFit fit;
+        fit.periodHours = parameters.periodHours;
+        fit.n = static_cast<long>(used.values.size());
+        fit.undeterminedReason = e.what();
+        return fit;
+    }
 }
 
 // The reason of a data error, without the path that the outcome already names.

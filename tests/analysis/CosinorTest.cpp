@@ -275,6 +275,11 @@ TEST(SingleCosinorUndetermined, GivesTheReasonAndTheCount)
         {"equal values", {0, 6, 12, 18, 20}, {0.1, 0.1, 0.1, 0.1, 0.1}, 24, "all values are equal"},
         {"period 0", {0, 6, 12, 18}, {1, 2, 3, 4}, 0, "the period is not a positive number"},
         {"not a number", {0, 6, 12, 18}, {1, NA, 3, 4}, 24, "a time or value is not a finite number"},
+        {"overflowing squares",
+         {0, 6, 12, 18},
+         {1e300, -1e300, 2e300, 0},
+         24,
+         "the values are too large for the sums of squares"},
     };
     for (const UndeterminedCase& c : cases) {
         const CosinorFit fit = FitCosinor(c.hours, c.values, c.period);
