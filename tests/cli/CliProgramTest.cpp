@@ -268,6 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "File: SUBJECT1.TXT\n\nMean: 59.984\nAmplitude: 2.158\nAcrophase: 2.0 h\n"
                   "     95% CI: 1.53 to 2.47\n     Goodness of fit: 0.018    p < 0.02\n     SIGNIFICANT\n\n"
                   "Least-squares cosinor (period 3 h, 3 values): undetermined: fewer than 4 values\n",
+                  "subject1.txt: warning: 21 values after the first cycle were not read; --average reads "
+                  "several cycles\n"
                   "subject1.txt: warning: cosinor undetermined: fewer than 4 values\n"},
         ExactCase{"Version", {"--version"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
         ExactCase{"VersionBeforeAFault", {"--version", "--bogus"}, 0, "korvel-cli " KORVEL_VERSION "\n", ""},
@@ -590,7 +592,8 @@ TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
     const std::string figures = lines[1].substr(lines[1].find(','));
     EXPECT_EQ(lines[2], "\"a,b.txt\"" + figures);
     EXPECT_EQ(lines[3], "\"say \"\"hi\"\".txt\"" + figures);
-    EXPECT_EQ(lines[4], "bad.txt,,,,,,,,,,,,,,,line 3: field 1 (field 3 of the file): 'abc' is not a number,,,,,,,");
+    EXPECT_EQ(lines[4],
+              "bad.txt,,,,,,,,,,,,,,,line 3: field 1 (field 3 of the file): 'abc' is not a number,,,,,,,");
     EXPECT_EQ(lines[5], "short.txt,,,,,,,,,,,,,,, 24 data points expected   10 data points found,,,,,,,");
 }
 
@@ -652,7 +655,7 @@ TEST_F(CliProgram, PopulationOfTooFewCosinorsFails)
         {"--spacing", "60", "--format", "csv", "--population", "subject1.txt", "bad.txt", "subject2.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "bad.txt: line 3: field 3: 'abc' is not a number\n"
+              "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"
               "korvel-cli: population cosinor undetermined: fewer than 3 determined cosinors (2 of 3 files "
               "with a determined cosinor)\n");
     const std::vector<std::string> lines = csvLines(result.out);
