@@ -73,7 +73,10 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
     if (!(fit.MaxSse > 0) || !std::isfinite(fit.MaxSse))
         throw AnalysisError("the fit is undefined: the sums of squares are not finite");
 
-    result.threshold = FindThreshold(fit, criterionNumber / 100);
+    // Only the report reads the threshold (the graph walks its own grid): unticked, it is
+    // not searched.
+    if (inputs.thresholdTicked)
+        result.threshold = FindThreshold(fit, criterionNumber / 100);
     ToClockTime(fit, firstPointClock);
     FinishFit(state, fit);
     result.grade = GradeSignificance(fit.FitIndex, state.PointCount);

@@ -25,7 +25,7 @@ struct AnalysisResult
 {
     PhaseFit fit;
     SignificanceGrade grade;
-    RiseThreshold threshold;
+    RiseThreshold threshold; // searched only when thresholdTicked, else left empty
     std::string block; // the results rows
     std::string report; // ReportHeader followed directly by block (Label3)
     std::string graphCaption; // Label17

@@ -1,32 +1,26 @@
 #include "analysis/FastPhaseSearch.h"
 
+#include "analysis/RoundingBounds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace korvel {
 
 namespace {
 
-// The degree-to-radian factor of WaveValue, deliberately not pi / 180.
-constexpr double DegreeFactor = 0.0174533;
-
-// Unit roundoff u of double arithmetic.
-constexpr double Unit = std::numeric_limits<double>::epsilon() / 2;
-// Absolute error of std::cos and std::sin: glibc stays within 1 ulp (at most 2u for
-// results up to 1); taken four times larger.
-constexpr double TrigError = 8 * Unit;
 // cos 2t and sin 2t formed as 2 cos^2 t - 1 and 2 sin t cos t from those values.
 constexpr double DoubleAngleError = 4 * TrigError + 8 * Unit;
 // The bound below keeps first-order terms only (second-order terms are below u^2
 // relative); the factor covers them and any slack of the derivation many times over.
 constexpr double Safety = 16;
 
-// gamma_k = k u / (1 - k u): relative error bound of a sum or inner product of k terms.
 double gamma(double k)
 {
-    return k * Unit / (1 - k * Unit);
+    return RoundingGamma(k);
 }
 
 struct DataSums
@@ -122,6 +116,187 @@ double FastSearchBound(const BoundInputs& in)
     return std::isfinite(bound) ? bound : std::numeric_limits<double>::infinity();
 }
 
+namespace {
+
+// B for the data's sums and the largest shift part of the angle met.
+double boundOf(const DataSums& sums, const PhaseFit& fit, double terms, double maxShiftPart)
+{
+    BoundInputs in;
+    in.terms = terms;
+    in.maxValue = sums.maxValue;
+    in.maxDeviation = sums.maxDeviation;
+    in.mean = std::fabs(fit.MeanValue);
+    in.amplitude = std::fabs(fit.FitAmplitude);
+    in.maxAngle = DegreeFactor * (sums.maxPosition + maxShiftPart);
+    return FastSearchBound(in);
+}
+
+// The closed form of S(c) from the five sums, at the shift part of the angle.
+struct ClosedForm
+{
+    DataSums sums;
+    double constant = 0; // sum y^2 + A^2 N / 2
+    double twiceAmplitude = 0;
+    double halfSquare = 0; // A^2 / 2
+
+    ClosedForm(const DataSums& data, double amplitude, double terms)
+        : sums(data)
+        , constant(data.yy + amplitude * amplitude / 2 * terms)
+        , twiceAmplitude(2 * amplitude)
+        , halfSquare(amplitude * amplitude / 2)
+    {
+    }
+
+    struct Value
+    {
+        double sum;
+        double cosine; // of the angle, as the sum used them
+        double sine;
+    };
+
+    Value at(double angle) const
+    {
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        const double cos2 = 2 * c * c - 1;
+        const double sin2 = 2 * s * c;
+        return {constant - twiceAmplitude * (c * sums.yCos - s * sums.ySin)
+                    + halfSquare * (cos2 * sums.cos2 - sin2 * sums.sin2),
+                c, s};
+    }
+};
+
+// The shift part of the wave's angle, built as WaveAngle builds it.
+double shiftAngle(const PhaseFit& fit, double candidate)
+{
+    return DegreeFactor * (360 * (candidate / fit.SamplesPerPeriod));
+}
+
+constexpr std::size_t BlockCandidates = 128;
+
+// Calls visit(block, count, first) for consecutive blocks of the candidate shifts, in
+// order, without storing them all. The series must fit Series::Size.
+template <class Visit>
+void forEachCandidateBlock(const AnalysisState& state, const PhaseFit& fit, Visit visit)
+{
+    double block[BlockCandidates];
+    std::size_t count = 0;
+    std::size_t first = 0;
+    const auto add = [&](double candidate) {
+        block[count++] = candidate;
+        if (count == BlockCandidates) {
+            visit(static_cast<const double*>(block), count, first);
+            first += count;
+            count = 0;
+        }
+    };
+    if (state.HasTimeMarks == 1) {
+        const long length = SeriesLength(state.PointCount);
+        for (long j = 0; j < length; ++j)
+            add(state.TimeMarks.data()[j]);
+    } else {
+        // Repeated addition, as CandidateShifts.
+        const double last = state.PointCount - 1;
+        for (double c = 0; c <= last; c += fit.ShiftStep)
+            add(c);
+    }
+    if (count > 0)
+        visit(static_cast<const double*>(block), count, first);
+}
+
+// The candidates of one block again: the same doubles, from the time marks or by
+// repeated addition from its first candidate.
+void blockCandidates(const AnalysisState& state, const PhaseFit& fit, const CandidateBlock& block,
+                     double* out)
+{
+    if (state.HasTimeMarks == 1) {
+        for (std::size_t k = 0; k < block.count; ++k)
+            out[k] = state.TimeMarks.data()[block.first + k];
+        return;
+    }
+    double c = block.firstCandidate;
+    for (std::size_t k = 0; k < block.count; ++k, c += fit.ShiftStep)
+        out[k] = c;
+}
+
+// How far f, the closed form taken exactly, moves from f(mid) over angles within
+// radius of mid: |f'(mid)| radius + max |f''| radius^2 / 2 (Taylor), with
+// f'(b) = 2 A (Yc sin b + Ys cos b) - A^2 (C2 sin 2b + S2 cos 2b) evaluated from the
+// library's cosine and sine (their errors added) and
+// |f''| <= 2 |A| (|Yc| + |Ys|) + 2 A^2 (|C2| + |S2|).
+double closedFormReach(const ClosedForm& form, double amplitude, const ClosedForm::Value& mid, double radius)
+{
+    const DataSums& s = form.sums;
+    const double cos2 = 2 * mid.cosine * mid.cosine - 1;
+    const double sin2 = 2 * mid.sine * mid.cosine;
+    const double first = 2 * std::fabs(amplitude) * (std::fabs(s.yCos) + std::fabs(s.ySin));
+    const double second = amplitude * amplitude * (std::fabs(s.cos2) + std::fabs(s.sin2));
+    const double slope = std::fabs(2 * amplitude * (s.yCos * mid.sine + s.ySin * mid.cosine)
+                                   - amplitude * amplitude * (s.cos2 * sin2 + s.sin2 * cos2))
+        + first * TrigError + second * DoubleAngleError + gamma(8) * (first + second);
+    const double curvature = first + 2 * second;
+    // Taken twice, for the rounding of these few operations.
+    return 2 * (slope * radius + curvature * radius * radius / 2);
+}
+
+// ClosedFormBlocks, also handing out the closed form it was made with.
+BlockedClosedForm closedFormBlocks(const AnalysisState& state, const PhaseFit& fit,
+                                   std::optional<ClosedForm>& formOut)
+{
+    BlockedClosedForm result;
+    const long length = SeriesLength(state.PointCount);
+    if (length > static_cast<long>(Series::Size))
+        return result;
+    const DataSums sums = sumData(state, fit, length);
+    if (!sums.finite() || !std::isfinite(fit.FitAmplitude) || !std::isfinite(fit.MeanValue))
+        return result;
+    const double n = static_cast<double>(length);
+    const ClosedForm& form = formOut.emplace(sums, fit.FitAmplitude, n);
+
+    bool finite = true;
+    double maxShiftPart = 0;
+    forEachCandidateBlock(state, fit, [&](const double* block, std::size_t count, std::size_t first) {
+        // The angle is monotonic in the candidate, so the block's extreme candidates give
+        // its extreme angles, whatever their order.
+        const auto [lowest, highest] = state.HasTimeMarks == 1
+            ? std::minmax_element(block, block + count)
+            : std::pair{block, block + count - 1}; // repeated addition only ever grows
+        const double low = std::min(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
+        const double high = std::max(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
+        const double mid = shiftAngle(fit, block[count / 2]);
+        // Every exact angle F w of the block lies within u |F w| of its double.
+        const double radius
+            = (std::max(high - mid, mid - low) + 4 * Unit * std::max(std::fabs(low), std::fabs(high)))
+            * (1 + 4 * Unit);
+        const ClosedForm::Value value = form.at(mid);
+        CandidateBlock summary;
+        summary.first = first;
+        summary.count = count;
+        summary.firstCandidate = block[0];
+        summary.middleSum = value.sum;
+        summary.reach = closedFormReach(form, fit.FitAmplitude, value, radius);
+        finite = finite && std::isfinite(summary.middleSum) && std::isfinite(summary.reach);
+        result.blocks.push_back(summary);
+        result.candidates += count;
+        maxShiftPart = std::max({maxShiftPart, std::fabs(360 * (*lowest / fit.SamplesPerPeriod)),
+                                 std::fabs(360 * (*highest / fit.SamplesPerPeriod))});
+    });
+    if (!finite)
+        return result;
+
+    result.bound = boundOf(sums, fit, n, maxShiftPart);
+    result.valid = std::isfinite(result.bound);
+    return result;
+}
+
+} // namespace
+
+BlockedClosedForm ClosedFormBlocks(const AnalysisState& state, const PhaseFit& fit)
+{
+    std::optional<ClosedForm> form;
+    return closedFormBlocks(state, fit, form);
+}
+
 ClosedFormSums ClosedFormSearch(const AnalysisState& state, const PhaseFit& fit)
 {
     ClosedFormSums result;
@@ -133,38 +308,19 @@ ClosedFormSums ClosedFormSearch(const AnalysisState& state, const PhaseFit& fit)
     if (!sums.finite() || !std::isfinite(fit.FitAmplitude) || !std::isfinite(fit.MeanValue))
         return result;
 
-    // The closed form of every candidate, with the shift part of the angle built as
-    // WaveValue builds it.
     const double n = static_cast<double>(length);
-    const double amplitude = fit.FitAmplitude;
-    const double twiceAmplitude = 2 * amplitude;
-    const double halfSquare = amplitude * amplitude / 2;
-    const double constant = sums.yy + halfSquare * n;
+    const ClosedForm form(sums, fit.FitAmplitude, n);
     result.sums.resize(result.candidates.size());
     double maxShiftPart = 0;
     for (std::size_t i = 0; i < result.candidates.size(); ++i) {
-        const double shiftPart = 360 * (result.candidates[i] / fit.SamplesPerPeriod);
-        const double angle = DegreeFactor * shiftPart;
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        const double cos2 = 2 * c * c - 1;
-        const double sin2 = 2 * s * c;
-        result.sums[i] = constant - twiceAmplitude * (c * sums.yCos - s * sums.ySin)
-            + halfSquare * (cos2 * sums.cos2 - sin2 * sums.sin2);
-        maxShiftPart = std::max(maxShiftPart, std::fabs(shiftPart));
+        result.sums[i] = form.at(shiftAngle(fit, result.candidates[i])).sum;
+        maxShiftPart = std::max(maxShiftPart, std::fabs(360 * (result.candidates[i] / fit.SamplesPerPeriod)));
     }
     if (!std::all_of(result.sums.begin(), result.sums.end(),
                      [](double value) { return std::isfinite(value); }))
         return result;
 
-    BoundInputs in;
-    in.terms = n;
-    in.maxValue = sums.maxValue;
-    in.maxDeviation = sums.maxDeviation;
-    in.mean = std::fabs(fit.MeanValue);
-    in.amplitude = std::fabs(amplitude);
-    in.maxAngle = DegreeFactor * (sums.maxPosition + maxShiftPart);
-    result.bound = FastSearchBound(in);
+    result.bound = boundOf(sums, fit, n, maxShiftPart);
     result.valid = std::isfinite(result.bound);
     return result;
 }
@@ -182,42 +338,77 @@ FastSearchStats FitPhaseFast(const AnalysisState& state, PhaseFit& fit)
 
     if (SeriesLength(state.PointCount) > static_cast<long>(Series::Size))
         return fallBack(); // fails at the index check, as the direct search does
-    const ClosedFormSums closedForm = ClosedFormSearch(state, fit);
-    const std::vector<double>& candidates = closedForm.candidates;
-    const std::vector<double>& closed = closedForm.sums;
-    stats.candidates = candidates.size();
-    if (candidates.empty())
+    std::optional<ClosedForm> form;
+    const BlockedClosedForm blocked = closedFormBlocks(state, fit, form);
+    stats.candidates = blocked.candidates;
+    if (blocked.valid && blocked.candidates == 0)
         return stats;
-    if (!closedForm.valid)
+    if (!blocked.valid)
         return fallBack();
-    const double bound = closedForm.bound;
+    const double bound = blocked.bound;
 
-    // Every direct minimiser c* has closed(c*) <= direct(c*) + B <= direct(c') + B
-    // <= closed(c') + 2 B for the closed-form minimiser c'; likewise for the maximum.
-    const auto [lowest, highest] = std::minmax_element(closed.begin(), closed.end());
-    const double lowLimit = *lowest + 2 * bound;
-    const double highLimit = *highest - 2 * bound;
-    std::vector<std::size_t> band;
-    for (std::size_t i = 0; i < closed.size(); ++i) {
-        if (closed[i] <= lowLimit || closed[i] >= highLimit)
-            band.push_back(i);
+    // With closed(c) within B of direct(c) for every candidate (FastSearchBound) and of
+    // f(c), the closed form taken exactly, and f within reach of the middle sum over a
+    // block: direct(c) >= middle - reach - 2 B there, while the direct minimum is at most
+    // the smallest middle sum + B. A block whose middle - reach exceeds that smallest
+    // middle sum by more than 3 B (4 B, for the rounding of the test) holds no direct
+    // minimiser; likewise for the maximum.
+    double lowestMiddle = blocked.blocks.front().middleSum;
+    double highestMiddle = lowestMiddle;
+    for (const CandidateBlock& block : blocked.blocks) {
+        lowestMiddle = std::min(lowestMiddle, block.middleSum);
+        highestMiddle = std::max(highestMiddle, block.middleSum);
     }
+    struct Computed
+    {
+        double candidate;
+        double sum;
+    };
+    std::vector<Computed> computed;
+    double lowest = lowestMiddle;
+    double highest = highestMiddle;
+    double candidates[BlockCandidates];
+    for (const CandidateBlock& block : blocked.blocks) {
+        const bool nearLowest = block.middleSum - block.reach <= lowestMiddle + 4 * bound;
+        const bool nearHighest = block.middleSum + block.reach >= highestMiddle - 4 * bound;
+        if (!nearLowest && !nearHighest)
+            continue;
+        blockCandidates(state, fit, block, candidates);
+        for (std::size_t k = 0; k < block.count; ++k) {
+            const double sum = form->at(shiftAngle(fit, candidates[k])).sum;
+            computed.push_back({candidates[k], sum});
+            lowest = std::min(lowest, sum);
+            highest = std::max(highest, sum);
+        }
+    }
+
+    // Every direct minimiser c* is among the computed candidates, and closed(c*) <=
+    // direct(c*) + B <= direct(c') + B <= closed(c') + 2 B for the computed c' of the
+    // smallest closed form; likewise for the maximum.
+    const double lowLimit = lowest + 2 * bound;
+    const double highLimit = highest - 2 * bound;
+    std::size_t bandSize = 0;
+    for (const Computed& c : computed)
+        bandSize += c.sum <= lowLimit || c.sum >= highLimit ? 1 : 0;
     // A band this wide saves little; the reference itself is then the plainer choice.
-    if (2 * band.size() > candidates.size())
+    if (2 * bandSize > stats.candidates)
         return fallBack();
 
     // The direct search's own rules over a subset, in candidate order, that holds the
     // earliest minimiser and a maximiser: the same results.
-    for (const std::size_t i : band) {
-        const double sum = SquaredDeviations(state, fit, candidates[i]);
+    for (const Computed& c : computed) {
+        if (!(c.sum <= lowLimit || c.sum >= highLimit))
+            continue;
+        const double sum = SquaredDeviations(state, fit, c.candidate);
         if (sum < fit.MinSse) {
             fit.MinSse = sum;
-            fit.BestShift = candidates[i];
+            fit.BestShift = c.candidate;
         }
         if (sum > fit.MaxSse)
             fit.MaxSse = sum;
     }
-    stats.directSums = band.size();
+    stats.closedForms = computed.size() + blocked.blocks.size();
+    stats.directSums = bandSize;
     stats.bound = bound;
     return stats;
 }

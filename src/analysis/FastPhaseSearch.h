@@ -16,6 +16,13 @@
 // the largest for MaxSse; those alone (usually two) are summed directly, in candidate
 // order, with the direct search's own rules.
 //
+// Most candidates need not even have their closed form evaluated: the candidates are
+// taken in blocks of 128, and over a block the closed form (a trigonometric polynomial
+// of degree 2 in the shift angle) moves from the value at its middle candidate by at
+// most a reach given by its slope there and a bound of its curvature (ClosedFormBlocks).
+// Only blocks whose reach comes within 4 B of the smallest (or largest) middle sum get
+// a sine and cosine per candidate; for the longest series that is a few blocks of 375.
+//
 // Falls back to FitPhaseDirect when an input or the bound is not finite, when the series
 // is longer than Series::Size (which then throws std::out_of_range, as the direct search
 // does), or when the bands hold more than half the candidates.
@@ -32,6 +39,7 @@ namespace korvel {
 struct FastSearchStats
 {
     std::size_t candidates = 0;
+    std::size_t closedForms = 0; // candidates whose closed form was evaluated one by one
     std::size_t directSums = 0; // candidates summed directly (all of them on a fallback)
     double bound = 0; // B: |closed - direct| <= B for every candidate; 0 on a fallback
     bool fellBack = false; // the direct search ran instead
@@ -53,6 +61,29 @@ struct ClosedFormSums
 };
 
 ClosedFormSums ClosedFormSearch(const AnalysisState& state, const PhaseFit& fit);
+
+// The candidates in consecutive blocks, each with the closed-form sum of its middle
+// candidate and its reach: for every candidate c of the block, the closed form of c taken
+// in exact arithmetic lies within reach of middleSum, so that
+// |direct(c) - middleSum| <= reach + 2 bound. valid as for ClosedFormSums.
+struct CandidateBlock
+{
+    std::size_t first = 0; // index of its first candidate
+    std::size_t count = 0;
+    double firstCandidate = 0;
+    double middleSum = 0; // closed-form sum of candidate first + count / 2
+    double reach = 0;
+};
+
+struct BlockedClosedForm
+{
+    std::vector<CandidateBlock> blocks;
+    std::size_t candidates = 0;
+    double bound = 0; // B, as for ClosedFormSums
+    bool valid = false;
+};
+
+BlockedClosedForm ClosedFormBlocks(const AnalysisState& state, const PhaseFit& fit);
 
 // The magnitudes of one data set that the bound is made of (all absolute values).
 struct BoundInputs

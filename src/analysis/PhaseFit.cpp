@@ -7,9 +7,6 @@
 namespace korvel {
 
 namespace {
-// The degree-to-radian factor every figure is computed with, deliberately not pi / 180.
-constexpr double DegreeFactor = 0.0174533;
-
 double position(const AnalysisState& state, long j)
 {
     return state.HasTimeMarks == 1 ? state.TimeMarks.at(j) : static_cast<double>(j);
@@ -32,11 +29,14 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
     return squaredDeviations(state, fit, SeriesLength(state.PointCount), shift);
 }
 
+double WaveAngle(const PhaseFit& fit, double x, double shift)
+{
+    return DegreeFactor * ((360 / fit.SamplesPerPeriod) * (x + 1) + 360 * (shift / fit.SamplesPerPeriod));
+}
+
 double WaveValue(const PhaseFit& fit, double x, double shift)
 {
-    const double angle
-        = DegreeFactor * ((360 / fit.SamplesPerPeriod) * (x + 1) + 360 * (shift / fit.SamplesPerPeriod));
-    return fit.FitAmplitude * std::cos(angle) + fit.MeanValue;
+    return fit.FitAmplitude * std::cos(WaveAngle(fit, x, shift)) + fit.MeanValue;
 }
 
 void StartFit(const AnalysisState& state, double periodHours, double intervalMinutes, PhaseFit& fit)

@@ -17,6 +17,9 @@
 
 namespace korvel {
 
+// The degree-to-radian factor of the wave, deliberately not pi / 180.
+inline constexpr double DegreeFactor = 0.0174533;
+
 struct PhaseFit
 {
     double IntervalHours = 0;
@@ -35,10 +38,13 @@ struct PhaseFit
     double MeanValue = 0; // the wave's mean level, taken from the state by StartFit
 };
 
-// The wave: FitAmplitude * cos(a) + MeanValue with
-// a = 0.0174533 * ((360 / SamplesPerPeriod) * (x + 1) + 360 * (shift / SamplesPerPeriod)),
-// evaluated in exactly that order.
+// The wave: FitAmplitude * cos(a) + MeanValue with the angle a of WaveAngle.
 double WaveValue(const PhaseFit& fit, double x, double shift);
+
+// a = 0.0174533 * ((360 / SamplesPerPeriod) * (x + 1) + 360 * (shift / SamplesPerPeriod)),
+// radians, evaluated in exactly that order. For SamplesPerPeriod > 0 it never decreases
+// as x or shift grows (each rounding is monotonic), which the fast searches rely on.
+double WaveAngle(const PhaseFit& fit, double x, double shift);
 
 // Starts the fit afresh: amplitude from the standardised extremes, MinSse 1e12, MaxSse -1,
 // IntervalHours = intervalMinutes / 60, SamplesPerPeriod = periodHours / IntervalHours,

@@ -9,9 +9,10 @@
 // and a field that is not a finite number (abc, NA, nan, inf, 1e400, 12x) are data
 // errors that name the line and the field.
 //
-// The file is read in large blocks and parsed with std::from_chars, plain decimals of
-// up to 2^53 with at most 22 decimals by one exact division that gives the same double:
-// no per-character virtual calls and no allocation per field; memory use is fixed.
+// The file is read in large blocks (no larger than the file) and parsed with
+// std::from_chars, plain decimals of up to 2^53 with at most 22 decimals by one exact
+// division that gives the same double, their digits taken eight at a time: no
+// per-character virtual calls and no allocation per field; memory use is fixed.
 //
 // Reasons given in DataError (its file is the path):
 //   "cannot open: <system reason>"          missing, unreadable, or a folder
@@ -27,8 +28,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace korvel {
 
@@ -52,6 +53,12 @@ public:
     // Reads the next field. Throws DataError when the file has ended (what names
     // what was expected, e.g. "value") or the field is not a number.
     double ReadField(const char* what = "value");
+
+    // Reads up to count further fields into out, exactly as that many calls of AtEnd and
+    // ReadField would, and returns how many it read: fewer only at the end of the file.
+    // Throws DataError as ReadField does (the fields before the bad one are in out, but
+    // the count is lost with the exception).
+    std::size_t ReadFields(double* out, std::size_t count);
 
     // Line of the last field read (1-based), its position among all fields and its
     // position on its line; all 0 before the first field.
@@ -78,6 +85,12 @@ private:
     bool fill();
     // Moves over separators to the start of the next field; false at the end of the file.
     bool toNextField();
+    // The quick way of toNextField: steps over CR LF, or a LF not after a CR, when a field
+    // follows at once; false (nothing changed) otherwise. Needs 3 bytes in the block.
+    bool passLineBreak();
+    // The fast part of ReadFields: fields of one plain decimal per line; stops at the
+    // first other field, leaving it unread.
+    std::size_t readPlainLines(double* out, std::size_t count);
     double parseField();
     double parseGathered();
     double accept(double value);
@@ -90,7 +103,8 @@ private:
 
     std::string m_path;
     std::FILE* m_file = nullptr;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer; // m_capacity bytes, not zeroed
+    std::size_t m_capacity = 0;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_firstBlock = true;

@@ -7,6 +7,7 @@
 #include "state/SquareSums.h"
 #include "state/TypedNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +33,14 @@ double spread(const StreamingSquareSum& figures, double count)
 std::pair<double, double> interval(double centre, double sd)
 {
     return {centre - IntervalFactor * sd, centre + IntervalFactor * sd};
+}
+
+// Fields read in one call; the values of a cycle then go through the cache once.
+constexpr std::size_t ReadChunk = 512;
+
+std::size_t chunkFor(long remaining)
+{
+    return std::min(ReadChunk, static_cast<std::size_t>(remaining));
 }
 
 ReadOutcome shortfall(AnalysisState& state, FieldReader& file, ReadingResult& result)
@@ -72,12 +81,16 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
     if (length == 0)
         throw AnalysisError("a cycle holds no data points");
     long skippedValues = 0;
+    // Fields are taken a chunk at a time; a chunk comes back short only at the end of the
+    // file, so each test for the end stands where the value-by-value reading has it.
+    double chunk[ReadChunk];
     for (double k = 1; k <= skipped; k += 1) {
-        for (long j = 0; j < length; ++j) {
-            if (file->AtEnd())
+        for (long j = 0; j < length;) {
+            const std::size_t read = file->ReadFields(chunk, chunkFor(length - j));
+            if (read == 0)
                 return shortfall(state, *file, result);
-            file->ReadField();
-            ++skippedValues;
+            j += static_cast<long>(read);
+            skippedValues += static_cast<long>(read);
         }
     }
 
@@ -86,18 +99,23 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
     StreamingSquareSum amplitudes;
     UsedValues used;
     used.firstPosition = skippedValues;
+    state.Values.at(length - 1); // the one index check for the whole reading
+    double* const sums = state.Values.data();
     for (double k = 1; k <= cycles; k += 1) {
         state.ResetExtremes();
         double cycleSum = 0;
-        for (long j = 0; j < length; ++j) {
-            if (file->AtEnd())
+        for (long j = 0; j < length;) {
+            const std::size_t read = file->ReadFields(chunk, chunkFor(length - j));
+            if (read == 0)
                 return shortfall(state, *file, result);
-            const double x = file->ReadField();
-            state.TrackExtremes(x);
-            cycleSum += x;
-            state.Values.at(j) += x;
-            if (input.keepUsedValues)
-                used.values.push_back(x);
+            for (std::size_t i = 0; i < read; ++i, ++j) {
+                const double x = chunk[i];
+                state.TrackExtremes(x);
+                cycleSum += x;
+                sums[j] += x;
+                if (input.keepUsedValues)
+                    used.values.push_back(x);
+            }
         }
         const double m = cycleSum / state.PointCount;
         state.ValueSum += m;

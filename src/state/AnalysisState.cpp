@@ -62,14 +62,6 @@ void AnalysisState::ResetExtremes()
     MaxValue = -Infinity;
 }
 
-void AnalysisState::TrackExtremes(double v)
-{
-    if (v > MaxValue)
-        MaxValue = v;
-    if (v < MinValue)
-        MinValue = v;
-}
-
 double AnalysisState::HalfRange() const
 {
     if (MaxValue < MinValue)

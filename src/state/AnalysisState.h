@@ -30,6 +30,7 @@ public:
 
     void clear() { m_values.fill(0.0); }
     const double* data() const { return m_values.data(); }
+    double* data() { return m_values.data(); }
 
 private:
     std::array<double, Size> m_values{};
@@ -88,7 +89,13 @@ struct AnalysisState
     // The extremes start from +/- infinity, so that data of any size give their true
     // minimum and maximum (a finite starting bound would hide values beyond it).
     void ResetExtremes();
-    void TrackExtremes(double v);
+    void TrackExtremes(double v)
+    {
+        if (v > MaxValue)
+            MaxValue = v;
+        if (v < MinValue)
+            MinValue = v;
+    }
     // (MaxValue - MinValue) / 2; 0 when nothing was tracked since ResetExtremes.
     double HalfRange() const;
 

@@ -71,9 +71,9 @@ TEST(AnalysisRun, CaptionAndTickLeaveTheFitAlone)
     EXPECT_EQ(ticked.fit.BestShift, unticked.fit.BestShift);
     EXPECT_EQ(ticked.fit.FitIndex, unticked.fit.FitIndex);
     EXPECT_EQ(ticked.fit.CiLow, unticked.fit.CiLow);
-    // The search runs either way; only its report depends on the tick.
-    EXPECT_TRUE(unticked.threshold.Found);
-    EXPECT_EQ(unticked.threshold.ClockTime, 0.0);
+    // Nothing reads the threshold unticked, so it is not searched.
+    EXPECT_TRUE(ticked.threshold.Found);
+    EXPECT_FALSE(unticked.threshold.Found);
 }
 
 TEST(AnalysisRun, TimeMarksUseSixtyMinutesWhateverTheIntervalBoxHolds)

@@ -69,11 +69,12 @@ PhaseFit startedFit(const DataSet& set)
     return fit;
 }
 
-// The results text with the direct search's results in place of FitPhase's, composed
-// from the same stages RunAnalysis runs.
+// The results text with the direct search's results in place of FitPhase's and the full
+// walk's threshold in place of FindThreshold's, composed from the same stages RunAnalysis
+// runs.
 std::string directBlock(const AnalysisState& state, const AnalysisInputs& inputs, PhaseFit fit)
 {
-    RiseThreshold threshold = FindThreshold(fit, ParseTypedNumber(inputs.criterionText) / 100);
+    RiseThreshold threshold = FindThresholdDirect(fit, ParseTypedNumber(inputs.criterionText) / 100);
     ToClockTime(fit, ParseTypedNumber(inputs.firstPointText));
     FinishFit(state, fit);
     const SignificanceGrade grade = GradeSignificance(fit.FitIndex, state.PointCount);
@@ -277,6 +278,7 @@ TEST(PhaseSearchProperty, TheLargestSeriesWithTheFineStepGivesTheDirectResults)
     const FastSearchStats stats = expectSameResults(valuesOnly(g, 4801, true, false));
     EXPECT_FALSE(stats.fellBack);
     EXPECT_GT(stats.candidates, 48000u);
+    EXPECT_LT(stats.closedForms, stats.candidates / 10);
     EXPECT_LT(stats.directSums, 100u);
 }
 
@@ -418,12 +420,14 @@ TEST(PhaseSearchProperty, FlatOrNotFiniteSumsFallBackToTheDirectSearch)
     EXPECT_TRUE(expectSameResults(notANumber).fellBack);
 }
 
-// The bound itself, candidate by candidate: the closed form never strays from the direct
-// sum by more than B, and B is not so loose that the bands stop narrowing.
+// The bounds themselves, candidate by candidate: the closed form never strays from the
+// direct sum by more than B, nor a direct sum from its block's middle sum by more than
+// the block's reach and 2 B; and neither is so loose that it stops narrowing.
 TEST(PhaseSearchProperty, TheBoundCoversEveryCandidatesDifference)
 {
     Generator g(11);
     double largestShare = 0; // max |closed - direct| / B over all sets
+    double largestReachShare = 0; // max |direct - middle sum| / (reach + 2 B)
     for (int i = 0; i < 60; ++i) {
         DataSet set;
         switch (i % 3) {
@@ -445,14 +449,91 @@ TEST(PhaseSearchProperty, TheBoundCoversEveryCandidatesDifference)
         const PhaseFit fit = startedFit(set);
         const ClosedFormSums closed = ClosedFormSearch(set.state, fit);
         ASSERT_TRUE(closed.valid);
+        std::vector<double> direct;
         for (std::size_t k = 0; k < closed.candidates.size(); ++k) {
-            const double difference
-                = std::fabs(closed.sums[k] - SquaredDeviations(set.state, fit, closed.candidates[k]));
+            direct.push_back(SquaredDeviations(set.state, fit, closed.candidates[k]));
+            const double difference = std::fabs(closed.sums[k] - direct[k]);
             ASSERT_LE(difference, closed.bound) << "candidate " << exact(closed.candidates[k]);
             largestShare = std::max(largestShare, difference / closed.bound);
         }
+
+        // Over each block the direct sums stay within its reach (and 2 B) of its middle sum.
+        const BlockedClosedForm blocked = ClosedFormBlocks(set.state, fit);
+        ASSERT_TRUE(blocked.valid);
+        ASSERT_EQ(blocked.candidates, closed.candidates.size());
+        EXPECT_EQ(blocked.bound, closed.bound);
+        for (const CandidateBlock& block : blocked.blocks) {
+            EXPECT_EQ(block.firstCandidate, closed.candidates[block.first]);
+            EXPECT_EQ(block.middleSum, closed.sums[block.first + block.count / 2]);
+            for (std::size_t k = block.first; k < block.first + block.count; ++k) {
+                const double distance = std::fabs(direct[k] - block.middleSum);
+                ASSERT_LE(distance, block.reach + 2 * blocked.bound)
+                    << "candidate " << exact(closed.candidates[k]);
+                largestReachShare = std::max(largestReachShare, distance / (block.reach + 2 * blocked.bound));
+            }
+        }
     }
     EXPECT_GT(largestShare, 1e-4); // B within 10^4 times the largest difference met
+    EXPECT_GT(largestReachShare, 0.1); // the reach is not loose either
+}
+
+// The pruned threshold search against the full walk on many fitted waves: cycles from
+// under one sample to 10^5 samples, both steps, means other than 0, any shift, and
+// criteria that are ordinary, outside 0 to 1, at the very crest or trough, or equal to
+// the height of a grid position itself, where the test h >= L is decided by the last bit.
+TEST(PhaseSearchProperty, ThePrunedThresholdSearchFindsWhatTheWalkFinds)
+{
+    Generator g(33);
+    int found = 0;
+    int levelOnTheGrid = 0;
+    for (int i = 0; i < 400; ++i) {
+        PhaseFit fit;
+        fit.SamplesPerPeriod = i == 0 ? 100000 : std::exp(g.uniform(std::log(0.5), std::log(20000.0)));
+        fit.ShiftStep = g.chance(0.5) ? 0.1 : 1;
+        fit.FitAmplitude = g.chance(0.05) ? 0 : g.uniform(0.1, 3);
+        fit.MeanValue = g.chance(0.5) ? 0 : g.meanValue();
+        fit.BestShift = g.uniform(0, fit.SamplesPerPeriod);
+        double criterion = g.uniform(-0.1, 1.1);
+        switch (i % 5) {
+        case 1: { // the height of a grid position itself, and its neighbours
+            const long steps = g.integer(0, static_cast<long>((fit.SamplesPerPeriod - 1) / fit.ShiftStep));
+            double p = 0;
+            for (long k = 0; k < steps; ++k)
+                p += fit.ShiftStep;
+            const double height = (WaveValue(fit, p, fit.BestShift) - fit.MeanValue) + fit.FitAmplitude;
+            criterion = height / (fit.FitAmplitude * 2);
+            criterion = std::nextafter(criterion, g.chance(0.5) ? 2.0 : -1.0);
+            criterion = g.chance(0.3) ? std::nextafter(criterion, 0.5) : criterion;
+            break;
+        }
+        case 2: // at the crest or the trough
+            criterion = g.chance(0.5) ? 1 : 0;
+            break;
+        case 3: // a whole-sample grid whose crest lies on a grid position
+            fit.ShiftStep = 1;
+            fit.SamplesPerPeriod = static_cast<double>(g.integer(2, 400));
+            fit.BestShift = static_cast<double>(g.integer(0, static_cast<long>(fit.SamplesPerPeriod)));
+            criterion = g.chance(0.5) ? 1 : std::nextafter(1.0, 0.0);
+            break;
+        default:
+            break;
+        }
+        const std::string label = "cycle " + exact(fit.SamplesPerPeriod) + " step " + exact(fit.ShiftStep)
+            + " shift " + exact(fit.BestShift) + " criterion " + exact(criterion);
+        const RiseThreshold walked = FindThresholdDirect(fit, criterion);
+        const RiseThreshold pruned = FindThreshold(fit, criterion);
+        ASSERT_EQ(pruned.Found, walked.Found) << label;
+        ASSERT_EQ(bits(pruned.Position), bits(walked.Position)) << label;
+        if (walked.Found) {
+            ++found;
+            const double level = criterion * (fit.FitAmplitude * 2);
+            if ((WaveValue(fit, walked.Position, fit.BestShift) - fit.MeanValue) + fit.FitAmplitude == level)
+                ++levelOnTheGrid;
+        }
+    }
+    // The families must really produce rises, and rises decided by an exact equality.
+    EXPECT_GE(found, 100);
+    EXPECT_GE(levelOnTheGrid, 5);
 }
 
 TEST(PhaseSearchProperty, TheBoundGrowsWithTheDataAndIsNotFiniteForNotFiniteInputs)

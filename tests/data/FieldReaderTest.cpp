@@ -47,6 +47,52 @@ ReadBack readText(const std::string& content)
     return readAll(file.path());
 }
 
+// The same file read `chunk` fields at a time with ReadFields.
+ReadBack readInChunks(const std::string& path, std::size_t chunk)
+{
+    ReadBack out;
+    std::vector<double> buffer(chunk);
+    try {
+        FieldReader reader(path);
+        for (;;) {
+            const std::size_t read = reader.ReadFields(buffer.data(), chunk);
+            out.values.insert(out.values.end(), buffer.begin(), buffer.begin() + static_cast<long>(read));
+            if (read < chunk) {
+                EXPECT_TRUE(reader.AtEnd());
+                break;
+            }
+        }
+        out.lastLine = reader.line();
+    } catch (const DataError& e) {
+        out.error = e;
+    }
+    return out;
+}
+
+// Reading a chunk at a time must give what reading field by field gives: the same
+// doubles, bit for bit, the same line, and the same error at the same place.
+void expectChunksReadAlike(const std::string& content)
+{
+    const TempFile file(content);
+    const ReadBack single = readAll(file.path());
+    for (const std::size_t chunk : {1u, 3u, 64u, 1000u}) {
+        const ReadBack chunked = readInChunks(file.path(), chunk);
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        ASSERT_EQ(chunked.error.has_value(), single.error.has_value());
+        if (single.error) {
+            EXPECT_EQ(chunked.error->reason(), single.error->reason());
+            EXPECT_EQ(chunked.error->line(), single.error->line());
+            EXPECT_EQ(chunked.error->field(), single.error->field());
+            // The values before a failing chunk are lost with its exception.
+            continue;
+        }
+        ASSERT_EQ(chunked.values.size(), single.values.size());
+        for (std::size_t i = 0; i < single.values.size(); ++i)
+            ASSERT_EQ(std::memcmp(&chunked.values[i], &single.values[i], sizeof(double)), 0) << "field " << i;
+        EXPECT_EQ(chunked.lastLine, single.lastLine);
+    }
+}
+
 // Files that read; lastLine is the line of the last field.
 struct Accepted
 {
@@ -368,6 +414,50 @@ TEST(FieldReader, QuickDecimalsEqualFromChars)
         EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << field;
     }
     EXPECT_TRUE(reader.AtEnd());
+}
+
+// Many lines of one plain decimal each take a quicker way in ReadFields; every kind of
+// line that leaves it (longer numbers, exponents, blanks, empty lines, lone CR or LF,
+// commas, signs, junk) must hand over to the general way with nothing lost.
+TEST(FieldReader, ChunksReadLikeSingleFields)
+{
+    const std::vector<std::string> odd = {"12345678.12345678",
+                                          "123456789",
+                                          "1234567890123456",
+                                          "12345678901234567",
+                                          "9007199254740993",
+                                          "0.000000001",
+                                          "1e3",
+                                          "-7.5",
+                                          "+7.5",
+                                          "-0",
+                                          "5.",
+                                          ".5",
+                                          "1 2",
+                                          "1,2",
+                                          "\t4",
+                                          "8 ",
+                                          "",
+                                          "\r",
+                                          "007.50"};
+    std::mt19937_64 random{12};
+    std::string plain;
+    for (int i = 0; i < 3000; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 6),
+                      static_cast<double>(random() % 2000000) / 7.0 - 1000);
+        plain += text;
+        plain += (random() % 4 == 0) ? "\n" : "\r\n";
+        if (random() % 40 == 0)
+            plain += odd[random() % odd.size()] + "\r\n";
+    }
+    expectChunksReadAlike(plain);
+    expectChunksReadAlike(plain + "12");
+    expectChunksReadAlike(plain + "1\r2\r3\n");
+    expectChunksReadAlike(plain + "x\r\n" + plain);
+    expectChunksReadAlike(plain + "3.1.4\r\n" + plain);
+    expectChunksReadAlike(plain + "1,\r\n2\r\n");
+    expectChunksReadAlike(std::string(FieldReader::BlockSize - 40, ' ') + "\r\n" + plain);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // Fuzz target: the field reader against a plain model of the format.
 //
+// Byte 0 also picks the way of reading: field by field, or ReadFields in chunks, whose
+// quicker way for lines of one plain decimal must give the same fields and failures.
+//
 // The model reads the whole input in memory, one byte at a time, by the rules the
 // reader documents; the reader reads the same bytes from a file, in blocks. Both must
 // give the same fields, bit for bit, and fail on the same field with the same kind of
@@ -113,11 +116,23 @@ Reading model(std::string_view bytes)
     }
 }
 
-Reading read(const std::string& path)
+// chunk 0: field by field with AtEnd and ReadField; otherwise ReadFields, chunk fields at
+// a time (the fields of a chunk that fails are lost with its exception).
+Reading read(const std::string& path, std::size_t chunk)
 {
     Reading out;
     try {
         FieldReader reader(path);
+        std::vector<double> buffer(chunk);
+        while (chunk > 0) {
+            const std::size_t read = reader.ReadFields(buffer.data(), chunk);
+            out.fields.insert(out.fields.end(), buffer.begin(), buffer.begin() + static_cast<long>(read));
+            require(reader.fieldNumber() == static_cast<long>(out.fields.size()), "field number out of step");
+            if (read < chunk) {
+                require(reader.AtEnd(), "a short chunk before the end");
+                break;
+            }
+        }
         while (!reader.AtEnd()) {
             out.fields.push_back(reader.ReadField());
             require(reader.fieldNumber() == static_cast<long>(out.fields.size()), "field number out of step");
@@ -152,10 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] >= 240)
         bytes.insert(0, FieldReader::BlockSize - (data[0] - 240u), ' ');
 
-    const Reading expected = model(bytes);
-    const Reading actual = read(MemoryFile::instance().write(bytes));
+    // Field by field, or in chunks of 8, 64 or 512 fields.
+    const std::size_t chunk = data[0] % 4 == 0 ? 0 : std::size_t{1} << (3 * (data[0] % 4));
 
-    require(actual.fields.size() == expected.fields.size(),
+    const Reading expected = model(bytes);
+    const Reading actual = read(MemoryFile::instance().write(bytes), chunk);
+
+    const bool chunkLost = chunk > 0 && actual.failure;
+    require(chunkLost ? actual.fields.size() <= expected.fields.size()
+                      : actual.fields.size() == expected.fields.size(),
             "field count " + std::to_string(actual.fields.size()) + ", model "
                 + std::to_string(expected.fields.size()));
     for (std::size_t i = 0; i < actual.fields.size(); ++i) {
