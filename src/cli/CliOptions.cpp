@@ -1,10 +1,13 @@
 #include "cli/CliOptions.h"
 
+#include "cli/StandardInput.h"
 #include "state/TypedNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace korvel::cli {
 
@@ -30,6 +33,9 @@ struct ValueOption
     Range range;
     std::string CliOptions::*text;
 };
+
+// More threads than this only cost memory.
+constexpr unsigned MaxJobs = 1024;
 
 constexpr ValueOption NumberOptions[] = {
     {"--period", Range::AboveZero, &CliOptions::periodText},
@@ -100,7 +106,7 @@ const ValueOption* findNumberOption(std::string_view name)
 
 bool takesValue(std::string_view name)
 {
-    return findNumberOption(name) != nullptr || name == "--format" || name == "--svg";
+    return findNumberOption(name) != nullptr || name == "--format" || name == "--svg" || name == "--jobs";
 }
 
 bool isFlag(std::string_view name)
@@ -130,6 +136,13 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
             options.format = OutputFormat::Csv;
         else
             return "--format must be report or csv, not " + inQuotes(value);
+    } else if (name == "--jobs") {
+        // A whole number of threads, written plainly.
+        if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos
+            || std::stoul(value) < 1 || std::stoul(value) > MaxJobs)
+            return "--jobs must be a whole number from 1 to " + std::to_string(MaxJobs) + ", not "
+                + inQuotes(value);
+        options.jobs = static_cast<unsigned>(std::stoul(value));
     } else if (name == "--svg") {
         if (value.empty())
             return "--svg needs a folder";
@@ -253,6 +266,8 @@ std::string UsageText()
            "                    csv: one row of figures per file\n"
            "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
            "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
+           "  --jobs N          analyse N files at once (default: one per core); the\n"
+           "                    output is the same, in the order of the files\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
@@ -265,6 +280,16 @@ std::string UsageText()
            "Exit status: 0 when every file was analysed, 1 when a file could not be\n"
            "analysed (the others still are) or the population cosinor is undetermined,\n"
            "2 for a usage error.\n";
+}
+
+unsigned JobCount(const CliOptions& options)
+{
+    // Standard input named twice is read whole by the first: one after the other.
+    if (std::count_if(options.files.begin(), options.files.end(), IsStandardInput) > 1)
+        return 1;
+    if (options.jobs > 0)
+        return options.jobs;
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::string VersionText(std::string_view version)

@@ -37,6 +37,7 @@ struct CliOptions
     bool population = false; // --population: also the population-mean cosinor (implies cosinor)
     OutputFormat format = OutputFormat::Report;
     std::optional<std::string> svgDir; // an existing folder
+    unsigned jobs = 0; // files analysed at once; 0: one per core (JobCount)
     std::vector<std::string> files;
 };
 
@@ -58,6 +59,10 @@ struct ParsedCommandLine
 // arguments: the command line without the program name. Checks that the --svg folder
 // exists.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The files analysed at once: options.jobs, or with 0 the number of cores (at least 1);
+// 1 when standard input ("-") is named more than once.
+unsigned JobCount(const CliOptions& options);
 
 // The text of --help, ending with a line break.
 std::string UsageText();

@@ -5,6 +5,7 @@
 #include "cli/CosinorReport.h"
 #include "cli/CsvWriter.h"
 #include "cli/FileAnalysis.h"
+#include "cli/OrderedParallel.h"
 #include "cli/ReportWriter.h"
 #include "cli/StandardInput.h"
 #include "cli/SvgFile.h"
@@ -70,8 +71,12 @@ int writePopulation(const CliOptions& options, const std::vector<CosinorCoeffici
     return ExitAnalysed;
 }
 
-// The output of every file is flushed before the next file is read, so that a long
-// batch shows its progress and its diagnostics stay beside the file they are about.
+// Files are analysed on options.jobs threads (one per core by default), and their output
+// is written in the order of the arguments, each file's as soon as it and every earlier
+// one are done: the same bytes as one file after the other. The output is flushed after
+// each file with one thread, and with several whenever the next file is not done yet,
+// so that a long batch shows its progress without a write per file. Graphs are written
+// here too, in order, so that they get the names one after the other gives them.
 int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
     std::optional<ReportWriter> report;
@@ -84,8 +89,9 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
 
     int status = ExitAnalysed;
     SvgNames svgNames;
-    for (const std::string& path : options.files) {
-        const FileOutcome outcome = AnalyseFile(options, path);
+    const unsigned jobs = JobCount(options);
+    const auto write = [&](std::size_t index, const FileOutcome& outcome) {
+        const std::string& path = options.files[index];
         for (const std::string& warning : outcome.warnings)
             diagnose(err, path, "warning: " + warning);
         if (outcome.error) {
@@ -98,10 +104,15 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
             report->write(fileReport(outcome));
         if (outcome.cosinor && outcome.cosinor->determined())
             subjects.push_back(outcome.cosinor->coefficients);
-        out.flush();
+        if (jobs == 1)
+            out.flush();
         if (outcome.analysis && options.svgDir && !writeGraph(*options.svgDir, outcome, svgNames, err))
             status = ExitFileFailed;
-    }
+    };
+    OrderedParallel<FileOutcome>(
+        options.files.size(), jobs,
+        [&](std::size_t index) { return AnalyseFile(options, options.files[index]); }, write,
+        [&] { out.flush(); });
     if (options.population && writePopulation(options, subjects, report, csv, err) != ExitAnalysed)
         status = ExitFileFailed;
     return status;

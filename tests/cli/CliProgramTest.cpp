@@ -758,5 +758,43 @@ TEST_F(CliProgram, OutputThatCannotBeWrittenFails)
     EXPECT_NE(result.err.find("korvel-cli: cannot write the output"), std::string::npos) << result.err;
 }
 
+// Files analysed at once write what one after the other writes, byte for byte: reports,
+// csv rows, warnings and reasons in the order of the arguments, the exit status, and the
+// graph of the later of two files of one name.
+TEST_F(CliProgram, JobsWriteWhatOneFileAfterTheOtherWrites)
+{
+    fs::create_directories(s_folder / "sub");
+    fs::copy_file(s_folder / "late_peak.txt", s_folder / "sub" / "cosine.txt",
+                  fs::copy_options::overwrite_existing);
+    std::vector<std::string> files;
+    for (int round = 0; round < 6; ++round)
+        for (const char* name : {"cosine.txt", "bad.txt", "flat.txt", "long.txt", "no-such-file.txt",
+                                 "late_peak.txt", "short.txt", "subdir", "sub/cosine.txt"})
+            files.push_back(name);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--threshold", "20"},
+                                                    {"--format", "csv", "--threshold", "50"},
+                                                    {"--period", "480.1", "--svg", "jobs-graphs"}}) {
+        fs::create_directories(s_folder / "jobs-graphs");
+        const auto runWith = [&](std::vector<std::string> jobs) {
+            jobs.insert(jobs.end(), options.begin(), options.end());
+            jobs.insert(jobs.end(), files.begin(), files.end());
+            test::CliRun result = run(jobs);
+            if (fs::exists(s_folder / "jobs-graphs" / "cosine.svg"))
+                result.out += fileText((s_folder / "jobs-graphs" / "cosine.svg").string());
+            return result;
+        };
+        const test::CliRun serial = runWith({"--jobs", "1"});
+        EXPECT_EQ(serial.status, 1);
+        for (const std::vector<std::string>& jobs :
+             {std::vector<std::string>{"--jobs", "4"}, {"--jobs=15"}, std::vector<std::string>{}}) {
+            SCOPED_TRACE(options.front() + " " + (jobs.empty() ? "default jobs" : jobs.back()));
+            const test::CliRun parallel = runWith(jobs);
+            EXPECT_EQ(parallel.status, serial.status);
+            EXPECT_EQ(parallel.out, serial.out);
+            EXPECT_EQ(parallel.err, serial.err);
+        }
+    }
+}
+
 } // namespace
 } // namespace korvel

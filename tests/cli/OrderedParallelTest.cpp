@@ -1,0 +1,70 @@
+#include "cli/OrderedParallel.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvel::cli {
+namespace {
+
+// Items finish out of order (later ones sooner), yet are consumed in order, each once,
+// with never more than the window and a batch made and not yet consumed.
+TEST(OrderedParallel, ConsumesInOrderWithBoundedResultsAlive)
+{
+    for (const unsigned workers : {1u, 2u, 7u}) {
+        constexpr std::size_t Count = 3000;
+        std::atomic<int> alive{0};
+        int mostAlive = 0;
+        std::vector<std::size_t> order;
+        OrderedParallel<std::string>(
+            Count, workers,
+            [&](std::size_t i) {
+                std::this_thread::sleep_for(std::chrono::microseconds((Count - i) % 7 * 5));
+                ++alive;
+                return std::to_string(i);
+            },
+            [&](std::size_t i, std::string&& result) {
+                mostAlive = std::max(mostAlive, alive.load());
+                --alive;
+                EXPECT_EQ(result, std::to_string(i));
+                order.push_back(i);
+            });
+        ASSERT_EQ(order.size(), Count) << workers;
+        for (std::size_t i = 0; i < Count; ++i)
+            ASSERT_EQ(order[i], i) << workers;
+        // The window ahead, and the batch in the consumer's hands.
+        EXPECT_LE(mostAlive, static_cast<int>(Window * workers + MaxBatch)) << workers;
+    }
+}
+
+TEST(OrderedParallel, AFailureArrivesInItsPlaceAndStopsTheRest)
+{
+    std::vector<std::size_t> consumed;
+    EXPECT_THROW(OrderedParallel<int>(
+                     100, 4,
+                     [](std::size_t i) {
+                         if (i == 10)
+                             throw std::runtime_error("item 10");
+                         return static_cast<int>(i);
+                     },
+                     [&](std::size_t i, int) { consumed.push_back(i); }),
+                 std::runtime_error);
+    ASSERT_EQ(consumed.size(), 10u); // items 0 to 9, then the failure of item 10
+
+    std::atomic<int> produced{0};
+    EXPECT_THROW(OrderedParallel<int>(
+                     1000, 4, [&](std::size_t) { return ++produced; },
+                     [](std::size_t i, int) {
+                         if (i == 3)
+                             throw std::logic_error("consumer");
+                     }),
+                 std::logic_error);
+    EXPECT_LT(produced.load(), 1000); // the workers stopped early
+}
+
+} // namespace
+} // namespace korvel::cli
