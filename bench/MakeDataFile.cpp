@@ -1,11 +1,16 @@
 // Writes the data files that bench/run hands to korvel-cli:
 //   korvel-bench-datafile cycles PATH MEGABYTES   cycles of 240 values (24 h at 6 min)
 //   korvel-bench-datafile longest PATH            4801 values (600.125 h at 7.5 min)
-// and prints the number of whole cycles written and the size in bytes.
+//   korvel-bench-datafile hourly PATH             24 hourly values (one day)
+//   korvel-bench-datafile many FOLDER COUNT       COUNT files of 24 hourly values,
+//                                                 FOLDER/day00000.txt and on
+// and prints the number of whole cycles written and the size in bytes (in all).
 
 #include "BenchData.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -13,7 +18,8 @@
 int main(int argc, char** argv)
 {
     using namespace korvel::bench;
-    const std::string usage = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH";
+    const std::string usage
+        = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly PATH | many FOLDER COUNT";
     try {
         const std::string kind = argc > 1 ? argv[1] : "";
         WrittenFile written;
@@ -22,6 +28,18 @@ int main(int argc, char** argv)
             written = WriteCycleFile(argv[2], megabytes * 1'000'000, 240);
         } else if (kind == "longest" && argc == 3) {
             written = WriteValuesFile(argv[2], 4801, 4801);
+        } else if (kind == "hourly" && argc == 3) {
+            written = WriteValuesFile(argv[2], 24, 24);
+        } else if (kind == "many" && argc == 4) {
+            const long count = std::stol(argv[3]);
+            for (long k = 0; k < count; ++k) {
+                char name[32];
+                std::snprintf(name, sizeof name, "day%05ld.txt", k);
+                const WrittenFile day = WriteValuesFile(std::filesystem::path(argv[2]) / name, 24, 24);
+                written.bytes += day.bytes;
+                written.cycles += day.cycles;
+                written.values += day.values;
+            }
         } else {
             std::cerr << usage << "\n";
             return 2;
