@@ -49,9 +49,9 @@ const InputFile& inputFile(const InputCase& c)
 std::unique_ptr<AnalysisState> readInput(const InputCase& c)
 {
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
+    state->DataSource = DataSource::Disk;
     state->DataFilePath = inputFile(c).file.path().string();
-    state->HasTimeMarks = c.timeMarks ? 1 : 0;
+    state->HasTimeMarks = c.timeMarks;
     const ReadingResult result = SingleCycleReader(*state, {c.periodText, c.spacingText, c.name});
     if (result.outcome != ReadOutcome::Completed)
         return nullptr;

@@ -100,7 +100,7 @@ AnalysisState TimeMarkedSeries(long n, std::uint64_t seed)
 {
     std::mt19937_64 rng(seed);
     auto state = std::make_unique<AnalysisState>();
-    state->HasTimeMarks = 1;
+    state->HasTimeMarks = true;
     state->PointCount = static_cast<double>(n);
     for (long j = 0; j < n; ++j) {
         const double mark = 24.0 * static_cast<double>(j) / static_cast<double>(n);

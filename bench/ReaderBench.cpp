@@ -49,7 +49,7 @@ void MultiCycleReading(benchmark::State& run)
     const MultiCycleInput input{"24", "6", std::to_string(data.written.cycles), "0", "CYCLES.TXT"};
     for (auto _ : run) {
         auto state = std::make_unique<AnalysisState>();
-        state->DataSource = "Disk";
+        state->DataSource = DataSource::Disk;
         state->DataFilePath = data.file.path().string();
         const ReadingResult result = MultiCycleReader(*state, input);
         if (result.outcome != ReadOutcome::Completed) {

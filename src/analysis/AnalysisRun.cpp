@@ -42,7 +42,7 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
 {
     AnalysisResult result;
     // With time marks the values are an hour apart whatever the interval box held.
-    result.intervalText = state.HasTimeMarks == 1 ? "60" : inputs.intervalText;
+    result.intervalText = state.HasTimeMarks ? "60" : inputs.intervalText;
 
     const double periodHours = typedFigure(inputs.periodText, "period", RefusedFigure::Period);
     const double intervalMinutes = typedFigure(result.intervalText, "interval", RefusedFigure::Interval);

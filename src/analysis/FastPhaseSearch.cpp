@@ -50,7 +50,7 @@ DataSums sumData(const AnalysisState& state, const PhaseFit& fit, long length)
     const double perSample = 360 / fit.SamplesPerPeriod;
     const double* const values = state.Values.data();
     const double* const marks = state.TimeMarks.data();
-    const bool timeMarks = state.HasTimeMarks == 1;
+    const bool timeMarks = state.HasTimeMarks;
     for (long j = 0; j < length; ++j) {
         const double x = timeMarks ? marks[j] : static_cast<double>(j);
         const double position = perSample * (x + 1);

@@ -24,7 +24,7 @@
 // a sine and cosine per candidate; for the longest series that is a few blocks of 375.
 //
 // Falls back to FitPhaseDirect when an input or the bound is not finite, when the series
-// is longer than Series::Size (which then throws std::out_of_range, as the direct search
+// is longer than Series::Size (which then throws PointLimitError, as the direct search
 // does), or when the bands hold more than half the candidates.
 
 #include "analysis/PhaseFit.h"

@@ -9,7 +9,7 @@ namespace korvel {
 namespace {
 double position(const AnalysisState& state, long j)
 {
-    return state.HasTimeMarks == 1 ? state.TimeMarks.at(j) : static_cast<double>(j);
+    return state.HasTimeMarks ? state.TimeMarks.at(j) : static_cast<double>(j);
 }
 
 // Sum of squared deviations of the series from the wave shifted by shift, in index order.
@@ -54,7 +54,7 @@ void StartFit(const AnalysisState& state, double periodHours, double intervalMin
 std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit)
 {
     std::vector<double> candidates;
-    if (state.HasTimeMarks == 1) {
+    if (state.HasTimeMarks) {
         const long length = SeriesLength(state.PointCount);
         candidates.reserve(static_cast<std::size_t>(length));
         for (long j = 0; j < length; ++j)

@@ -58,7 +58,7 @@ void StartFit(const AnalysisState& state, double periodHours, double intervalMin
 std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit);
 
 // The direct sum S(shift) over the series, in index order, exactly as FitPhaseDirect
-// computes it for each candidate. Throws std::out_of_range for a series longer than
+// computes it for each candidate. Throws PointLimitError for a series longer than
 // Series::Size.
 double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double shift);
 

@@ -61,9 +61,9 @@ std::string ComposeResults(const PhaseFit& fit, const SignificanceGrade& grade,
     return block;
 }
 
-std::string GraphCaption(int hasTimeMarks, double firstPointClock)
+std::string GraphCaption(bool hasTimeMarks, double firstPointClock)
 {
-    if (hasTimeMarks == 1)
+    if (hasTimeMarks)
         return {};
     return "First data point at " + clockText(firstPointClock) + " h";
 }

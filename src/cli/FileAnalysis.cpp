@@ -143,10 +143,10 @@ FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
     try {
         // The state holds two series of 4801 numbers: too large for the stack of a loop.
         const auto state = std::make_unique<AnalysisState>();
-        state->DataSource = "Disk";
+        state->DataSource = DataSource::Disk;
         state->DataFilePath = ReadingPath(path);
-        state->HasTimeMarks = options.timeMarks ? 1 : 0;
-        state->SameParameters = 0;
+        state->HasTimeMarks = options.timeMarks;
+        state->SameParameters = false;
 
         const ReadingResult reading = read(*state, options, BaseName(path));
         outcome.warnings = leftOut(reading, options);

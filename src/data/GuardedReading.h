@@ -8,7 +8,6 @@
 #include "state/Errors.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace korvel {
@@ -28,7 +27,7 @@ ReadingResult GuardedReading(const std::string& path, Read read)
         return result;
     } catch (const DataError& e) {
         result.error = e;
-    } catch (const std::out_of_range& e) {
+    } catch (const PointLimitError& e) {
         result.error = failure("more than " + std::to_string(MaxPoints + 1) + " values needed: " + e.what());
     } catch (const AnalysisError& e) {
         result.error = failure(e.what());

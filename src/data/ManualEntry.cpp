@@ -150,8 +150,8 @@ AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& value
 
     // Filled on a copy, so that a failure of the standardisation leaves the state as it was.
     AnalysisState next = state;
-    next.DataSource = "Keyboard";
-    next.HasTimeMarks = 1;
+    next.DataSource = DataSource::Keyboard;
+    next.HasTimeMarks = true;
     next.ResetExtremes();
     next.ValueSum = 0;
     next.PointCount = n;

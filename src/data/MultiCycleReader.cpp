@@ -48,7 +48,7 @@ ReadOutcome shortfall(AnalysisState& state, FieldReader& file, ReadingResult& re
     result.messages.push_back(ReaderMessages::cyclesShortfall());
     result.twoFieldsOnEveryLine = file.EveryLineHoldsTwoFields(); // the file is at its end
     file.close();
-    state.SameParameters = 0;
+    state.SameParameters = false;
     return ReadOutcome::TooFewPoints;
 }
 

@@ -4,9 +4,9 @@
 // (1.96 population standard deviations of the per-cycle figures, for C > 1).
 //
 // The file is streamed: only one cycle's sums are kept, however many cycles it holds.
-// Does not write CycleMode, TimeMarks or HasTimeMarks; writes SameParameters = 0 when
-// the file runs short. The caller starts the analysis on Completed when SameParameters
-// is 1.
+// Does not write CycleMode, TimeMarks or HasTimeMarks; clears SameParameters when the
+// file runs short. The caller starts the analysis on Completed when SameParameters is
+// set.
 //
 // C and K are the typed numbers of their boxes, used unrounded: the cycle loops run
 // k = 1, 2, ... while k <= C (or K), every division uses C as typed. A cycle holds

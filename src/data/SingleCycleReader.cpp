@@ -30,7 +30,7 @@ constexpr double ClockHours = 24;
 ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::optional<FieldReader>& file,
                       ReadingResult& result)
 {
-    const bool timeMarks = state.HasTimeMarks == 1;
+    const bool timeMarks = state.HasTimeMarks;
     double target = MaxPoints;
     if (!timeMarks) {
         target = CyclePointCount(input.periodText, input.spacingText);
@@ -38,7 +38,7 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
             throw AnalysisError("period and spacing give no finite number of data points");
     }
     state.PointCount = target;
-    state.CycleMode = 1;
+    state.CycleMode = CycleMode::OneCycle;
     state.ResetExtremes();
     state.ValueSum = 0;
 
@@ -102,7 +102,7 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
     if (static_cast<double>(count) < state.PointCount && !timeMarks) {
         result.messages.push_back(
             ReaderMessages::pointShortfall(state.PointCount, static_cast<double>(count)));
-        state.SameParameters = 0;
+        state.SameParameters = false;
         return ReadOutcome::TooFewPoints;
     }
 

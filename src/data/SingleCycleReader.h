@@ -4,9 +4,9 @@
 //
 // Values only: reads ceil(P / (S / 60)) values (P the period in hours, S the spacing in
 // minutes, read from the box texts as typed numbers). Time marks: reads at most
-// MaxPoints pairs of (clock time in hours, value). Writes CycleMode = 1 first; writes
-// SameParameters = 0 on TooFewPoints. It does not start the analysis: the caller does,
-// on Completed, when SameParameters is 1.
+// MaxPoints pairs of (clock time in hours, value). Writes CycleMode OneCycle first;
+// clears SameParameters on TooFewPoints. It does not start the analysis: the caller
+// does, on Completed, when SameParameters is set.
 //
 // Left to the window: writing "1" into the cycles-to-average box (Text6) on every
 // outcome but FatalDataError, and the page changes each outcome calls for.

@@ -72,7 +72,7 @@ void DrawDataMarkers(const AnalysisState& state, const PhaseFit& fit, Graph& gra
     graph.reserve(graph.size() + static_cast<std::size_t>(length));
     Spot previous;
     for (long j = 0; j < length; ++j) {
-        const double x = state.HasTimeMarks == 1 ? state.TimeMarks.at(j) : static_cast<double>(j);
+        const double x = state.HasTimeMarks ? state.TimeMarks.at(j) : static_cast<double>(j);
         const Spot at{mapX(fit, x), Bottom - (BandHeight * (state.Values.at(j) - state.MinValue)) / range};
         switch (style) {
         case MarkerStyle::LargeCircles:

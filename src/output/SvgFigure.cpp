@@ -322,7 +322,7 @@ std::string legend(const FigureInput& input)
 FigureScale ScaleOf(const AnalysisState& state, const PhaseFit& fit)
 {
     FigureScale scale;
-    scale.firstClockHours = state.HasTimeMarks == 1 ? 0 : fit.FirstPointClock;
+    scale.firstClockHours = state.HasTimeMarks ? 0 : fit.FirstPointClock;
     scale.periodHours = fit.SamplesPerPeriod * fit.IntervalHours;
     scale.minValue = state.MinValue;
     scale.maxValue = state.MaxValue;

@@ -29,8 +29,8 @@ std::string upperCase(std::string text)
 double& Series::at(long index)
 {
     if (index < 0 || index >= static_cast<long>(Size))
-        throw std::out_of_range("index " + std::to_string(index) + " beyond the limit of "
-                                + std::to_string(MaxPoints) + " data points");
+        throw PointLimitError("index " + std::to_string(index) + " beyond the limit of "
+                              + std::to_string(MaxPoints) + " data points");
     return m_values[static_cast<std::size_t>(index)];
 }
 
@@ -134,7 +134,7 @@ void AnalysisState::BuildReportHeader(const ReadingSummary& summary, const std::
 {
     RequireFiniteSummary(summary);
     std::string header;
-    if (DataSource == "Keyboard") {
+    if (DataSource == DataSource::Keyboard) {
         header += ' ';
         header += LF;
         header += CR;

@@ -16,7 +16,7 @@ namespace korvel {
 inline constexpr int MaxPoints = 4800;
 
 // A series of MaxPoints + 1 numbers. Unset elements hold 0, which is how they count
-// in sums and comparisons. at() is range checked and throws std::out_of_range.
+// in sums and comparisons. at() is range checked and throws PointLimitError.
 class Series
 {
 public:
@@ -67,11 +67,29 @@ struct Standardisation
     double sd = 1;
 };
 
+// Where the data of an analysis come from; Unset until the first choice.
+enum class DataSource
+{
+    Unset,
+    Disk,
+    Keyboard
+};
+
+// How many cycles a file holds: 0 until a file reader or the choice writes it.
+enum class CycleMode : std::int16_t
+{
+    Unset = 0,
+    OneCycle = 1,
+    SeveralCycles = 2
+};
+
+// The types of the fields that share their names are written qualified, as the field
+// names hide them inside the record.
 struct AnalysisState
 {
     std::string DataFilePath;
     std::string PeriodText;
-    std::string DataSource; // "Disk" or "Keyboard"
+    korvel::DataSource DataSource = korvel::DataSource::Unset;
     double SpacingHours = 0;
     std::string ReportHeader;
     Series Values;
@@ -81,9 +99,9 @@ struct AnalysisState
     double MinValue = 0;
     double MaxValue = 0;
     double MeanValue = 0;
-    int SameParameters = 0;
-    int HasTimeMarks = 0;
-    std::int16_t CycleMode = 0;
+    bool SameParameters = false; // "Same parameters, new file" was chosen
+    bool HasTimeMarks = false; // every value carries a clock time
+    korvel::CycleMode CycleMode = korvel::CycleMode::Unset;
     Standardisation StandardisedBy; // set by StandardiseValues
 
     // The extremes start from +/- infinity, so that data of any size give their true
@@ -109,7 +127,7 @@ struct AnalysisState
     void StandardiseValues();
 
     // Replaces ReportHeader. fileName is the name alone (as the chooser shows it);
-    // it is written upper-cased unless DataSource is "Keyboard". Throws AnalysisError,
+    // it is written upper-cased unless DataSource is Keyboard. Throws AnalysisError,
     // leaving ReportHeader as it was, when a figure of the summary is not finite
     // (RequireFiniteSummary).
     void BuildReportHeader(const ReadingSummary& summary, const std::string& fileName);

@@ -44,6 +44,14 @@ enum class RefusedFigure
     Criterion
 };
 
+// An index of Values or TimeMarks beyond 0 to MaxPoints: more data points than the
+// program holds.
+class PointLimitError : public std::out_of_range
+{
+public:
+    using std::out_of_range::out_of_range;
+};
+
 // An analysis that would divide by zero or produce a non-finite figure:
 // "all values are equal", "period must not be 0", ...
 class AnalysisError : public std::runtime_error

@@ -40,7 +40,7 @@ void Form1::returnAfterRefusal(const QString& reason, RefusedFigure figure, bool
         return;
     }
 
-    const bool typedData = m_state.DataSource != "Disk";
+    const bool typedData = m_state.DataSource != DataSource::Disk;
     const bool spacingPage = !typedData && m_state.HasTimeMarks != 1;
     hideControl("Frame5");
     if (figure == RefusedFigure::Data) {

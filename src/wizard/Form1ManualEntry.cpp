@@ -11,8 +11,8 @@ namespace korvel {
 
 void Form1::PrepareManualEntry()
 {
-    m_state.DataSource = "Keyboard";
-    m_state.HasTimeMarks = 1;
+    m_state.DataSource = DataSource::Keyboard;
+    m_state.HasTimeMarks = true;
     hideControl("Frame1");
     for (Column c : {Column::Times, Column::Values}) {
         m_manualEntry->column(c).Prepare();

@@ -33,7 +33,7 @@ void Form1::Command3_Click(int index)
     try {
         switch (index) {
         case 0: // "Load data from disk"
-            m_state.DataSource = "Disk";
+            m_state.DataSource = DataSource::Disk;
             hideControl("Frame1");
             m_chooser->clearPickedName();
             hideControl("Frame9");
@@ -44,7 +44,7 @@ void Form1::Command3_Click(int index)
             PrepareManualEntry();
             break;
         case 2: // "File contains times and data"
-            m_state.HasTimeMarks = 1;
+            m_state.HasTimeMarks = true;
             setBoxText("Text1", fromStd(m_state.PeriodText));
             hideControl("Frame2");
             showControl("Frame3");
@@ -52,7 +52,7 @@ void Form1::Command3_Click(int index)
             focus("Text1");
             break;
         case 3: { // "File contains data only"
-            m_state.HasTimeMarks = 0;
+            m_state.HasTimeMarks = false;
             hideControl("Frame2");
             showControl("Frame8");
             QString minutes = fromStd(NumberText(60 * m_state.SpacingHours));
@@ -62,13 +62,13 @@ void Form1::Command3_Click(int index)
             break;
         }
         case 4: // "More than one cycle"
-            if (m_state.HasTimeMarks == 1) {
+            if (m_state.HasTimeMarks) {
                 m_services.messages.showMessage(QStringLiteral("This option is not available for files "
                                                                "containing time units."),
                                                 QStringLiteral("Sorry"));
                 break;
             }
-            m_state.CycleMode = 2;
+            m_state.CycleMode = CycleMode::SeveralCycles;
             hideControl("Frame3");
             hideControl("Frame4");
             showControl("Frame11");
@@ -92,7 +92,7 @@ void Form1::Command2_Click(int index)
 {
     switch (index) {
     case 0: // "Start a whole new analysis"
-        m_state.SameParameters = 0;
+        m_state.SameParameters = false;
         hideControl("Frame10");
         showControl("Frame9");
         hideControl("Frame6");
@@ -100,7 +100,7 @@ void Form1::Command2_Click(int index)
         focus("Command3_0");
         break;
     case 1: // "Same parameters, new file"
-        m_state.SameParameters = 1;
+        m_state.SameParameters = true;
         hideControl("Frame6");
         m_chooser->clearPickedName();
         hideControl("Frame10");

@@ -21,14 +21,14 @@ void Form1::Command5_Click()
     m_state.DataFilePath
         = (folder.endsWith(separator) ? folder + name : folder + separator + name).toStdString();
     m_chooser->setPickedName(name);
-    if (m_state.SameParameters != 1) {
+    if (!m_state.SameParameters) {
         showControl("Frame2");
         hideControl("Frame7");
         showControl("Frame9");
         focus("Command3_3");
         return;
     }
-    if (m_state.CycleMode == 2)
+    if (m_state.CycleMode == CycleMode::SeveralCycles)
         Command7_Click();
     else
         SingleCycleReader();
@@ -83,7 +83,7 @@ void Form1::SingleCycleReader()
             showSummary(result);
             hideControls({"Frame3", "Frame4"});
             showControl("Frame5");
-            if (m_state.SameParameters == 1)
+            if (m_state.SameParameters)
                 runAnalysisFromReader();
             else
                 focus("Command1");
@@ -123,7 +123,7 @@ void Form1::Command7_Click()
             showSummary(result);
             hideControls({"Frame3", "Frame4", "Frame11"});
             showControl("Frame5");
-            if (m_state.SameParameters == 1)
+            if (m_state.SameParameters)
                 runAnalysisFromReader();
             else
                 focus("Command1");

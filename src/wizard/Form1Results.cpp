@@ -37,11 +37,11 @@ void Form1::RunAnalysis()
     // The window is not repainted while the search runs: the notice is painted now.
     showAndRepaint("Frame9");
     showAndRepaint("Text5");
-    if (m_state.HasTimeMarks == 1)
+    if (m_state.HasTimeMarks)
         setBoxText("Text4", QStringLiteral("60"));
     // Time marks are clock times already: the first-point box belongs to the values-only
     // road, and what it still holds from an earlier analysis does not apply.
-    const std::string firstPoint = m_state.HasTimeMarks == 1 ? "0" : boxString("Text11");
+    const std::string firstPoint = m_state.HasTimeMarks ? "0" : boxString("Text11");
     const AnalysisInputs inputs{boxString("Text1"), boxString("Text4"), firstPoint,
                                 control<QCheckBox>("Check1")->isChecked(), boxString("Text10")};
     const AnalysisResult result = m_computation(m_state, inputs);
@@ -56,7 +56,7 @@ void Form1::ShowResults(const AnalysisResult& result)
     control<QLabel>("Label17")->setText(fromStd(result.graphCaption));
     hideControl("Frame9");
     showControl("Frame10");
-    const bool fromFile = m_state.DataSource == "Disk";
+    const bool fromFile = m_state.DataSource == DataSource::Disk;
     control("Command2_1")->setVisible(fromFile);
     control("Label6_1")->setVisible(fromFile);
     hideControl("Text5");

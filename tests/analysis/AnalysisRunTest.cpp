@@ -79,7 +79,7 @@ TEST(AnalysisRun, CaptionAndTickLeaveTheFitAlone)
 TEST(AnalysisRun, TimeMarksUseSixtyMinutesWhateverTheIntervalBoxHolds)
 {
     AnalysisState state = HourlyCosine();
-    state.HasTimeMarks = 1;
+    state.HasTimeMarks = true;
     for (long j = 0; j < 24; ++j)
         state.TimeMarks.at(j) = static_cast<double>(j);
     for (const char* interval : {"6", "0", "abc"}) {
@@ -133,7 +133,7 @@ const std::string Smallest = "0." + std::string(323, '0') + "5"; // the smallest
 // candidate's sum is 0.
 void onePointOnTheWave(AnalysisState& state)
 {
-    state.HasTimeMarks = 1;
+    state.HasTimeMarks = true;
     state.PointCount = 1;
     state.TimeMarks.at(0L) = 0;
     state.MinValue = -1;

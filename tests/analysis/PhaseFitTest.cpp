@@ -64,7 +64,7 @@ TEST(PhaseFit, CandidatesAreTheRepeatedSumWhileNotAboveTheLastIndex)
 TEST(PhaseFit, WithTimeMarksTheCandidatesAreTheTimeMarksInIndexOrder)
 {
     AnalysisState state;
-    state.HasTimeMarks = 1;
+    state.HasTimeMarks = true;
     state.PointCount = 4;
     const double marks[] = {5.5, 1.25, 23.0, 1.25};
     for (long j = 0; j < 4; ++j)
@@ -160,7 +160,7 @@ TEST_P(TiedCandidates, KeepTheEarliestCandidate)
 {
     const TieCase c = GetParam();
     AnalysisState state;
-    state.HasTimeMarks = 1;
+    state.HasTimeMarks = true;
     state.PointCount = 3;
     const double marks[] = {c.firstMark, c.secondMark, -0.5};
     const double values[] = {1, 1, -1};

@@ -64,7 +64,7 @@ std::uint64_t bits(double value)
 PhaseFit startedFit(const DataSet& set)
 {
     PhaseFit fit;
-    const std::string interval = set.state.HasTimeMarks == 1 ? "60" : set.intervalText;
+    const std::string interval = set.state.HasTimeMarks ? "60" : set.intervalText;
     StartFit(set.state, ParseTypedNumber(set.periodText), ParseTypedNumber(interval), fit);
     return fit;
 }
@@ -231,7 +231,7 @@ DataSet timeMarked(Generator& g, long n)
     DataSet set;
     set.periodText = periods[g.integer(0, 4)];
     set.intervalText = "6"; // replaced by "60", as RunAnalysis does with time marks
-    set.state.HasTimeMarks = 1;
+    set.state.HasTimeMarks = true;
     set.state.PointCount = static_cast<double>(n);
     const double start = g.uniform(0, 24);
     const double step = 24.0 / n * g.uniform(0.3, 1);
@@ -360,7 +360,7 @@ TEST(PhaseSearchProperty, ExactTiesBetweenDistinctCandidatesKeepTheEarliest)
         DataSet set;
         set.periodText = "24";
         set.intervalText = "60";
-        set.state.HasTimeMarks = 1;
+        set.state.HasTimeMarks = true;
         set.state.PointCount = static_cast<double>(n);
         // Marks on a half-hour grid away from 0, with a pair of neighbouring doubles near 0,
         // where data peaking at 23 h put the best shift; the larger of the pair comes first.

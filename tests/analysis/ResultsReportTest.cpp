@@ -82,11 +82,11 @@ TEST(ResultsReport, CriterionTextStandsTrimmedAsTyped)
 
 TEST(ResultsReport, GraphCaptionNamesTheFirstPointOnlyWithoutTimeMarks)
 {
-    EXPECT_EQ(GraphCaption(0, 0), "First data point at 0.0 h");
-    EXPECT_EQ(GraphCaption(0, 8.25), "First data point at 8.25 h");
-    EXPECT_EQ(GraphCaption(0, 26.5), "First data point at 26.5 h"); // not brought into 0..24
-    EXPECT_EQ(GraphCaption(0, -0.3), "First data point at -0.3 h");
-    EXPECT_EQ(GraphCaption(1, 7), "");
+    EXPECT_EQ(GraphCaption(false, 0), "First data point at 0.0 h");
+    EXPECT_EQ(GraphCaption(false, 8.25), "First data point at 8.25 h");
+    EXPECT_EQ(GraphCaption(false, 26.5), "First data point at 26.5 h"); // not brought into 0..24
+    EXPECT_EQ(GraphCaption(false, -0.3), "First data point at -0.3 h");
+    EXPECT_EQ(GraphCaption(true, 7), "");
 }
 
 } // namespace

@@ -42,9 +42,9 @@ std::string badFixture(const std::string& name)
 std::unique_ptr<AnalysisState> diskState(const std::string& path, Reader reader)
 {
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
+    state->DataSource = DataSource::Disk;
     state->DataFilePath = path;
-    state->HasTimeMarks = reader == Reader::Timed ? 1 : 0;
+    state->HasTimeMarks = reader == Reader::Timed;
     return state;
 }
 

@@ -242,8 +242,8 @@ TEST(EntryColumnTest, AppendingBeyondTheArraysIsRefusedButReplacingIsNot)
 AnalysisState earlierState()
 {
     AnalysisState s;
-    s.DataSource = "Disk";
-    s.HasTimeMarks = 0;
+    s.DataSource = DataSource::Disk;
+    s.HasTimeMarks = false;
     s.ReportHeader = "earlier";
     s.PointCount = 7;
     s.ValueSum = 70;
@@ -345,8 +345,8 @@ TEST(AcceptManualDataTest, FillsSummarisesAndStandardisesTheTypedPairs)
     EXPECT_EQ(result.summaryTexts->mean, "3.0");
     EXPECT_EQ(result.summaryTexts->amplitude, "2.5");
     EXPECT_EQ(state.ReportHeader, " \n\rMean: 3.0\r\nAmplitude: 2.5\r\n");
-    EXPECT_EQ(state.DataSource, "Keyboard");
-    EXPECT_EQ(state.HasTimeMarks, 1);
+    EXPECT_EQ(state.DataSource, DataSource::Keyboard);
+    EXPECT_TRUE(state.HasTimeMarks);
     EXPECT_EQ(state.PointCount, 3);
     EXPECT_EQ(state.ValueSum, 9);
     EXPECT_EQ(state.TimeMarks.at(0L), 6);

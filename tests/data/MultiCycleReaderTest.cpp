@@ -23,11 +23,11 @@ constexpr double Untouched = -777; // marks elements a run must not write
 std::unique_ptr<AnalysisState> diskState(const std::string& path)
 {
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
+    state->DataSource = DataSource::Disk;
     state->DataFilePath = path;
     state->ReportHeader = "earlier header";
-    state->CycleMode = 2;
-    state->SameParameters = 1;
+    state->CycleMode = CycleMode::SeveralCycles;
+    state->SameParameters = true;
     for (long i = 0; i <= MaxPoints; ++i) {
         state->Values.at(i) = Untouched;
         state->TimeMarks.at(i) = Untouched;
@@ -67,8 +67,8 @@ TEST(MultiCycleReader, WorkedExample)
     EXPECT_NEAR(result.summary->amplitudeInterval->second, 5 + 1.96 * std::sqrt(2.0 / 3), 1e-12);
     EXPECT_EQ(state->PointCount, 4);
     EXPECT_EQ(state->MeanValue, 0);
-    EXPECT_EQ(state->CycleMode, 2);
-    EXPECT_EQ(state->SameParameters, 1);
+    EXPECT_EQ(state->CycleMode, CycleMode::SeveralCycles);
+    EXPECT_TRUE(state->SameParameters);
     EXPECT_EQ(state->TimeMarks.at(0L), Untouched);
     // The average cycle 7, 17, 12, 12 standardised (mean 12, sd sqrt(12.5)).
     const double sd = std::sqrt(12.5);
@@ -257,7 +257,7 @@ TEST_P(MultiCycleCounts, RefusesWithoutAWord)
     EXPECT_FALSE(result.error);
     EXPECT_EQ(state->PointCount, 17);
     EXPECT_EQ(state->Values.at(0L), Untouched);
-    EXPECT_EQ(state->SameParameters, 1);
+    EXPECT_TRUE(state->SameParameters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, MultiCycleCounts,
@@ -277,7 +277,7 @@ TEST(MultiCycleReader, TooManyPointsDoesNotOpenTheFile)
     EXPECT_TRUE(result.limitNoticeShown);
     EXPECT_EQ(state->PointCount, 5760);
     EXPECT_EQ(state->Values.at(0L), Untouched);
-    EXPECT_EQ(state->SameParameters, 1);
+    EXPECT_TRUE(state->SameParameters);
     EXPECT_EQ(state->ReportHeader, "earlier header");
 }
 
@@ -315,12 +315,12 @@ TEST_P(MultiCycleLength, NeedsSkippedAndAveragedCycles)
     if (c.outcome == ReadOutcome::TooFewPoints) {
         ASSERT_EQ(result.messages.size(), 1u);
         EXPECT_EQ(result.messages[0], (Message{"File does not contain enough data points.", "Error"}));
-        EXPECT_EQ(state->SameParameters, 0);
+        EXPECT_FALSE(state->SameParameters);
         EXPECT_EQ(state->ReportHeader, "earlier header");
         EXPECT_FALSE(result.summary);
         EXPECT_EQ(state->Values.at(10L), 0); // cleared before reading
     } else {
-        EXPECT_EQ(state->SameParameters, 1);
+        EXPECT_TRUE(state->SameParameters);
     }
 }
 

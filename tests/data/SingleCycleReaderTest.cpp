@@ -21,10 +21,10 @@ using test::TempFile;
 
 constexpr double Untouched = -777; // marks elements a run must not write
 
-std::unique_ptr<AnalysisState> diskState(const std::string& path, int hasTimeMarks = 0)
+std::unique_ptr<AnalysisState> diskState(const std::string& path, bool hasTimeMarks = false)
 {
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
+    state->DataSource = DataSource::Disk;
     state->DataFilePath = path;
     state->HasTimeMarks = hasTimeMarks;
     state->ReportHeader = "earlier header";
@@ -77,16 +77,16 @@ TEST_P(SingleCycleValues, ReadsOneCycleAndStandardises)
     // Junk after the values a cycle needs: it must never be read.
     const TempFile file(lines(ramp(c.valuesInFile)) + "junk\n");
     auto state = diskState(file.path());
-    state->SameParameters = 1;
-    state->CycleMode = 2;
+    state->SameParameters = true;
+    state->CycleMode = CycleMode::SeveralCycles;
 
     const ReadingResult result = SingleCycleReader(*state, input(c.period, c.spacing));
 
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << (result.error ? result.error->what() : "");
     EXPECT_TRUE(result.messages.empty());
     EXPECT_EQ(state->PointCount, c.pointsRead);
-    EXPECT_EQ(state->CycleMode, 1);
-    EXPECT_EQ(state->SameParameters, 1);
+    EXPECT_EQ(state->CycleMode, CycleMode::OneCycle);
+    EXPECT_TRUE(state->SameParameters);
     ASSERT_TRUE(result.summaryTexts);
     EXPECT_EQ(result.summaryTexts->mean, c.mean);
     EXPECT_EQ(result.summaryTexts->amplitude, c.amplitude);
@@ -134,7 +134,7 @@ TEST_P(SingleCycleShortfall, ReportsTheCountsAndKeepsTheTarget)
     const Short& c = GetParam();
     const TempFile file(lines(ramp(c.valuesInFile, 10)));
     auto state = diskState(file.path());
-    state->SameParameters = 1;
+    state->SameParameters = true;
 
     const ReadingResult result = SingleCycleReader(*state, input(c.period, c.spacing));
 
@@ -142,9 +142,9 @@ TEST_P(SingleCycleShortfall, ReportsTheCountsAndKeepsTheTarget)
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_EQ(result.messages[0].text, c.message);
     EXPECT_EQ(result.messages[0].title, "Error");
-    EXPECT_EQ(state->SameParameters, 0);
+    EXPECT_FALSE(state->SameParameters);
     EXPECT_EQ(state->PointCount, c.target);
-    EXPECT_EQ(state->CycleMode, 1);
+    EXPECT_EQ(state->CycleMode, CycleMode::OneCycle);
     EXPECT_EQ(state->ReportHeader, "earlier header");
     EXPECT_FALSE(result.summary);
     EXPECT_FALSE(result.summaryTexts);
@@ -272,11 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SingleCycleReader, TwoWrapsFixtureKeepsThePairsReadSoFar)
 {
     auto state = diskState(readerFixture("two_wraps.txt"), 1);
-    state->SameParameters = 1;
+    state->SameParameters = true;
     const ReadingResult result = SingleCycleReader(*state, input("24", "6"));
     EXPECT_EQ(result.outcome, ReadOutcome::SecondClockWrap);
     EXPECT_EQ(state->PointCount, MaxPoints);
-    EXPECT_EQ(state->SameParameters, 1);
+    EXPECT_TRUE(state->SameParameters);
     // Marks 1, 2, 1, 2 with their values, then the refused mark without its value.
     const std::vector<double> marks{1, 2, 1, 2, 1};
     for (long i = 0; i < 5; ++i)
@@ -294,12 +294,12 @@ TEST(SingleCycleReader, TimeOutOfRangeKeepsThePairsReadSoFar)
 {
     const TempFile file("1 10\n2 30\n24.01 50\n3 70\n");
     auto state = diskState(file.path(), 1);
-    state->SameParameters = 1;
+    state->SameParameters = true;
     const ReadingResult result = SingleCycleReader(*state, input("24", "6"));
     EXPECT_EQ(result.outcome, ReadOutcome::TimeOutOfRange);
     EXPECT_EQ(state->PointCount, MaxPoints);
-    EXPECT_EQ(state->CycleMode, 1);
-    EXPECT_EQ(state->SameParameters, 1);
+    EXPECT_EQ(state->CycleMode, CycleMode::OneCycle);
+    EXPECT_TRUE(state->SameParameters);
     EXPECT_EQ(state->TimeMarks.at(2L), 24.01);
     EXPECT_EQ(state->Values.at(1L), 30);
     EXPECT_EQ(state->Values.at(2L), Untouched);
@@ -386,7 +386,7 @@ struct Fatal
 {
     const char* name;
     std::string content;
-    int hasTimeMarks;
+    bool hasTimeMarks;
     std::string period;
     std::string spacing;
     std::string reason;
@@ -442,7 +442,7 @@ TEST(SingleCycleReader, FilesThatCannotBeOpened)
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->reason(), reason);
         EXPECT_EQ(result.error->file(), path);
-        EXPECT_EQ(state->CycleMode, 1); // written before the file is opened
+        EXPECT_EQ(state->CycleMode, CycleMode::OneCycle); // written before the file is opened
     }
 }
 

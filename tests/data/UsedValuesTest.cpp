@@ -21,9 +21,9 @@ using test::TempFile;
 std::unique_ptr<AnalysisState> diskState(const std::string& path, bool timeMarks)
 {
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
+    state->DataSource = DataSource::Disk;
     state->DataFilePath = path;
-    state->HasTimeMarks = timeMarks ? 1 : 0;
+    state->HasTimeMarks = timeMarks;
     return state;
 }
 

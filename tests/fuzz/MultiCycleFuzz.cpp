@@ -25,16 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.fileName = "fuzz.txt";
 
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
-    state->SameParameters = 1;
-    state->CycleMode = 2;
+    state->DataSource = DataSource::Disk;
+    state->SameParameters = true;
+    state->CycleMode = CycleMode::SeveralCycles;
     state->DataFilePath = MemoryFile::instance().write(rest);
 
     const ReadingResult result = MultiCycleReader(*state, input);
     checkReading(result, *state,
                  {ReadOutcome::Completed, ReadOutcome::InvalidCycleCounts, ReadOutcome::TooManyPoints,
                   ReadOutcome::TooFewPoints, ReadOutcome::FatalDataError});
-    require(state->CycleMode == 2, "the multi-cycle reader wrote CycleMode");
+    require(state->CycleMode == CycleMode::SeveralCycles, "the multi-cycle reader wrote CycleMode");
 
     const double cycles = ParseTypedNumber(input.cyclesText);
     const double skipped = ParseTypedNumber(input.skipText);
@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(countsRefused == (result.outcome == ReadOutcome::InvalidCycleCounts),
             "cycle counts judged wrongly");
     if (result.outcome == ReadOutcome::InvalidCycleCounts)
-        require(result.messages.empty() && state->SameParameters == 1, "refused counts changed something");
+        require(result.messages.empty() && state->SameParameters, "refused counts changed something");
     if (result.outcome == ReadOutcome::TooManyPoints)
         require(state->PointCount > MaxPoints && result.limitNoticeShown, "TooManyPoints below the limit");
     if (result.outcome == ReadOutcome::TooFewPoints)
-        require(state->SameParameters == 0, "shortfall kept SameParameters");
+        require(!state->SameParameters, "shortfall kept SameParameters");
     if (result.outcome == ReadOutcome::Completed) {
         require(state->PointCount <= MaxPoints, "completed above the limit");
         require(result.summary->meanInterval.has_value() == (cycles > 1), "interval lines against C > 1");

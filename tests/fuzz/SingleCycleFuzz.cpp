@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const Setting& setting = Settings[data[0] % std::size(Settings)];
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
+    state->DataSource = DataSource::Disk;
     state->HasTimeMarks = KORVEL_FUZZ_TIME_MARKS;
     state->DataFilePath = MemoryFile::instance().write(asText(data + 1, size - 1));
 
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkReading(result, *state,
                      {ReadOutcome::Completed, ReadOutcome::TooFewPoints, ReadOutcome::FatalDataError});
     }
-    require(state->CycleMode == 1 || result.outcome == ReadOutcome::FatalDataError, "CycleMode not 1");
+    require(state->CycleMode == CycleMode::OneCycle || result.outcome == ReadOutcome::FatalDataError,
+            "CycleMode not 1");
     if (result.outcome == ReadOutcome::Completed) {
         const long length = SeriesLength(state->PointCount);
         require(state->PointCount == static_cast<double>(length), "completed count not whole");

@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     auto state = std::make_unique<AnalysisState>();
-    state->DataSource = "Disk";
-    state->HasTimeMarks = reader == 1 ? 1 : 0;
+    state->DataSource = DataSource::Disk;
+    state->HasTimeMarks = reader == 1;
     state->DataFilePath = MemoryFile::instance().write(rest);
     const ReadingResult reading = reader == 2
         ? MultiCycleReader(*state, {inputs.periodText, inputs.intervalText, cycles, skipped, "fuzz.txt"})

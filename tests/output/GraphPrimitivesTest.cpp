@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, Markers,
 TEST(GraphPrimitives, ATraceStepsBackInTimeWithAPoint)
 {
     AnalysisState state;
-    state.HasTimeMarks = 1;
+    state.HasTimeMarks = true;
     state.PointCount = 50;
     for (long j = 0; j < 50; ++j) {
         state.Values.at(j) = static_cast<double>(j % 7);

@@ -27,8 +27,8 @@ TEST(Series, ChecksEveryIndexAndRoundsHalfToEven)
     Series series;
     EXPECT_NO_THROW(series.at(0L));
     EXPECT_NO_THROW(series.at(static_cast<long>(MaxPoints)));
-    EXPECT_THROW(series.at(static_cast<long>(MaxPoints) + 1), std::out_of_range);
-    EXPECT_THROW(series.at(-1L), std::out_of_range);
+    EXPECT_THROW(series.at(static_cast<long>(MaxPoints) + 1), PointLimitError);
+    EXPECT_THROW(series.at(-1L), PointLimitError);
 
     series.at(2.5) = 1; // to 2
     series.at(3.5) = 2; // to 4
@@ -39,9 +39,9 @@ TEST(Series, ChecksEveryIndexAndRoundsHalfToEven)
     EXPECT_EQ(series.at(4L), 2);
     EXPECT_EQ(series.at(4800L), 3);
     EXPECT_EQ(series.at(0L), 4);
-    EXPECT_THROW(series.at(4800.6), std::out_of_range);
-    EXPECT_THROW(series.at(-0.6), std::out_of_range);
-    EXPECT_THROW(series.at(std::nan("")), std::out_of_range);
+    EXPECT_THROW(series.at(4800.6), PointLimitError);
+    EXPECT_THROW(series.at(-0.6), PointLimitError);
+    EXPECT_THROW(series.at(std::nan("")), PointLimitError);
 }
 
 TEST(Series, LengthIsTheWholeIndicesBelowThePointCount)
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandardiseRefuses,
 struct HeaderCase
 {
     const char* name;
-    const char* source;
+    DataSource source;
     ReadingSummary summary;
     const char* expected;
 };
@@ -247,26 +247,29 @@ using Bounds = std::pair<double, double>;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportHeader,
-    testing::Values(
-        HeaderCase{"Disk",
-                   "Disk",
-                   {12, 8.79932, {}, {}},
-                   "File: RAT_7B.TXT\n\r\n\rMean: 12.0\r\nAmplitude: 8.799\r\n"},
-        HeaderCase{"DiskWithIntervals",
-                   "Disk",
-                   {12, 5, Bounds{8.7993, 15.2007}, Bounds{3.4, 6.6}},
-                   "File: RAT_7B.TXT\n\r\n\rMean: 12.0\r\n     95% CI: 8.799 to 15.201\r\n"
-                   "Amplitude: 5.0\r\n     95% CI: 3.4 to 6.6\r\n"},
-        HeaderCase{
-            "Keyboard", "Keyboard", {-0.25, 2.675, {}, {}}, " \n\rMean: -0.25\r\nAmplitude: 2.675\r\n"},
-        HeaderCase{"KeyboardWithIntervals",
-                   "Keyboard",
-                   {1, 2, Bounds{-1, 3}, Bounds{0.5, 3.5}},
-                   " \n\rMean: 1.0\r\n     95% CI: -1.0 to 3.0\r\nAmplitude: 2.0\r\n"
-                   "     95% CI: 0.5 to 3.5\r\n"},
-        // Any source but "Keyboard" gives the file line.
-        HeaderCase{
-            "SourceUnset", "", {0, 1, {}, {}}, "File: RAT_7B.TXT\n\r\n\rMean: 0.0\r\nAmplitude: 1.0\r\n"}),
+    testing::Values(HeaderCase{"Disk",
+                               DataSource::Disk,
+                               {12, 8.79932, {}, {}},
+                               "File: RAT_7B.TXT\n\r\n\rMean: 12.0\r\nAmplitude: 8.799\r\n"},
+                    HeaderCase{"DiskWithIntervals",
+                               DataSource::Disk,
+                               {12, 5, Bounds{8.7993, 15.2007}, Bounds{3.4, 6.6}},
+                               "File: RAT_7B.TXT\n\r\n\rMean: 12.0\r\n     95% CI: 8.799 to 15.201\r\n"
+                               "Amplitude: 5.0\r\n     95% CI: 3.4 to 6.6\r\n"},
+                    HeaderCase{"Keyboard",
+                               DataSource::Keyboard,
+                               {-0.25, 2.675, {}, {}},
+                               " \n\rMean: -0.25\r\nAmplitude: 2.675\r\n"},
+                    HeaderCase{"KeyboardWithIntervals",
+                               DataSource::Keyboard,
+                               {1, 2, Bounds{-1, 3}, Bounds{0.5, 3.5}},
+                               " \n\rMean: 1.0\r\n     95% CI: -1.0 to 3.0\r\nAmplitude: 2.0\r\n"
+                               "     95% CI: 0.5 to 3.5\r\n"},
+                    // Any source but "Keyboard" gives the file line.
+                    HeaderCase{"SourceUnset",
+                               DataSource::Unset,
+                               {0, 1, {}, {}},
+                               "File: RAT_7B.TXT\n\r\n\rMean: 0.0\r\nAmplitude: 1.0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A figure that is not finite never reaches the header.

@@ -32,8 +32,8 @@ protected:
 
 TEST_F(ManualEntryTest, StartsWithEmptyColumnsAndTheFocusInTheTimeBox)
 {
-    EXPECT_EQ(form->analysisState().DataSource, "Keyboard");
-    EXPECT_EQ(form->analysisState().HasTimeMarks, 1);
+    EXPECT_EQ(form->analysisState().DataSource, DataSource::Keyboard);
+    EXPECT_TRUE(form->analysisState().HasTimeMarks);
     // The blank page stays under the entry page.
     EXPECT_EQ(shownPages(), QStringList({"Frame3", "Frame9", "Frame12"}));
     for (const char* list : {"List1", "List2"}) {

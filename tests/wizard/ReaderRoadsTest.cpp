@@ -160,7 +160,7 @@ struct Refusal
     const char* name;
     std::function<void(WizardTest&)> walk;
     ShownMessage message;
-    int sameParameters;
+    bool sameParameters;
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* os)
@@ -242,7 +242,7 @@ TEST_F(WizardTest, OneCycleReadingSetsTheCyclesToAverageToOne)
     click("Command2_0");
     readOneCycleOfValues("short.txt", "60"); // refused, and still "1"
     EXPECT_EQ(text("Text6"), QStringLiteral("1"));
-    EXPECT_EQ(form->analysisState().CycleMode, 1);
+    EXPECT_EQ(form->analysisState().CycleMode, CycleMode::OneCycle);
 }
 
 struct Counts
@@ -299,7 +299,7 @@ TEST_F(WizardTest, SameParametersGoesFromTheChooserStraightToTheResults)
     readOneCycleOfValues("hourly.txt", "60");
     click("Command1");
     click("Command2_1");
-    EXPECT_EQ(form->analysisState().SameParameters, 1);
+    EXPECT_TRUE(form->analysisState().SameParameters);
     EXPECT_EQ(shownPages(), QStringList({"Frame7"}));
     EXPECT_EQ(text("Text3"), QString());
     EXPECT_EQ(focused(), QStringLiteral("Drive1"));
@@ -314,7 +314,7 @@ TEST_F(WizardTest, SameParametersGoesFromTheChooserStraightToTheResults)
 
     // A whole new analysis: the start page, the chooser left under the blank page.
     click("Command2_0");
-    EXPECT_EQ(form->analysisState().SameParameters, 0);
+    EXPECT_FALSE(form->analysisState().SameParameters);
     EXPECT_EQ(shownPages(), QStringList({"Frame1", "Frame7", "Frame9"}));
     const QObjectList stack = widget("Frame9")->parentWidget()->children();
     EXPECT_GT(stack.indexOf(widget("Frame9")), stack.indexOf(widget("Frame7")));
@@ -345,7 +345,7 @@ TEST_F(WizardTest, AShortfallOnTheShortcutEndsIt)
     doubleClickFile("short.txt");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral(" 24 data points expected\n\r 10 data points found"));
-    EXPECT_EQ(form->analysisState().SameParameters, 0);
+    EXPECT_FALSE(form->analysisState().SameParameters);
     EXPECT_EQ(shownPages(), QStringList({"Frame1"}));
     chooseFile("hourly.txt");
     EXPECT_EQ(shownPages(), QStringList({"Frame2", "Frame9"}));
@@ -358,7 +358,7 @@ TEST_F(WizardTest, OtherRefusalsOnTheShortcutKeepIt)
     click("Command2_1");
     doubleClickFile("outofrange.txt");
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(form->analysisState().SameParameters, 1);
+    EXPECT_TRUE(form->analysisState().SameParameters);
     EXPECT_EQ(shownPages(), QStringList({"Frame1", "Frame7"}));
     // The chooser stays in sight, and the focus with it: another file can be picked.
     EXPECT_EQ(focused(), QStringLiteral("File1"));

@@ -39,7 +39,7 @@ TEST_F(WizardTest, StartUpRunsOnceNotOnLaterActivations)
 TEST_F(WizardTest, LoadFromDiskOpensTheFileChooserWithTheDriveFocused)
 {
     click("Command3_0");
-    EXPECT_EQ(form->analysisState().DataSource, "Disk");
+    EXPECT_EQ(form->analysisState().DataSource, DataSource::Disk);
     EXPECT_EQ(shownPages(), QStringList({"Frame7"}));
     EXPECT_EQ(text("Text3"), QString());
     EXPECT_EQ(focused(), QStringLiteral("Drive1"));
@@ -74,7 +74,7 @@ TEST_F(WizardTest, DataOnlyLeadsToTheSpacingPageThenToPeriodAndCycles)
 {
     chooseFile("hourly.txt");
     click("Command3_3");
-    EXPECT_EQ(form->analysisState().HasTimeMarks, 0);
+    EXPECT_FALSE(form->analysisState().HasTimeMarks);
     EXPECT_EQ(shownPages(), QStringList({"Frame8", "Frame9"}));
     EXPECT_EQ(text("Text4"), QStringLiteral("6"));
     EXPECT_EQ(text("Text11"), QStringLiteral("0"));
@@ -87,7 +87,7 @@ TEST_F(WizardTest, TimesAndDataGoesStraightToPeriodAndCycles)
 {
     chooseFile("timed.txt");
     click("Command3_2");
-    EXPECT_EQ(form->analysisState().HasTimeMarks, 1);
+    EXPECT_TRUE(form->analysisState().HasTimeMarks);
     EXPECT_EQ(shownPages(), QStringList({"Frame3", "Frame4", "Frame9"}));
     EXPECT_EQ(text("Text1"), QStringLiteral("24"));
 }
@@ -101,7 +101,7 @@ TEST_F(WizardTest, MoreThanOneCycleIsRefusedForFilesWithTimeMarks)
     EXPECT_EQ(messages.shown[0],
               (ShownMessage{"This option is not available for files containing time units.", "Sorry"}));
     EXPECT_EQ(shownPages(), QStringList({"Frame3", "Frame4", "Frame9"}));
-    EXPECT_EQ(form->analysisState().CycleMode, 0);
+    EXPECT_EQ(form->analysisState().CycleMode, CycleMode::Unset);
 }
 
 TEST_F(WizardTest, MoreThanOneCycleOpensTheAveragingPage)
@@ -109,7 +109,7 @@ TEST_F(WizardTest, MoreThanOneCycleOpensTheAveragingPage)
     valuesOnlyToPeriod("cycles.txt", "60");
     click("Command3_4");
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(form->analysisState().CycleMode, 2);
+    EXPECT_EQ(form->analysisState().CycleMode, CycleMode::SeveralCycles);
     EXPECT_EQ(shownPages(), QStringList({"Frame9", "Frame11"}));
     EXPECT_EQ(focused(), QStringLiteral("Text6"));
     EXPECT_EQ(text("Text6"), QStringLiteral("1"));
