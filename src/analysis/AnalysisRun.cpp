@@ -41,11 +41,10 @@ void requireAnalysableSeries(const AnalysisState& state)
 AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs)
 {
     AnalysisResult result;
-    // With time marks the values are an hour apart whatever the interval box held.
-    result.intervalText = state.HasTimeMarks ? "60" : inputs.intervalText;
+    const std::string intervalText = state.HasTimeMarks ? TimeMarksIntervalText : inputs.intervalText;
 
     const double periodHours = typedFigure(inputs.periodText, "period", RefusedFigure::Period);
-    const double intervalMinutes = typedFigure(result.intervalText, "interval", RefusedFigure::Interval);
+    const double intervalMinutes = typedFigure(intervalText, "interval", RefusedFigure::Interval);
     const double firstPointClock
         = typedFigure(inputs.firstPointText, "first data point", RefusedFigure::FirstPoint);
     const double criterionNumber = ParseTypedNumber(inputs.criterionText);

@@ -12,10 +12,13 @@
 
 namespace korvel {
 
+// With time marks the values are taken an hour apart, whatever the interval box holds.
+inline constexpr const char* TimeMarksIntervalText = "60";
+
 struct AnalysisInputs
 {
     std::string periodText; // Text1, hours
-    std::string intervalText; // Text4, minutes; "60" is used with time marks
+    std::string intervalText; // Text4, minutes; TimeMarksIntervalText is used with time marks
     std::string firstPointText; // Text11, clock time of the first point in hours
     bool thresholdTicked = false; // Check1
     std::string criterionText; // Text10, percent
@@ -29,7 +32,6 @@ struct AnalysisResult
     std::string block; // the results rows
     std::string report; // ReportHeader followed directly by block (Label3)
     std::string graphCaption; // Label17
-    std::string intervalText; // the text Text4 holds afterwards ("60" with time marks)
 };
 
 // Throws AnalysisError, before dividing, when a divisor would be zero or a figure not

@@ -47,13 +47,12 @@ struct DataSums
 DataSums sumData(const AnalysisState& state, const PhaseFit& fit, long length)
 {
     DataSums sums;
-    const double perSample = 360 / fit.SamplesPerPeriod;
     const double* const values = state.Values.data();
     const double* const marks = state.TimeMarks.data();
     const bool timeMarks = state.HasTimeMarks;
     for (long j = 0; j < length; ++j) {
         const double x = timeMarks ? marks[j] : static_cast<double>(j);
-        const double position = perSample * (x + 1);
+        const double position = PositionDegrees(fit, x);
         const double angle = DegreeFactor * position;
         const double c = std::cos(angle);
         const double s = std::sin(angle);
@@ -169,7 +168,7 @@ struct ClosedForm
 // The shift part of the wave's angle, built as WaveAngle builds it.
 double shiftAngle(const PhaseFit& fit, double candidate)
 {
-    return DegreeFactor * (360 * (candidate / fit.SamplesPerPeriod));
+    return DegreeFactor * ShiftDegrees(fit, candidate);
 }
 
 constexpr std::size_t BlockCandidates = 128;
@@ -190,7 +189,7 @@ void forEachCandidateBlock(const AnalysisState& state, const PhaseFit& fit, Visi
             count = 0;
         }
     };
-    if (state.HasTimeMarks == 1) {
+    if (state.HasTimeMarks) {
         const long length = SeriesLength(state.PointCount);
         for (long j = 0; j < length; ++j)
             add(state.TimeMarks.data()[j]);
@@ -209,7 +208,7 @@ void forEachCandidateBlock(const AnalysisState& state, const PhaseFit& fit, Visi
 void blockCandidates(const AnalysisState& state, const PhaseFit& fit, const CandidateBlock& block,
                      double* out)
 {
-    if (state.HasTimeMarks == 1) {
+    if (state.HasTimeMarks) {
         for (std::size_t k = 0; k < block.count; ++k)
             out[k] = state.TimeMarks.data()[block.first + k];
         return;
@@ -258,7 +257,7 @@ BlockedClosedForm closedFormBlocks(const AnalysisState& state, const PhaseFit& f
     forEachCandidateBlock(state, fit, [&](const double* block, std::size_t count, std::size_t first) {
         // The angle is monotonic in the candidate, so the block's extreme candidates give
         // its extreme angles, whatever their order.
-        const auto [lowest, highest] = state.HasTimeMarks == 1
+        const auto [lowest, highest] = state.HasTimeMarks
             ? std::minmax_element(block, block + count)
             : std::pair{block, block + count - 1}; // repeated addition only ever grows
         const double low = std::min(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
@@ -278,8 +277,8 @@ BlockedClosedForm closedFormBlocks(const AnalysisState& state, const PhaseFit& f
         finite = finite && std::isfinite(summary.middleSum) && std::isfinite(summary.reach);
         result.blocks.push_back(summary);
         result.candidates += count;
-        maxShiftPart = std::max({maxShiftPart, std::fabs(360 * (*lowest / fit.SamplesPerPeriod)),
-                                 std::fabs(360 * (*highest / fit.SamplesPerPeriod))});
+        maxShiftPart = std::max(
+            {maxShiftPart, std::fabs(ShiftDegrees(fit, *lowest)), std::fabs(ShiftDegrees(fit, *highest))});
     });
     if (!finite)
         return result;
@@ -314,7 +313,7 @@ ClosedFormSums ClosedFormSearch(const AnalysisState& state, const PhaseFit& fit)
     double maxShiftPart = 0;
     for (std::size_t i = 0; i < result.candidates.size(); ++i) {
         result.sums[i] = form.at(shiftAngle(fit, result.candidates[i])).sum;
-        maxShiftPart = std::max(maxShiftPart, std::fabs(360 * (result.candidates[i] / fit.SamplesPerPeriod)));
+        maxShiftPart = std::max(maxShiftPart, std::fabs(ShiftDegrees(fit, result.candidates[i])));
     }
     if (!std::all_of(result.sums.begin(), result.sums.end(),
                      [](double value) { return std::isfinite(value); }))
@@ -399,13 +398,7 @@ FastSearchStats FitPhaseFast(const AnalysisState& state, PhaseFit& fit)
     for (const Computed& c : computed) {
         if (!(c.sum <= lowLimit || c.sum >= highLimit))
             continue;
-        const double sum = SquaredDeviations(state, fit, c.candidate);
-        if (sum < fit.MinSse) {
-            fit.MinSse = sum;
-            fit.BestShift = c.candidate;
-        }
-        if (sum > fit.MaxSse)
-            fit.MaxSse = sum;
+        TakeCandidate(fit, c.candidate, SquaredDeviations(state, fit, c.candidate));
     }
     stats.closedForms = computed.size() + blocked.blocks.size();
     stats.directSums = bandSize;

@@ -1,8 +1,10 @@
 #include "analysis/PhaseFit.h"
 
 #include "analysis/FastPhaseSearch.h"
+#include "state/Interval95.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace korvel {
 
@@ -31,7 +33,7 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
 
 double WaveAngle(const PhaseFit& fit, double x, double shift)
 {
-    return DegreeFactor * ((360 / fit.SamplesPerPeriod) * (x + 1) + 360 * (shift / fit.SamplesPerPeriod));
+    return DegreeFactor * (PositionDegrees(fit, x) + ShiftDegrees(fit, shift));
 }
 
 double WaveValue(const PhaseFit& fit, double x, double shift)
@@ -76,16 +78,18 @@ std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& 
 void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit)
 {
     const long length = SeriesLength(state.PointCount);
-    for (const double c : CandidateShifts(state, fit)) {
-        const double sum = squaredDeviations(state, fit, length, c);
-        // Strict tests: on equal sums the earliest candidate stays.
-        if (sum < fit.MinSse) {
-            fit.MinSse = sum;
-            fit.BestShift = c;
-        }
-        if (sum > fit.MaxSse)
-            fit.MaxSse = sum;
+    for (const double c : CandidateShifts(state, fit))
+        TakeCandidate(fit, c, squaredDeviations(state, fit, length, c));
+}
+
+void TakeCandidate(PhaseFit& fit, double shift, double sum)
+{
+    if (sum < fit.MinSse) {
+        fit.MinSse = sum;
+        fit.BestShift = shift;
     }
+    if (sum > fit.MaxSse)
+        fit.MaxSse = sum;
 }
 
 void FitPhase(const AnalysisState& state, PhaseFit& fit)
@@ -105,8 +109,7 @@ void ToClockTime(PhaseFit& fit, double firstPointClock)
 void FinishFit(const AnalysisState& state, PhaseFit& fit)
 {
     fit.RmsResidual = std::sqrt(fit.MinSse / state.PointCount);
-    fit.CiLow = fit.AcrophaseClock - 1.96 * fit.RmsResidual;
-    fit.CiHigh = fit.AcrophaseClock + 1.96 * fit.RmsResidual;
+    std::tie(fit.CiLow, fit.CiHigh) = Interval95(fit.AcrophaseClock, fit.RmsResidual);
     fit.FitIndex = fit.MinSse / fit.MaxSse;
 }
 

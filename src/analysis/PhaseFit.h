@@ -41,10 +41,27 @@ struct PhaseFit
 // The wave: FitAmplitude * cos(a) + MeanValue with the angle a of WaveAngle.
 double WaveValue(const PhaseFit& fit, double x, double shift);
 
-// a = 0.0174533 * ((360 / SamplesPerPeriod) * (x + 1) + 360 * (shift / SamplesPerPeriod)),
+// a = DegreeFactor * (PositionDegrees(x) + ShiftDegrees(shift)), that is
+// 0.0174533 * ((360 / SamplesPerPeriod) * (x + 1) + 360 * (shift / SamplesPerPeriod)),
 // radians, evaluated in exactly that order. For SamplesPerPeriod > 0 it never decreases
 // as x or shift grows (each rounding is monotonic), which the fast searches rely on.
 double WaveAngle(const PhaseFit& fit, double x, double shift);
+
+// The two parts of the angle in degrees, of position x and of a shift, each rounded as
+// WaveAngle rounds it; the fast search builds its sums from these very doubles.
+inline double PositionDegrees(const PhaseFit& fit, double x)
+{
+    return (360 / fit.SamplesPerPeriod) * (x + 1);
+}
+inline double ShiftDegrees(const PhaseFit& fit, double shift)
+{
+    return 360 * (shift / fit.SamplesPerPeriod);
+}
+
+// One candidate's sum taken into the search: below MinSse it becomes MinSse with its
+// shift as BestShift, above MaxSse it becomes MaxSse. Both tests are strict, so that of
+// equal sums the earliest candidate stays.
+void TakeCandidate(PhaseFit& fit, double shift, double sum);
 
 // Starts the fit afresh: amplitude from the standardised extremes, MinSse 1e12, MaxSse -1,
 // IntervalHours = intervalMinutes / 60, SamplesPerPeriod = periodHours / IntervalHours,

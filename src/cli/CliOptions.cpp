@@ -1,6 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include "cli/StandardInput.h"
+#include "data/ReadingResult.h"
+#include "state/TextLines.h"
 #include "state/TypedNumber.h"
 
 #include <algorithm>
@@ -14,9 +16,6 @@ namespace korvel::cli {
 namespace {
 
 constexpr std::string_view Program = "korvel-cli";
-
-// The window's "Sorry" text for several cycles of a time-marked file.
-constexpr std::string_view TimeMarksRefusal = "This option is not available for files containing time units.";
 
 enum class Range
 {
@@ -53,14 +52,12 @@ std::string inQuotes(std::string_view text)
 
 // One line: the program, the fault, and where to find the usage. A line break inside a
 // quoted argument is shown as a blank, so that the message stays one line.
-ParsedCommandLine refuse(std::string fault)
+ParsedCommandLine refuse(const std::string& fault)
 {
-    for (char& c : fault)
-        if (c == '\r' || c == '\n')
-            c = ' ';
     ParsedCommandLine parsed;
     parsed.action = CliAction::Refuse;
-    parsed.message = std::string(Program) + ": " + fault + "; try '" + std::string(Program) + " --help'";
+    parsed.message = std::string(Program) + ": " + BlankLineBreaks(fault) + "; try '" + std::string(Program)
+        + " --help'";
     return parsed;
 }
 
@@ -157,7 +154,7 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
     if (options.timeMarks && options.multiCycle) {
         ParsedCommandLine parsed;
         parsed.action = CliAction::Refuse;
-        parsed.message = std::string(Program) + ": " + std::string(TimeMarksRefusal);
+        parsed.message = std::string(Program) + ": " + ReaderMessages::severalCyclesOfTimeMarks().text;
         return parsed;
     }
     if (options.timeMarks && options.firstPointGiven)

@@ -9,6 +9,7 @@
 #include "cli/ReportWriter.h"
 #include "cli/StandardInput.h"
 #include "cli/SvgFile.h"
+#include "state/TextLines.h"
 #include "state/TypedNumber.h"
 
 #include <optional>
@@ -23,7 +24,7 @@ namespace {
 // line break still gives one line.
 void diagnose(std::ostream& err, const std::string& path, const std::string& text)
 {
-    err << OnOneLine(DisplayName(path) + ": " + text) << '\n';
+    err << BlankLineBreaks(DisplayName(path) + ": " + text) << '\n';
 }
 
 // Writes the graph under a name no earlier graph of the run has; false on failure.

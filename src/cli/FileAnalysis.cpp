@@ -7,6 +7,7 @@
 #include "output/GraphPrimitives.h"
 #include "output/SvgFigure.h"
 #include "state/Errors.h"
+#include "state/TextLines.h"
 #include "state/TypedNumber.h"
 
 #include <cmath>
@@ -19,17 +20,15 @@ namespace korvel::cli {
 
 namespace {
 
-// Values of a time-marked file are an hour apart, whatever the spacing says.
-constexpr const char* TimeMarksInterval = "60";
-
 ReadingResult read(AnalysisState& state, const CliOptions& options, const std::string& fileName)
 {
     // The rest of the file is counted, so that what was left out can be told.
     if (options.multiCycle)
-        return MultiCycleReader(
-            state,
-            {options.periodText, options.spacingText, options.cyclesText, options.skipText, fileName, true, options.cosinor});
-    return SingleCycleReader(state, {options.periodText, options.spacingText, fileName, true, options.cosinor});
+        return MultiCycleReader(state,
+                                {options.periodText, options.spacingText, options.cyclesText,
+                                 options.skipText, fileName, true, options.cosinor});
+    return SingleCycleReader(state,
+                             {options.periodText, options.spacingText, fileName, true, options.cosinor});
 }
 
 std::string counted(long count, const char* one, const char* many)
@@ -43,7 +42,7 @@ std::vector<std::string> leftOut(const ReadingResult& reading, const CliOptions&
     std::vector<std::string> notices;
     // Too many points for one cycle is itself the refusal, not a notice.
     if (reading.limitNoticeShown && reading.outcome != ReadOutcome::TooManyPoints)
-        notices.push_back(OnOneLine(ReaderMessages::limitNotice().text));
+        notices.push_back(BlankLineBreaks(ReaderMessages::limitNotice().text));
     if (reading.unreadFields && *reading.unreadFields > 0) {
         const long fields = *reading.unreadFields;
         if (options.timeMarks)
@@ -68,7 +67,7 @@ AnalysisParameters parametersUsed(const CliOptions& options, const AnalysisState
 {
     AnalysisParameters used;
     used.periodHours = ParseTypedNumber(options.periodText);
-    used.spacingMinutes = ParseTypedNumber(options.timeMarks ? TimeMarksInterval : options.spacingText);
+    used.spacingMinutes = ParseTypedNumber(options.timeMarks ? TimeMarksIntervalText : options.spacingText);
     if (!options.timeMarks)
         used.firstPointHours = ParseTypedNumber(options.firstPointText);
     used.valuesUsed = SeriesLength(state.PointCount);
@@ -114,20 +113,11 @@ std::string refusalReason(const ReadingResult& reading, const std::string& path)
         return reading.error ? dataErrorReason(*reading.error, path) : "the file cannot be read";
     // The limit notice comes first when it is only a notice; the refusal is the last message.
     if (!reading.messages.empty())
-        return OnOneLine(reading.messages.back().text);
+        return BlankLineBreaks(reading.messages.back().text);
     return "the cycle counts are refused";
 }
 
 } // namespace
-
-std::string OnOneLine(std::string_view message)
-{
-    std::string line(message);
-    for (char& c : line)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return line;
-}
 
 std::string BaseName(const std::string& path)
 {
@@ -155,9 +145,8 @@ FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
             return outcome;
         }
 
-        const AnalysisInputs inputs{options.periodText,
-                                    options.timeMarks ? TimeMarksInterval : options.spacingText,
-                                    options.firstPointText, options.thresholdTicked, options.criterionText};
+        const AnalysisInputs inputs{options.periodText, options.spacingText, options.firstPointText,
+                                    options.thresholdTicked, options.criterionText};
         AnalysisResult result = RunAnalysis(*state, inputs);
         outcome.parameters = parametersUsed(options, *state);
         if (options.cosinor && reading.used)

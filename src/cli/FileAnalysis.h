@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace korvel::cli {
@@ -45,10 +44,6 @@ struct FileOutcome
 // Reads and analyses one file with a fresh analysis state. Never throws for a faulty
 // file: every failure becomes the outcome's error.
 FileOutcome AnalyseFile(const CliOptions& options, const std::string& path);
-
-// A message of the window on one line: each CR and each LF becomes one blank; all other
-// blanks are kept.
-std::string OnOneLine(std::string_view message);
 
 // The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);

@@ -1,17 +1,13 @@
 #pragma once
 // The report format: the results text of each file as the window's report holds it,
-// with its line breaks written as newlines; the reports of several files are
-// separated by one empty line.
+// each line break (state/TextLines.h) written as one newline; the reports of several
+// files are separated by one empty line.
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace korvel::cli {
-
-// Each CR LF or LF CR pair, and each lone CR or LF, becomes one "\n"; pairs are taken
-// from the left, so LF CR LF CR gives two newlines.
-std::string WithNewlines(std::string_view text);
 
 class ReportWriter
 {

@@ -164,10 +164,9 @@ AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& value
     }
     next.MeanValue = next.ValueSum / n;
     const ReadingSummary summary{next.MeanValue, next.HalfRange(), std::nullopt, std::nullopt};
-    SummaryTexts texts = ShowReadingSummary(summary.mean, summary.amplitude);
+    SummaryTexts texts;
     try {
-        next.BuildReportHeader(summary, "");
-        next.StandardiseValues();
+        texts = next.EndReading(summary, "");
     } catch (const AnalysisError&) {
         // Distinct values whose variance rounds to zero, or whose range or spread overflows.
         return {AcceptOutcome::AllValuesEqual, noUsableSpread(), std::nullopt};

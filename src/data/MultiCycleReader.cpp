@@ -4,6 +4,7 @@
 #include "data/GuardedReading.h"
 #include "data/SingleCycleReader.h"
 #include "state/Errors.h"
+#include "state/Interval95.h"
 #include "state/SquareSums.h"
 #include "state/TypedNumber.h"
 
@@ -17,9 +18,6 @@ namespace korvel {
 
 namespace {
 
-// Half-width of a 95% interval in standard deviations.
-constexpr double IntervalFactor = 1.96;
-
 // Population standard deviation of the figures, divisor `count`; a variance that
 // rounding leaves below 0 counts as 0.
 double spread(const StreamingSquareSum& figures, double count)
@@ -28,11 +26,6 @@ double spread(const StreamingSquareSum& figures, double count)
     if (variance < 0)
         variance = 0;
     return std::sqrt(variance);
-}
-
-std::pair<double, double> interval(double centre, double sd)
-{
-    return {centre - IntervalFactor * sd, centre + IntervalFactor * sd};
 }
 
 // Fields read in one call; the values of a cycle then go through the cache once.
@@ -131,17 +124,14 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
     const double amplitudeSd = spread(amplitudes, cycles);
     const double meanSd = spread(means, cycles);
     ReadingSummary summary{state.ValueSum / cycles, amplitudes.sum() / cycles, std::nullopt, std::nullopt};
-    result.summaryTexts = ShowReadingSummary(summary.mean, summary.amplitude);
     state.MeanValue = summary.mean;
     if (cycles > 1) {
-        summary.meanInterval = interval(summary.mean, meanSd);
-        summary.amplitudeInterval = interval(summary.amplitude, amplitudeSd);
+        summary.meanInterval = Interval95(summary.mean, meanSd);
+        summary.amplitudeInterval = Interval95(summary.amplitude, amplitudeSd);
     }
-    state.BuildReportHeader(summary, input.fileName);
-
     for (long j = 0; j < length; ++j)
         state.Values.at(j) /= cycles;
-    state.StandardiseValues();
+    result.summaryTexts = state.EndReading(summary, input.fileName);
     result.summary = summary;
     if (input.keepUsedValues)
         result.used = std::move(used);

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a values-only file of several cycles, skips K leading cycles, averages the next
 // C cycles point by point and reports their mean and amplitude with 95% intervals
-// (1.96 population standard deviations of the per-cycle figures, for C > 1).
+// (Interval95 of the population standard deviations of the per-cycle figures, for
+// C > 1).
 //
 // The file is streamed: only one cycle's sums are kept, however many cycles it holds.
 // Does not write CycleMode, TimeMarks or HasTimeMarks; clears SameParameters when the

@@ -45,4 +45,9 @@ Message fatalDataError()
     return {"CORRUPT DATA!" + LfCr + "Program will be terminated.", "Fatal Error"};
 }
 
+Message severalCyclesOfTimeMarks()
+{
+    return {"This option is not available for files containing time units.", "Sorry"};
+}
+
 } // namespace korvel::ReaderMessages

@@ -53,6 +53,8 @@ Message secondClockWrap();
 Message pointShortfall(double expected, double found);
 Message cyclesShortfall();
 Message fatalDataError();
+// Several cycles asked of a file of time marks: refused before any reading.
+Message severalCyclesOfTimeMarks();
 } // namespace ReaderMessages
 
 } // namespace korvel

@@ -111,9 +111,7 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
         throw AnalysisError("the file holds no data points");
     state.MeanValue = state.ValueSum / state.PointCount;
     const ReadingSummary summary{state.MeanValue, state.HalfRange(), std::nullopt, std::nullopt};
-    result.summaryTexts = ShowReadingSummary(summary.mean, summary.amplitude);
-    state.BuildReportHeader(summary, input.fileName);
-    state.StandardiseValues();
+    result.summaryTexts = state.EndReading(summary, input.fileName);
     result.summary = summary;
     if (input.keepUsedValues)
         result.used = std::move(used);

@@ -117,6 +117,12 @@ void DrawFittedCurve(const AnalysisState& state, const PhaseFit& fit, Graph& gra
     }
 }
 
+bool IsDrawable(const GraphPrimitive& p)
+{
+    return std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2)
+        && std::isfinite(p.radius);
+}
+
 Graph DrawGraph(const AnalysisState& state, const PhaseFit& fit)
 {
     Graph graph;

@@ -42,4 +42,7 @@ void DrawFittedCurve(const AnalysisState& state, const PhaseFit& fit, Graph& gra
 // Both, in order.
 Graph DrawGraph(const AnalysisState& state, const PhaseFit& fit);
 
+// True when every coordinate of p is finite; renderers leave out the others.
+bool IsDrawable(const GraphPrimitive& p);
+
 } // namespace korvel

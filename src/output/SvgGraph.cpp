@@ -1,6 +1,7 @@
 #include "output/SvgGraph.h"
 
 #include "output/SvgText.h"
+#include "output/Twips.h"
 
 #include <cmath>
 
@@ -11,14 +12,6 @@ namespace {
 using svg::Attribute;
 using svg::Colour;
 using svg::Number;
-
-constexpr double TwipsPerPixel = 15;
-
-bool isDrawable(const GraphPrimitive& p)
-{
-    return std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2)
-        && std::isfinite(p.radius);
-}
 
 std::string element(const GraphPrimitive& p)
 {
@@ -55,7 +48,7 @@ std::string GraphToSvg(const Graph& graph)
         + Attribute("viewBox", "0 0 " + w + " " + h) + Attribute("shape-rendering", "crispEdges") + ">\n";
     svg += "<rect x=\"0\" y=\"0\"" + Attribute("width", w) + Attribute("height", h) + " fill=\"#ffffff\"/>\n";
     for (const GraphPrimitive& p : graph)
-        if (isDrawable(p))
+        if (IsDrawable(p))
             svg += element(p);
     // The thin frame of the window's drawing surface, one pixel wide along the edges,
     // laid over the drawing as the window's border is.

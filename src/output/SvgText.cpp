@@ -1,17 +1,12 @@
 #include "output/SvgText.h"
 
-#include <array>
-#include <charconv>
+#include "state/NumberFormat.h"
 
 namespace korvel::svg {
 
 std::string Number(double value)
 {
-    if (value == 0)
-        value = 0;
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return RoundTripText(value == 0 ? 0.0 : value);
 }
 
 std::string Colour(std::uint32_t bgr)

@@ -155,6 +155,14 @@ void AnalysisState::BuildReportHeader(const ReadingSummary& summary, const std::
     ReportHeader = std::move(header);
 }
 
+SummaryTexts AnalysisState::EndReading(const ReadingSummary& summary, const std::string& fileName)
+{
+    SummaryTexts texts = ShowReadingSummary(summary.mean, summary.amplitude);
+    BuildReportHeader(summary, fileName);
+    StandardiseValues();
+    return texts;
+}
+
 SummaryTexts ShowReadingSummary(double mean, double amplitude)
 {
     return {FormatPattern(mean, "#0.0##"), FormatPattern(amplitude, "#0.0##")};

@@ -131,6 +131,10 @@ struct AnalysisState
     // leaving ReportHeader as it was, when a figure of the summary is not finite
     // (RequireFiniteSummary).
     void BuildReportHeader(const ReadingSummary& summary, const std::string& fileName);
+
+    // The end of every reader, in this order: the two "Confirm parameters" figures
+    // (returned), BuildReportHeader, then StandardiseValues, which may throw.
+    SummaryTexts EndReading(const ReadingSummary& summary, const std::string& fileName);
 };
 
 // Every figure a reader hands on is finite: throws AnalysisError naming the first that

@@ -63,9 +63,8 @@ void Form1::Command3_Click(int index)
         }
         case 4: // "More than one cycle"
             if (m_state.HasTimeMarks) {
-                m_services.messages.showMessage(QStringLiteral("This option is not available for files "
-                                                               "containing time units."),
-                                                QStringLiteral("Sorry"));
+                const Message refusal = ReaderMessages::severalCyclesOfTimeMarks();
+                m_services.messages.showMessage(fromStd(refusal.text), fromStd(refusal.title));
                 break;
             }
             m_state.CycleMode = CycleMode::SeveralCycles;

@@ -38,7 +38,7 @@ void Form1::RunAnalysis()
     showAndRepaint("Frame9");
     showAndRepaint("Text5");
     if (m_state.HasTimeMarks)
-        setBoxText("Text4", QStringLiteral("60"));
+        setBoxText("Text4", QString::fromLatin1(TimeMarksIntervalText));
     // Time marks are clock times already: the first-point box belongs to the values-only
     // road, and what it still holds from an earlier analysis does not apply.
     const std::string firstPoint = m_state.HasTimeMarks ? "0" : boxString("Text11");

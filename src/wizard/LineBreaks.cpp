@@ -1,14 +1,12 @@
 #include "wizard/LineBreaks.h"
 
-#include "output/qt/ReportPrinting.h"
-
-#include <QStringList>
+#include "state/TextLines.h"
 
 namespace korvel {
 
 QString DisplayBreaks(const QString& raw)
 {
-    return ReportLines(raw).join(u'\n');
+    return QString::fromStdString(ReplaceLineBreaks(raw.toStdString(), "\n"));
 }
 
 QString CrLfBreaks(const QString& display)

@@ -7,8 +7,8 @@
 
 namespace korvel {
 
-// For display: every CR LF or LF CR pair, and a lone CR or LF, becomes one '\n'.
-// Pairs are taken from left to right, so LF CR LF CR gives two breaks (an empty line).
+// For display: each line break of the text's line rule (state/TextLines.h) becomes one
+// '\n'.
 QString DisplayBreaks(const QString& raw);
 
 // What a multi-line box's text holds: each '\n' becomes CR LF.

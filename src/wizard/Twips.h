@@ -1,14 +1,13 @@
 #pragma once
-// Positions and sizes of the window are written in twips (1/1440 inch). Qt lays
-// widgets out in logical pixels and scales them for the screen itself, so one
-// conversion at 15 twips per logical pixel (96 pixels per inch) is all it takes.
+// Qt lays widgets out in logical pixels and scales them for the screen itself, so one
+// conversion at TwipsPerPixel is all it takes.
+
+#include "output/Twips.h"
 
 #include <cmath>
 #include <QRect>
 
 namespace korvel {
-
-inline constexpr int TwipsPerPixel = 15;
 
 // Twips to logical pixels, rounded to the nearest pixel.
 inline int Pixels(int twips)

@@ -45,7 +45,6 @@ TEST_P(WorkedExample, ComposesTheBlockByteForByte)
     const AnalysisResult result = RunAnalysis(state, {"24", "60", c.firstPoint, c.ticked, c.criterion});
     EXPECT_EQ(result.block, c.block);
     EXPECT_EQ(result.report, state.ReportHeader + c.block);
-    EXPECT_EQ(result.intervalText, "60");
     EXPECT_EQ(result.grade.ClassText, "< 0.001");
     EXPECT_TRUE(result.grade.Significant);
 }
@@ -84,7 +83,6 @@ TEST(AnalysisRun, TimeMarksUseSixtyMinutesWhateverTheIntervalBoxHolds)
         state.TimeMarks.at(j) = static_cast<double>(j);
     for (const char* interval : {"6", "0", "abc"}) {
         const AnalysisResult result = RunAnalysis(state, {"24", interval, "7", true, "20"});
-        EXPECT_EQ(result.intervalText, "60");
         EXPECT_EQ(result.fit.IntervalHours, 1.0);
         EXPECT_EQ(result.fit.SamplesPerPeriod, 24.0);
         EXPECT_EQ(result.fit.BestShift, 17.0); // the time mark itself, not a repeated sum

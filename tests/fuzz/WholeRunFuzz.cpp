@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PhaseFit& fit = result.fit;
     // The search the analysis uses must find what the direct search finds, bit for bit.
     PhaseFit direct;
-    StartFit(*state, ParseTypedNumber(inputs.periodText), ParseTypedNumber(result.intervalText), direct);
+    StartFit(*state, ParseTypedNumber(inputs.periodText),
+             ParseTypedNumber(state->HasTimeMarks ? TimeMarksIntervalText : inputs.intervalText), direct);
     FitPhaseDirect(*state, direct);
     require(sameBits(direct.BestShift, fit.BestShift) && sameBits(direct.MinSse, fit.MinSse)
                 && sameBits(direct.MaxSse, fit.MaxSse),

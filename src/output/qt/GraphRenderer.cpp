@@ -1,6 +1,7 @@
 #include "output/qt/GraphRenderer.h"
 
-#include <cmath>
+#include "output/Twips.h"
+
 #include <QPainter>
 #include <QtMath>
 
@@ -8,18 +9,10 @@ namespace korvel {
 
 namespace {
 
-constexpr double TwipsPerPixel = 15;
-
 // Colours are 0xBBGGRR numbers: red in the low byte.
 QColor toColour(std::uint32_t bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-bool isDrawable(const GraphPrimitive& p)
-{
-    return std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2)
-        && std::isfinite(p.radius);
 }
 
 // A pen of one device pixel whatever the scale, as the surface drew its outlines,
@@ -48,7 +41,7 @@ QImage RenderGraph(const Graph& graph, qreal devicePixelRatio)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
     for (const GraphPrimitive& p : graph) {
-        if (!isDrawable(p))
+        if (!IsDrawable(p))
             continue;
         const QColor colour = toColour(p.colour);
         switch (p.kind) {

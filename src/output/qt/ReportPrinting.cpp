@@ -1,5 +1,7 @@
 #include "output/qt/ReportPrinting.h"
 
+#include "state/TextLines.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -10,23 +12,8 @@ namespace korvel {
 QStringList ReportLines(const QString& text)
 {
     QStringList lines;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') {
-            current += c;
-            continue;
-        }
-        lines.append(current);
-        current.clear();
-        // CR LF and LF CR are one break; CR CR and LF LF are two.
-        if (i + 1 < text.size()) {
-            const QChar next = text.at(i + 1);
-            if ((next == u'\r' || next == u'\n') && next != c)
-                ++i;
-        }
-    }
-    lines.append(current);
+    for (const std::string& line : SplitLines(text.toStdString()))
+        lines.append(QString::fromStdString(line));
     return lines;
 }
 

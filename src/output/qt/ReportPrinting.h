@@ -1,6 +1,6 @@
 #pragma once
-// Printing of the results text. Every CR LF or LF CR pair, and a lone CR or LF, starts a
-// new printed line; nothing else is added (no title, header or page layout of our own;
+// Printing of the results text. Each line break of the text's line rule (state/TextLines.h)
+// starts a new printed line; nothing else is added (no title, header or page layout of our own;
 // a page that fills up continues on the next).
 
 #include <QString>
@@ -14,7 +14,7 @@ namespace korvel {
 // went wrong.
 QString PrintReportText(QPagedPaintDevice& device, const QString& text);
 
-// The report's lines, split at each CR LF / LF CR pair or lone CR / LF.
+// The report's lines, split by the text's line rule.
 QStringList ReportLines(const QString& text);
 
 } // namespace korvel
