@@ -1,7 +1,7 @@
 #include "wizard/FileChooser.h"
 
 #include "wizard/MultiLineBox.h"
-#include "wizard/PageBuilder.h"
+#include "wizard/Pages.h"
 #include "wizard/PlatformServices.h"
 
 #include <QApplication>
@@ -58,14 +58,14 @@ bool isUnder(const QString& path, const QString& root)
 
 } // namespace
 
-FileChooser::FileChooser(const BuiltControls& controls, MessageService& messages, QObject* parent)
+FileChooser::FileChooser(const ChooserPage& page, MessageService& messages, QObject* parent)
     : QObject(parent)
     , m_messages(messages)
-    , m_drive1(controls.get<QComboBox>(QStringLiteral("Drive1")))
-    , m_dir1(controls.get<QTreeWidget>(QStringLiteral("Dir1")))
-    , m_file1(controls.get<QListWidget>(QStringLiteral("File1")))
-    , m_text3(controls.get<MultiLineBox>(QStringLiteral("Text3")))
-    , m_command5(controls.get<QPushButton>(QStringLiteral("Command5")))
+    , m_drive1(page.Drive1)
+    , m_dir1(page.Dir1)
+    , m_file1(page.File1)
+    , m_text3(page.Text3)
+    , m_command5(page.Command5)
 {
     connect(m_drive1, &QComboBox::activated, this, &FileChooser::Drive1_Change);
     connect(m_dir1, &QTreeWidget::itemDoubleClicked, this,

@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 
 namespace korvel {
 
-class BuiltControls;
+struct ChooserPage;
 class MessageService;
 class MultiLineBox;
 
@@ -27,7 +27,7 @@ class FileChooser : public QObject
     Q_OBJECT
 public:
     // Wires the page's controls; starts at the program's current folder.
-    FileChooser(const BuiltControls& controls, MessageService& messages, QObject* parent = nullptr);
+    FileChooser(const ChooserPage& page, MessageService& messages, QObject* parent = nullptr);
 
     // The folder File1 lists, in the system's notation.
     QString filePath() const;

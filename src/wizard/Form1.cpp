@@ -4,6 +4,8 @@
 #include "wizard/FileChooser.h"
 #include "wizard/GraphView.h"
 #include "wizard/MultiLineBox.h"
+#include "wizard/PageBuilder.h"
+#include "wizard/TextConversion.h"
 #include "wizard/Twips.h"
 
 #include <QCheckBox>
@@ -30,10 +32,10 @@ Form1::Form1(const PlatformServices& services, AnalysisComputation computation, 
     clientArea->setObjectName(QStringLiteral("ClientArea"));
     clientArea->setFixedSize(Pixels(ClientWidthTwips), Pixels(ClientHeightTwips));
     setCentralWidget(clientArea);
-    m_controls = BuildControls(clientArea, Catalogue(), PageLayering());
-    m_chooser = new FileChooser(m_controls, m_services.messages, this);
-    m_manualEntry = new ManualEntryPage(m_controls, this);
-    m_graph = new GraphView(m_controls, this);
+    m_pages = FindPages(BuildControls(clientArea, Catalogue(), PageLayering()));
+    m_chooser = new FileChooser(m_pages.chooser, m_services.messages, this);
+    m_manualEntry = new ManualEntryPage(m_pages.manualEntry, this);
+    m_graph = new GraphView(m_pages.graph.Picture1, this);
     buildMenus();
     wireControls();
     setFixedSize(clientArea->width(), clientArea->height() + menuBar()->sizeHint().height());
@@ -49,30 +51,26 @@ const QImage& Form1::graphImage() const
 
 void Form1::wireControls()
 {
-    for (int i = 0; i <= 6; ++i) {
-        const QByteArray name = "Command3_" + QByteArray::number(i);
-        connect(control<QPushButton>(name.constData()), &QPushButton::clicked, this,
+    const auto command3 = m_pages.command3();
+    for (int i = 0; i < static_cast<int>(command3.size()); ++i)
+        connect(command3[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { Command3_Click(i); });
-    }
-    for (int i = 0; i <= 1; ++i) {
-        const QByteArray name = "Command2_" + QByteArray::number(i);
-        connect(control<QPushButton>(name.constData()), &QPushButton::clicked, this,
-                [this, i] { Command2_Click(i); });
-    }
-    connect(control<QPushButton>("Command6"), &QPushButton::clicked, this, &Form1::Command6_Click);
-    connect(control<QPushButton>("Command7"), &QPushButton::clicked, this, &Form1::Command7_Click);
-    connect(control<QPushButton>("Command1"), &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(control<QPushButton>("Command4"), &QPushButton::clicked, this, &Form1::PrintResults);
+    connect(m_pages.graph.Command2_0, &QPushButton::clicked, this, [this] { Command2_Click(0); });
+    connect(m_pages.graph.Command2_1, &QPushButton::clicked, this, [this] { Command2_Click(1); });
+    connect(m_pages.spacing.Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(m_pages.averaging.Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(m_pages.confirm.Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(m_pages.results.Command4, &QPushButton::clicked, this, &Form1::PrintResults);
     // clicked, not toggled: only the user's changes count.
-    connect(control<QCheckBox>("Check1"), &QCheckBox::clicked, this, &Form1::Check1_Click);
+    connect(m_pages.confirm.Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
     connect(m_chooser, &FileChooser::accepted, this, &Form1::Command5_Click);
     connect(m_manualEntry, &ManualEntryPage::commitRequested, this, &Form1::CommitEntry);
     connect(m_manualEntry, &ManualEntryPage::deleteRequested, this, &Form1::DeleteEntry);
     connect(m_manualEntry, &ManualEntryPage::loadRequested, this, &Form1::LoadEntry);
     connect(m_manualEntry, &ManualEntryPage::acceptRequested, this, &Form1::AcceptManualData);
     connect(m_manualEntry, &ManualEntryPage::cancelRequested, this, &Form1::CancelManualEntry);
-    control("Text1")->installEventFilter(this);
-    control("Text4")->installEventFilter(this);
+    m_pages.period.Text1->installEventFilter(this);
+    m_pages.spacing.Text4->installEventFilter(this);
 }
 
 void Form1::centreOnScreen()
@@ -102,78 +100,66 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         // not lost by the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == control("Text1"))
+            if (watched == m_pages.period.Text1)
                 Text1_LostFocus();
-            else if (watched == control("Text4"))
+            else if (watched == m_pages.spacing.Text4)
                 Text4_LostFocus();
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-QWidget* Form1::control(const char* name) const
+void Form1::showPage(PageId page)
 {
-    QWidget* w = m_controls.widget(QString::fromUtf8(name));
-    Q_ASSERT_X(w, "Form1::control", name);
-    return w;
+    m_pages.frame(page)->show();
 }
 
-void Form1::showControl(const char* name)
+void Form1::showPages(std::initializer_list<PageId> pages)
 {
-    control(name)->show();
+    for (const PageId page : pages)
+        showPage(page);
 }
 
-void Form1::hideControl(const char* name)
+void Form1::hidePage(PageId page)
 {
-    control(name)->hide();
+    m_pages.frame(page)->hide();
 }
 
-void Form1::showControls(std::initializer_list<const char*> names)
+void Form1::hidePages(const std::vector<PageId>& pages)
 {
-    for (const char* name : names)
-        showControl(name);
+    for (const PageId page : pages)
+        hidePage(page);
 }
 
-void Form1::hideControls(std::initializer_list<const char*> names)
+void Form1::showAndRepaint(QWidget* control)
 {
-    for (const char* name : names)
-        hideControl(name);
-}
-
-void Form1::showAndRepaint(const char* name)
-{
-    QWidget* w = control(name);
-    w->show();
-    w->repaint();
+    control->show();
+    control->repaint();
     // A text box whose text was set while it was hidden lays its lines out during that
     // first paint and asks for another one, posted for when the event loop next runs.
     // The loop does not run before the computation ends: the second paint is made now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    w->repaint();
+    control->repaint();
 }
 
-void Form1::focus(const char* name)
+void Form1::focus(QWidget* control)
 {
-    control(name)->setFocus(Qt::OtherFocusReason);
+    control->setFocus(Qt::OtherFocusReason);
 }
 
-QString Form1::boxText(const char* name) const
+void Form1::showMessage(const Message& message)
 {
-    QWidget* w = control(name);
-    if (auto* box = qobject_cast<MultiLineBox*>(w))
-        return box->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    return {};
+    m_services.messages.showMessage(fromStd(message.text), fromStd(message.title));
 }
 
-void Form1::setBoxText(const char* name, const QString& text)
+std::string Form1::textOf(const QLineEdit* box)
 {
-    QWidget* w = control(name);
-    if (auto* box = qobject_cast<MultiLineBox*>(w))
-        box->setText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
+    return box->text().toStdString();
+}
+
+std::string Form1::textOf(const MultiLineBox* box)
+{
+    return box->text().toStdString();
 }
 
 } // namespace korvel

@@ -1,7 +1,7 @@
 #pragma once
 // The window "Acrophase": the wizard pages built from the catalogue, the analysis
 // state they share, and the actions run by the window's and the controls' events.
-// Each action performs its steps in a fixed order, which decides what a refusal leaves shown.
+// Each action performs its steps in the order of the wizard's transition table.
 //
 // The actions are split over files by job: Form1.cpp (building, wiring, events),
 // Form1Navigation.cpp, Form1Readers.cpp, Form1Results.cpp, Form1AnalysisRefusal.cpp,
@@ -12,15 +12,18 @@
 #include "state/AnalysisState.h"
 #include "state/Errors.h"
 #include "wizard/ManualEntryPage.h"
-#include "wizard/PageBuilder.h"
+#include "wizard/Pages.h"
 #include "wizard/PlatformServices.h"
+#include "wizard/ReaderSteps.h"
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <vector>
+
+class QLineEdit;
 
 namespace korvel {
 
@@ -36,6 +39,7 @@ public:
     // wraps it to look at the window while it runs, or to make it refuse.
     using AnalysisComputation = std::function<AnalysisResult(const AnalysisState&, const AnalysisInputs&)>;
 
+    // Throws MissingControl when the catalogue lacks a control the actions use.
     explicit Form1(const PlatformServices& services, AnalysisComputation computation = &korvel::RunAnalysis,
                    QWidget* parent = nullptr);
     ~Form1() override;
@@ -58,8 +62,7 @@ private:
     // The " >" buttons of the option pages and the copy button, by index; runs under
     // FatalDataError.
     void Command3_Click(int index);
-    // The next-step buttons of the graph page: 0 a whole new analysis, 1 same
-    // parameters with a new file.
+    // The next-step buttons of the graph page, by index.
     void Command2_Click(int index);
     // OK of the spacing page: on to the period and the number of cycles.
     void Command6_Click();
@@ -70,6 +73,16 @@ private:
     void Text1_LostFocus();
     // The spacing box's minutes, read in the user's locale, become SpacingHours.
     void Text4_LostFocus();
+
+    // The steps of the option buttons (Form1Navigation.cpp).
+    void LoadFromDisk(); // Command3(0)
+    void TimesAndData(); // Command3(2)
+    void DataOnly(); // Command3(3)
+    void MoreThanOneCycle(); // Command3(4)
+    void StartWholeNewAnalysis(); // Command2(0)
+    void SameParametersNewFile(); // Command2(1)
+    // Frame7 shown after the left page was hidden: the chooser's last step on entry.
+    void enterChooser();
 
     // OK of the file chooser, or a double click on a file: composes DataFilePath and
     // goes on to "Structure of data", or straight to a reader for the same parameters.
@@ -113,43 +126,41 @@ private:
     void buildMenus();
     void centreOnScreen();
 
-    // Reader outcomes (Form1Readers.cpp): messages in order; true when the outcome
-    // was fatal (already handled).
+    // Reader outcomes (Form1Readers.cpp): the messages, then the step of ReaderStepFor.
+    // focusedBefore is the control that had the focus when the reader started.
+    void followReading(FileReader reader, const ReadingResult& result,
+                       const QPointer<QWidget>& focusedBefore);
+    // Messages in order; true when the outcome was fatal (already handled).
     bool showReaderMessages(const ReadingResult& result);
-    void showSummary(const ReadingResult& result);
-    // Frame5 repainted and the analysis run by a reader; any failure is fatal.
-    void runAnalysisFromReader();
+    void showSummary(const SummaryTexts& texts);
     // After a refused analysis from OK: the wait notice hidden, the message, then the
     // page of the refused figure with the focus in its box. frame9Shown: whether the
     // blank right-hand page was shown before the analysis (Confirm keeps it so).
     void returnAfterRefusal(const QString& reason, RefusedFigure figure, bool frame9Shown);
+    void returnToTheData(); // the figure refused is the data itself
+    void returnToTheFigure(RefusedFigure figure); // a typed figure other than the criterion
     // After a reader's refusal, back at "Source of data": the focus stays on the control
     // that had it while that control is still shown (the data file page left open on the
     // "Same parameters" road), else it goes to "Load data from disk".
     void focusAfterRefusal(const QPointer<QWidget>& focusedBefore);
 
-    // Controls by catalogue name.
-    QWidget* control(const char* name) const;
-    template <class T>
-    T* control(const char* name) const
-    {
-        return m_controls.get<T>(QString::fromUtf8(name));
-    }
-    void showControl(const char* name);
-    void hideControl(const char* name);
-    void showControls(std::initializer_list<const char*> names); // in the order given
-    void hideControls(std::initializer_list<const char*> names); // in the order given
-    void showAndRepaint(const char* name);
-    void focus(const char* name);
-    // The text of a text box (multi-line boxes with CR LF breaks).
-    QString boxText(const char* name) const;
-    std::string boxString(const char* name) const { return boxText(name).toStdString(); }
-    void setBoxText(const char* name, const QString& text);
+    // Pages by id; several in the order given.
+    void showPage(PageId page);
+    void showPages(std::initializer_list<PageId> pages); // in the order given
+    // Shown and painted at once, as the window is not repainted while an action runs.
+    static void showAndRepaint(QWidget* control);
+    void hidePage(PageId page);
+    void hidePages(const std::vector<PageId>& pages);
+    static void focus(QWidget* control);
+    void showMessage(const Message& message);
+    // The texts of the boxes (multi-line boxes with CR LF breaks), as the core reads them.
+    static std::string textOf(const QLineEdit* box);
+    static std::string textOf(const MultiLineBox* box);
 
     PlatformServices m_services;
     AnalysisComputation m_computation;
     AnalysisState m_state;
-    BuiltControls m_controls;
+    Pages m_pages;
     FileChooser* m_chooser = nullptr;
     ManualEntryPage* m_manualEntry = nullptr;
     GraphView* m_graph = nullptr;

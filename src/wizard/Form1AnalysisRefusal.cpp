@@ -14,6 +14,10 @@
 
 #include "wizard/FileChooser.h"
 #include "wizard/Form1.h"
+#include "wizard/MultiLineBox.h"
+
+#include <QLineEdit>
+#include <QListWidget>
 
 namespace korvel {
 
@@ -32,37 +36,44 @@ QString refusalText(QString reason)
 
 void Form1::returnAfterRefusal(const QString& reason, RefusedFigure figure, bool frame9Shown)
 {
-    hideControl("Text5");
-    control("Frame9")->setVisible(frame9Shown);
+    m_pages.confirm.Text5->hide();
+    m_pages.Frame9->setVisible(frame9Shown);
     m_services.messages.showMessage(refusalText(reason), QStringLiteral("Error"));
     if (figure == RefusedFigure::Criterion) {
-        focus("Text10");
+        focus(m_pages.confirm.Text10);
         return;
     }
+    hidePage(PageId::Frame5);
+    if (figure == RefusedFigure::Data)
+        returnToTheData();
+    else
+        returnToTheFigure(figure);
+}
 
+void Form1::returnToTheData()
+{
+    if (m_state.DataSource != DataSource::Disk) {
+        showPages({PageId::Frame3, PageId::Frame12, PageId::Frame9});
+        focus(m_pages.manualEntry.List1);
+        return;
+    }
+    hidePage(PageId::Frame9);
+    m_chooser->clearPickedName();
+    enterChooser();
+    focus(m_pages.chooser.File1);
+}
+
+void Form1::returnToTheFigure(RefusedFigure figure)
+{
     const bool typedData = m_state.DataSource != DataSource::Disk;
-    const bool spacingPage = !typedData && m_state.HasTimeMarks != 1;
-    hideControl("Frame5");
-    if (figure == RefusedFigure::Data) {
-        if (typedData) {
-            showControls({"Frame3", "Frame12", "Frame9"});
-            focus("List1");
-        } else {
-            hideControl("Frame9");
-            m_chooser->clearPickedName();
-            showControl("Frame7");
-            m_chooser->enter();
-            focus("File1");
-        }
-        return;
-    }
+    const bool spacingPage = !typedData && !m_state.HasTimeMarks;
     if (spacingPage && figure != RefusedFigure::Period) {
-        showControls({"Frame8", "Frame9"});
-        focus(figure == RefusedFigure::FirstPoint ? "Text11" : "Text4");
+        showPages({PageId::Frame8, PageId::Frame9});
+        focus(figure == RefusedFigure::FirstPoint ? m_pages.spacing.Text11 : m_pages.spacing.Text4);
         return;
     }
-    showControls({"Frame3", typedData ? "Frame12" : "Frame4", "Frame9"});
-    focus("Text1");
+    showPages({PageId::Frame3, typedData ? PageId::Frame12 : PageId::Frame4, PageId::Frame9});
+    focus(m_pages.period.Text1);
 }
 
 } // namespace korvel

@@ -6,6 +6,7 @@
 #include "wizard/TextConversion.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 namespace korvel {
 
@@ -13,30 +14,30 @@ void Form1::PrepareManualEntry()
 {
     m_state.DataSource = DataSource::Keyboard;
     m_state.HasTimeMarks = true;
-    hideControl("Frame1");
+    hidePage(PageId::Frame1);
     for (Column c : {Column::Times, Column::Values}) {
         m_manualEntry->column(c).Prepare();
         m_manualEntry->showColumn(c);
     }
-    showControl("Frame3");
-    showControl("Frame12");
-    setBoxText("Text1", fromStd(m_state.PeriodText));
-    focus("Text8");
+    showPage(PageId::Frame3);
+    showPage(PageId::Frame12);
+    m_pages.period.Text1->setText(fromStd(m_state.PeriodText));
+    focus(m_pages.manualEntry.Text8);
 }
 
 void Form1::CommitEntry(Column column)
 {
     m_manualEntry->takeEditText(column);
     // The period as the box holds it now, not as it was last stored.
-    const CommitResult result
-        = korvel::CommitEntry(m_manualEntry->column(column), column == Column::Times, boxString("Text1"));
+    const CommitResult result = korvel::CommitEntry(m_manualEntry->column(column), column == Column::Times,
+                                                    textOf(m_pages.period.Text1));
     // A refusal is told first: the box still shows what was typed until the message
     // has been answered.
     if (result.message)
-        m_services.messages.showMessage(fromStd(result.message->text), fromStd(result.message->title));
+        showMessage(*result.message);
     m_manualEntry->showColumn(column);
     if (result.outcome == CommitOutcome::TimeNotBelowPeriod)
-        focus("Text1");
+        focus(m_pages.period.Text1);
 }
 
 void Form1::DeleteEntry(Column column)
@@ -45,7 +46,7 @@ void Form1::DeleteEntry(Column column)
     if (!m_manualEntry->column(column).Delete())
         return;
     m_manualEntry->showColumn(column);
-    m_manualEntry->editBox(column)->setFocus(Qt::OtherFocusReason);
+    focus(m_manualEntry->editBox(column));
 }
 
 void Form1::LoadEntry(Column column)
@@ -59,10 +60,10 @@ void Form1::AcceptManualData()
     const AcceptResult result = korvel::AcceptManualData(m_manualEntry->column(Column::Times),
                                                          m_manualEntry->column(Column::Values), m_state);
     if (result.message)
-        m_services.messages.showMessage(fromStd(result.message->text), fromStd(result.message->title));
+        showMessage(*result.message);
     switch (result.outcome) {
     case AcceptOutcome::ColumnsDiffer:
-        focus("List1");
+        focus(m_pages.manualEntry.List1);
         return;
     case AcceptOutcome::TooFewPairs:
     case AcceptOutcome::AllValuesEqual:
@@ -70,24 +71,22 @@ void Form1::AcceptManualData()
     case AcceptOutcome::Accepted:
         break;
     }
-    hideControl("Frame3");
-    hideControl("Frame12");
-    if (result.summaryTexts) {
-        setBoxText("Text2_0", fromStd(result.summaryTexts->mean));
-        setBoxText("Text2_1", fromStd(result.summaryTexts->amplitude));
-    }
-    showControl("Frame5");
-    focus("Command1");
+    hidePage(PageId::Frame3);
+    hidePage(PageId::Frame12);
+    if (result.summaryTexts)
+        showSummary(*result.summaryTexts);
+    showPage(PageId::Frame5);
+    focus(m_pages.confirm.Command1);
 }
 
 void Form1::CancelManualEntry()
 {
     if (!m_services.messages.askYesNo(QStringLiteral("Discard data?"), QStringLiteral("Query")))
         return;
-    hideControl("Frame3");
-    hideControl("Frame12");
-    showControl("Frame1");
-    focus("Command3_0");
+    hidePage(PageId::Frame3);
+    hidePage(PageId::Frame12);
+    showPage(PageId::Frame1);
+    focus(m_pages.source.Command3_0);
 }
 
 } // namespace korvel

@@ -1,15 +1,18 @@
 // The file chooser's OK and the two file readers: the readers of the core read and
 // summarise; the window shows their messages and makes the page changes each outcome
-// calls for.
+// calls for (ReaderSteps.h).
 
 #include "data/MultiCycleReader.h"
 #include "data/SingleCycleReader.h"
 #include "wizard/FileChooser.h"
 #include "wizard/Form1.h"
+#include "wizard/MultiLineBox.h"
 #include "wizard/TextConversion.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace korvel {
 
@@ -22,10 +25,10 @@ void Form1::Command5_Click()
         = (folder.endsWith(separator) ? folder + name : folder + separator + name).toStdString();
     m_chooser->setPickedName(name);
     if (!m_state.SameParameters) {
-        showControl("Frame2");
-        hideControl("Frame7");
-        showControl("Frame9");
-        focus("Command3_3");
+        showPage(PageId::Frame2);
+        hidePage(PageId::Frame7);
+        showPage(PageId::Frame9);
+        focus(m_pages.structure.Command3_3);
         return;
     }
     if (m_state.CycleMode == CycleMode::SeveralCycles)
@@ -34,71 +37,17 @@ void Form1::Command5_Click()
         SingleCycleReader();
 }
 
-bool Form1::showReaderMessages(const ReadingResult& result)
-{
-    for (const Message& message : result.messages)
-        m_services.messages.showMessage(fromStd(message.text), fromStd(message.title));
-    if (result.outcome != ReadOutcome::FatalDataError)
-        return false;
-    FatalDataError();
-    return true;
-}
-
-void Form1::showSummary(const ReadingResult& result)
-{
-    if (result.summaryTexts) {
-        setBoxText("Text2_0", fromStd(result.summaryTexts->mean));
-        setBoxText("Text2_1", fromStd(result.summaryTexts->amplitude));
-    }
-}
-
-void Form1::runAnalysisFromReader()
-{
-    control("Frame5")->repaint();
-    RunAnalysis();
-}
-
-void Form1::focusAfterRefusal(const QPointer<QWidget>& focusedBefore)
-{
-    if (focusedBefore && focusedBefore->isVisible())
-        focusedBefore->setFocus(Qt::OtherFocusReason);
-    else
-        focus("Command3_0");
-}
-
 void Form1::SingleCycleReader()
 {
     // Hiding a page moves Qt's focus on at once; the refusals need where it was.
     const QPointer<QWidget> focusedBefore = QApplication::focusWidget();
     try {
-        // Before the file is read: whatever the file holds, the averaging page offers
-        // one cycle afterwards.
-        setBoxText("Text6", QStringLiteral("1"));
-        const ReadingResult result = korvel::SingleCycleReader(
-            m_state, {boxString("Text1"), boxString("Text4"), m_chooser->pickedName().toStdString()});
-        if (showReaderMessages(result))
-            return;
-        switch (result.outcome) {
-        case ReadOutcome::Completed:
-            showSummary(result);
-            hideControls({"Frame3", "Frame4"});
-            showControl("Frame5");
-            if (m_state.SameParameters)
-                runAnalysisFromReader();
-            else
-                focus("Command1");
-            break;
-        case ReadOutcome::TooFewPoints:
-            hideControls({"Frame3", "Frame4", "Frame11", "Frame7"});
-            showControl("Frame1");
-            focusAfterRefusal(focusedBefore);
-            break;
-        default: // a time mark out of range, a second clock wrap
-            hideControls({"Frame3", "Frame4"});
-            showControl("Frame1");
-            focusAfterRefusal(focusedBefore);
-            break;
-        }
+        // Step 2 of the reading, before the file is read: whatever the file holds, the
+        // averaging page offers one cycle afterwards.
+        m_pages.averaging.Text6->setText(QStringLiteral("1"));
+        const SingleCycleInput input{textOf(m_pages.period.Text1), textOf(m_pages.spacing.Text4),
+                                     m_chooser->pickedName().toStdString()};
+        followReading(FileReader::OneCycle, korvel::SingleCycleReader(m_state, input), focusedBefore);
     } catch (...) {
         FatalDataError();
     }
@@ -108,41 +57,71 @@ void Form1::Command7_Click()
 {
     const QPointer<QWidget> focusedBefore = QApplication::focusWidget();
     try {
-        const ReadingResult result
-            = korvel::MultiCycleReader(m_state,
-                                       {boxString("Text1"), boxString("Text4"), boxString("Text6"),
-                                        boxString("Text7"), m_chooser->pickedName().toStdString()});
-        if (showReaderMessages(result))
-            return;
-        switch (result.outcome) {
-        case ReadOutcome::InvalidCycleCounts:
-            m_services.messages.beep();
-            focus("Text6");
-            break;
-        case ReadOutcome::Completed:
-            showSummary(result);
-            hideControls({"Frame3", "Frame4", "Frame11"});
-            showControl("Frame5");
-            if (m_state.SameParameters)
-                runAnalysisFromReader();
-            else
-                focus("Command1");
-            hideControl("Frame9");
-            break;
-        case ReadOutcome::TooFewPoints:
-            hideControls({"Frame3", "Frame4", "Frame11", "Frame7"});
-            showControl("Frame1");
-            focusAfterRefusal(focusedBefore);
-            break;
-        default: // more points than the program holds
-            hideControls({"Frame3", "Frame4", "Frame11"});
-            showControl("Frame1");
-            focusAfterRefusal(focusedBefore);
-            break;
-        }
+        const MultiCycleInput input{textOf(m_pages.period.Text1), textOf(m_pages.spacing.Text4),
+                                    textOf(m_pages.averaging.Text6), textOf(m_pages.averaging.Text7),
+                                    m_chooser->pickedName().toStdString()};
+        followReading(FileReader::Averaging, korvel::MultiCycleReader(m_state, input), focusedBefore);
     } catch (...) {
         FatalDataError();
     }
+}
+
+void Form1::followReading(FileReader reader, const ReadingResult& result,
+                          const QPointer<QWidget>& focusedBefore)
+{
+    if (showReaderMessages(result))
+        return;
+    const ReaderStep& step = ReaderStepFor(reader, result.outcome);
+    switch (step.next) {
+    case AfterReading::BeepAtCycles:
+        m_services.messages.beep();
+        focus(m_pages.averaging.Text6);
+        break;
+    case AfterReading::Confirm:
+        if (result.summaryTexts)
+            showSummary(*result.summaryTexts);
+        hidePages(step.hidden);
+        showPage(PageId::Frame5);
+        if (m_state.SameParameters) {
+            // Any failure of the analysis started by a reader is fatal.
+            m_pages.confirm.Frame5->repaint();
+            RunAnalysis();
+        } else {
+            focus(m_pages.confirm.Command1);
+        }
+        if (step.hideBlankPage)
+            hidePage(PageId::Frame9);
+        break;
+    case AfterReading::BackToStart:
+        hidePages(step.hidden);
+        showPage(PageId::Frame1);
+        focusAfterRefusal(focusedBefore);
+        break;
+    }
+}
+
+bool Form1::showReaderMessages(const ReadingResult& result)
+{
+    for (const Message& message : result.messages)
+        showMessage(message);
+    if (result.outcome != ReadOutcome::FatalDataError)
+        return false;
+    FatalDataError();
+    return true;
+}
+
+void Form1::showSummary(const SummaryTexts& texts)
+{
+    m_pages.confirm.Text2_0->setText(fromStd(texts.mean));
+    m_pages.confirm.Text2_1->setText(fromStd(texts.amplitude));
+}
+
+void Form1::focusAfterRefusal(const QPointer<QWidget>& focusedBefore)
+{
+    if (focusedBefore && focusedBefore->isVisible())
+        focusedBefore->setFocus(Qt::OtherFocusReason);
+    else
+        focus(m_pages.source.Command3_0);
 }
 
 } // namespace korvel

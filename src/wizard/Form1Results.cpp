@@ -7,11 +7,14 @@
 #include "wizard/Form1.h"
 #include "wizard/GraphView.h"
 #include "wizard/LineBreaks.h"
+#include "wizard/MultiLineBox.h"
 #include "wizard/TextConversion.h"
 
 #include <exception>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace korvel {
 
@@ -20,7 +23,7 @@ namespace korvel {
 // where it can be mended.
 void Form1::Command1_Click()
 {
-    const bool frame9Shown = !control("Frame9")->isHidden();
+    const bool frame9Shown = !m_pages.Frame9->isHidden();
     try {
         RunAnalysis();
     } catch (const AnalysisError& error) {
@@ -35,15 +38,15 @@ void Form1::Command1_Click()
 void Form1::RunAnalysis()
 {
     // The window is not repainted while the search runs: the notice is painted now.
-    showAndRepaint("Frame9");
-    showAndRepaint("Text5");
+    showAndRepaint(m_pages.Frame9);
+    showAndRepaint(m_pages.confirm.Text5);
     if (m_state.HasTimeMarks)
-        setBoxText("Text4", QString::fromLatin1(TimeMarksIntervalText));
+        m_pages.spacing.Text4->setText(QString::fromLatin1(TimeMarksIntervalText));
     // Time marks are clock times already: the first-point box belongs to the values-only
     // road, and what it still holds from an earlier analysis does not apply.
-    const std::string firstPoint = m_state.HasTimeMarks ? "0" : boxString("Text11");
-    const AnalysisInputs inputs{boxString("Text1"), boxString("Text4"), firstPoint,
-                                control<QCheckBox>("Check1")->isChecked(), boxString("Text10")};
+    const std::string firstPoint = m_state.HasTimeMarks ? "0" : textOf(m_pages.spacing.Text11);
+    const AnalysisInputs inputs{textOf(m_pages.period.Text1), textOf(m_pages.spacing.Text4), firstPoint,
+                                m_pages.confirm.Check1->isChecked(), textOf(m_pages.confirm.Text10)};
     const AnalysisResult result = m_computation(m_state, inputs);
     m_graph->setImage(RenderGraph(DrawGraph(m_state, result.fit), devicePixelRatioF()));
     ShowResults(result);
@@ -52,17 +55,17 @@ void Form1::RunAnalysis()
 void Form1::ShowResults(const AnalysisResult& result)
 {
     m_report = fromStd(result.report);
-    control<QLabel>("Label3")->setText(DisplayBreaks(m_report));
-    control<QLabel>("Label17")->setText(fromStd(result.graphCaption));
-    hideControl("Frame9");
-    showControl("Frame10");
+    m_pages.results.Label3->setText(DisplayBreaks(m_report));
+    m_pages.graph.Label17->setText(fromStd(result.graphCaption));
+    hidePage(PageId::Frame9);
+    showPage(PageId::Frame10);
     const bool fromFile = m_state.DataSource == DataSource::Disk;
-    control("Command2_1")->setVisible(fromFile);
-    control("Label6_1")->setVisible(fromFile);
-    hideControl("Text5");
-    hideControl("Frame5");
-    showControl("Frame6");
-    focus("Command2_0");
+    m_pages.graph.Command2_1->setVisible(fromFile);
+    m_pages.graph.Label6_1->setVisible(fromFile);
+    m_pages.confirm.Text5->hide();
+    hidePage(PageId::Frame5);
+    showPage(PageId::Frame6);
+    focus(m_pages.graph.Command2_0);
 }
 
 void Form1::PrintResults()

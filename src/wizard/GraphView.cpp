@@ -1,15 +1,13 @@
 #include "wizard/GraphView.h"
 
-#include "wizard/PageBuilder.h"
-
 #include <QLabel>
 #include <QPixmap>
 
 namespace korvel {
 
-GraphView::GraphView(const BuiltControls& controls, QObject* parent)
+GraphView::GraphView(QLabel* picture1, QObject* parent)
     : QObject(parent)
-    , m_picture1(controls.get<QLabel>(QStringLiteral("Picture1")))
+    , m_picture1(picture1)
 {
 }
 

@@ -9,13 +9,11 @@ class QLabel;
 
 namespace korvel {
 
-class BuiltControls;
-
 class GraphView : public QObject
 {
     Q_OBJECT
 public:
-    GraphView(const BuiltControls& controls, QObject* parent = nullptr);
+    GraphView(QLabel* picture1, QObject* parent = nullptr);
 
     // Replaces the drawing; the image carries its device-pixel ratio.
     void setImage(const QImage& image);

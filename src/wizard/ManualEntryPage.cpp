@@ -2,7 +2,7 @@
 
 #include "wizard/KeyCodes.h"
 #include "wizard/MultiLineBox.h"
-#include "wizard/PageBuilder.h"
+#include "wizard/Pages.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,14 +12,14 @@
 
 namespace korvel {
 
-ManualEntryPage::ManualEntryPage(const BuiltControls& controls, QObject* parent)
+ManualEntryPage::ManualEntryPage(const ManualEntryControls& page, QObject* parent)
     : QObject(parent)
-    , m_text8(controls.get<MultiLineBox>(QStringLiteral("Text8")))
-    , m_text9(controls.get<MultiLineBox>(QStringLiteral("Text9")))
-    , m_list1(controls.get<QListWidget>(QStringLiteral("List1")))
-    , m_list2(controls.get<QListWidget>(QStringLiteral("List2")))
-    , m_label12(controls.get<QLabel>(QStringLiteral("Label12")))
-    , m_label13(controls.get<QLabel>(QStringLiteral("Label13")))
+    , m_text8(page.Text8)
+    , m_text9(page.Text9)
+    , m_list1(page.List1)
+    , m_list2(page.List2)
+    , m_label12(page.Label12)
+    , m_label13(page.Label13)
 {
     for (QObject* watched :
          {static_cast<QObject*>(m_text8), static_cast<QObject*>(m_text9), static_cast<QObject*>(m_list1),
@@ -33,10 +33,8 @@ ManualEntryPage::ManualEntryPage(const BuiltControls& controls, QObject* parent)
                 column(c).select(row);
         });
     }
-    connect(controls.get<QPushButton>(QStringLiteral("Command8")), &QPushButton::clicked, this,
-            &ManualEntryPage::acceptRequested);
-    connect(controls.get<QPushButton>(QStringLiteral("Command9")), &QPushButton::clicked, this,
-            &ManualEntryPage::cancelRequested);
+    connect(page.Command8, &QPushButton::clicked, this, &ManualEntryPage::acceptRequested);
+    connect(page.Command9, &QPushButton::clicked, this, &ManualEntryPage::cancelRequested);
 }
 
 void ManualEntryPage::takeEditText(Column c)

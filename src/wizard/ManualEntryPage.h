@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace korvel {
 
-class BuiltControls;
+struct ManualEntryControls;
 class MultiLineBox;
 
 enum class Column
@@ -27,7 +27,7 @@ class ManualEntryPage : public QObject
 {
     Q_OBJECT
 public:
-    ManualEntryPage(const BuiltControls& controls, QObject* parent = nullptr);
+    ManualEntryPage(const ManualEntryControls& page, QObject* parent = nullptr);
 
     EntryColumn& column(Column c) { return c == Column::Times ? m_times : m_values; }
     const EntryColumn& column(Column c) const { return c == Column::Times ? m_times : m_values; }

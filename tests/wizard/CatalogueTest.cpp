@@ -3,6 +3,8 @@
 
 #include "wizard/Catalogue.h"
 
+#include "wizard/PageBuilder.h"
+#include "wizard/Pages.h"
 #include "WizardFixture.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <vector>
 
 namespace korvel::test {
 
@@ -74,6 +77,32 @@ TEST_F(WizardTest, LooksOfTheCatalogueAreApplied)
     const QPalette grey = find<QLabel>("Label17")->palette();
     EXPECT_EQ(grey.color(QPalette::WindowText), grey.color(QPalette::Dark));
     EXPECT_EQ(text("Label17"), QStringLiteral("Label17"));
+}
+
+// A catalogue without a control the actions use, or with it of another kind, stops the
+// window from being built, naming the control.
+TEST_F(WizardTest, AControlMissingFromTheCatalogueIsNamed)
+{
+    for (const char* name : {"Text4", "Command3_5"}) {
+        for (const bool otherKind : {false, true}) {
+            std::vector<ControlRow> rows;
+            for (ControlRow row : Catalogue()) {
+                if (row.name == std::string(name)) {
+                    if (!otherKind)
+                        continue;
+                    row.kind = ControlKind::Label;
+                }
+                rows.push_back(row);
+            }
+            QWidget client;
+            try {
+                FindPages(BuildControls(&client, rows, PageLayering()));
+                ADD_FAILURE() << name << " not missed";
+            } catch (const MissingControl& e) {
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            }
+        }
+    }
 }
 
 } // namespace
