@@ -1,5 +1,7 @@
 #include "wizard/FileChooser.h"
 
+#include "wizard/FileSystemPlaces.h"
+#include "wizard/FolderTree.h"
 #include "wizard/MultiLineBox.h"
 #include "wizard/Pages.h"
 #include "wizard/PlatformServices.h"
@@ -12,50 +14,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStorageInfo>
-#include <QStyle>
 #include <QTreeWidget>
 
 namespace korvel {
 
 namespace {
-
-constexpr int PathRole = Qt::UserRole;
-
-// A folder can be listed when it exists, and may be read and entered.
-bool canList(const QString& folder)
-{
-    const QFileInfo info(folder);
-    return info.exists() && info.isDir() && info.isReadable() && info.isExecutable();
-}
-
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-// The roots of the mounted file systems, "/" first, each once.
-QStringList driveRoots()
-{
-    QStringList roots{QDir::rootPath()};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady())
-            continue;
-        const QString root = volume.rootPath();
-        if (!roots.contains(root))
-            roots.append(root);
-    }
-    return roots;
-}
-
-// True when path lies in folder root (root itself included).
-bool isUnder(const QString& path, const QString& root)
-{
-    if (root == QDir::rootPath())
-        return true;
-    return path == root || path.startsWith(root + QLatin1Char('/'));
-}
-
+constexpr int PathRole = FolderTree::PathRole;
 } // namespace
 
 FileChooser::FileChooser(const ChooserPage& page, MessageService& messages, QObject* parent)
@@ -80,7 +44,7 @@ FileChooser::FileChooser(const ChooserPage& page, MessageService& messages, QObj
 
     fillDrives();
     QString start = QDir::currentPath();
-    if (!canList(start))
+    if (!CanList(start))
         start = QDir::rootPath();
     m_folder = QDir::cleanPath(start);
     Dir1_Change();
@@ -88,7 +52,7 @@ FileChooser::FileChooser(const ChooserPage& page, MessageService& messages, QObj
 
 QString FileChooser::filePath() const
 {
-    return native(m_folder);
+    return NativePath(m_folder);
 }
 
 QString FileChooser::selectedFileName() const
@@ -123,7 +87,7 @@ void FileChooser::enter()
 bool FileChooser::openFolder(const QString& folder)
 {
     const QString clean = QDir::cleanPath(QDir(m_folder).absoluteFilePath(folder));
-    if (!canList(clean)) {
+    if (!CanList(clean)) {
         tellUnreadable(clean);
         return false;
     }
@@ -137,8 +101,8 @@ bool FileChooser::openFolder(const QString& folder)
 void FileChooser::Drive1_Change(int index)
 {
     const QString root = m_drive1->itemData(index, PathRole).toString();
-    if (!canList(root)) {
-        m_messages.showMessage(QStringLiteral("The drive %1 cannot be read.").arg(native(root)),
+    if (!CanList(root)) {
+        m_messages.showMessage(QStringLiteral("The drive %1 cannot be read.").arg(NativePath(root)),
                                QStringLiteral("Error"));
         fillDrives();
         showDriveOf(m_folder);
@@ -151,16 +115,16 @@ void FileChooser::Drive1_Change(int index)
 // The path of Dir1 changed: the tree, the file list and the drive follow it.
 void FileChooser::Dir1_Change()
 {
-    fillFolderTree();
+    m_dir1->showFolder(m_folder);
     fillFiles();
     showDriveOf(m_folder);
 }
 
 void FileChooser::refresh()
 {
-    if (!canList(m_folder)) {
+    if (!CanList(m_folder)) {
         tellUnreadable(m_folder);
-        while (!canList(m_folder) && !QDir(m_folder).isRoot())
+        while (!CanList(m_folder) && !QDir(m_folder).isRoot())
             m_folder = QFileInfo(m_folder).absolutePath();
         Dir1_Change();
         return;
@@ -169,13 +133,7 @@ void FileChooser::refresh()
     const QString selectedFolder = folderItem ? folderItem->data(0, PathRole).toString() : QString();
     const QString selectedFile = selectedFileName();
     Dir1_Change();
-    for (QTreeWidgetItemIterator it(m_dir1); *it; ++it) {
-        if ((*it)->data(0, PathRole).toString() == selectedFolder) {
-            const QSignalBlocker blocker(m_dir1);
-            m_dir1->setCurrentItem(*it);
-            break;
-        }
-    }
+    m_dir1->selectPath(selectedFolder);
     if (selectedFile.isEmpty())
         return;
     const QList<QListWidgetItem*> found = m_file1->findItems(selectedFile, Qt::MatchExactly);
@@ -187,7 +145,7 @@ void FileChooser::refresh()
 
 void FileChooser::tellUnreadable(const QString& folder)
 {
-    m_messages.showMessage(QStringLiteral("The folder %1 cannot be read.").arg(native(folder)),
+    m_messages.showMessage(QStringLiteral("The folder %1 cannot be read.").arg(NativePath(folder)),
                            QStringLiteral("Error"));
 }
 
@@ -207,8 +165,8 @@ void FileChooser::fillDrives()
 {
     const QSignalBlocker blocker(m_drive1);
     m_drive1->clear();
-    for (const QString& root : driveRoots())
-        m_drive1->addItem(native(root), root);
+    for (const QString& root : DriveRoots())
+        m_drive1->addItem(NativePath(root), root);
 }
 
 // Shows the drive that holds folder: the deepest mounted root above it.
@@ -218,50 +176,13 @@ void FileChooser::showDriveOf(const QString& folder)
     qsizetype bestLength = -1;
     for (int i = 0; i < m_drive1->count(); ++i) {
         const QString root = m_drive1->itemData(i, PathRole).toString();
-        if (isUnder(folder, root) && root.size() > bestLength) {
+        if (IsUnder(folder, root) && root.size() > bestLength) {
             best = i;
             bestLength = root.size();
         }
     }
     const QSignalBlocker blocker(m_drive1);
     m_drive1->setCurrentIndex(best);
-}
-
-// The ancestors of the folder from the root down, each an open folder, then its
-// subfolders one level further in.
-void FileChooser::fillFolderTree()
-{
-    const QSignalBlocker blocker(m_dir1);
-    m_dir1->clear();
-    QStringList chain;
-    for (QDir dir(m_folder);;) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
-    }
-    const QIcon open = m_dir1->style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = m_dir1->style()->standardIcon(QStyle::SP_DirClosedIcon);
-    QTreeWidgetItem* parent = nullptr;
-    for (const QString& path : chain) {
-        const QString name = QDir(path).isRoot() ? native(path) : QFileInfo(path).fileName();
-        auto* item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(m_dir1, {name});
-        item->setToolTip(0, name);
-        item->setIcon(0, open);
-        item->setData(0, PathRole, path);
-        parent = item;
-    }
-    QTreeWidgetItem* current = parent;
-    const QStringList subfolders
-        = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subfolders) {
-        auto* item = new QTreeWidgetItem(current, {name});
-        item->setToolTip(0, name);
-        item->setIcon(0, closed);
-        item->setData(0, PathRole, QDir(m_folder).absoluteFilePath(name));
-    }
-    m_dir1->expandAll();
-    m_dir1->setCurrentItem(current);
-    m_dir1->scrollToItem(current);
 }
 
 void FileChooser::fillFiles()

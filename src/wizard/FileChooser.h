@@ -13,12 +13,12 @@
 class QComboBox;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace korvel {
 
 struct ChooserPage;
+class FolderTree;
 class MessageService;
 class MultiLineBox;
 
@@ -62,7 +62,6 @@ private:
     // still exist; a folder that has gone is told, and the lists climb to the nearest
     // folder above it that can be read.
     void refresh();
-    void fillFolderTree();
     void fillFiles();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void openFolderItem(QTreeWidgetItem* item);
@@ -70,7 +69,7 @@ private:
 
     MessageService& m_messages;
     QComboBox* m_drive1;
-    QTreeWidget* m_dir1;
+    FolderTree* m_dir1;
     QListWidget* m_file1;
     MultiLineBox* m_text3;
     QPushButton* m_command5;

@@ -1,5 +1,6 @@
 #include "wizard/Pages.h"
 
+#include "wizard/FolderTree.h"
 #include "wizard/MultiLineBox.h"
 #include "wizard/PageBuilder.h"
 
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
 
 namespace korvel {
 

@@ -15,12 +15,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
 class QWidget;
 
 namespace korvel {
 
 class BuiltControls;
+class FolderTree;
 class MultiLineBox;
 
 class MissingControl : public std::logic_error
@@ -103,7 +103,7 @@ struct ChooserPage
 {
     QWidget* Frame7;
     QComboBox* Drive1;
-    QTreeWidget* Dir1;
+    FolderTree* Dir1;
     QListWidget* File1;
     MultiLineBox* Text3;
     QPushButton* Command5;
