@@ -7,12 +7,12 @@
 // The resident set and the heap in use are printed after runs 1, 10, 100, 500 and N,
 // each after the posted events and deferred deletes have been handled.
 
+#include "kit/RecordingServices.h"
+#include "kit/WindowDriver.h"
+#include "kit/WizardRoads.h"
 #include "MemoryUse.h"
 #include "SoakDataFiles.h"
 #include "SoakOptions.h"
-#include "SoakRoads.h"
-#include "SoakServices.h"
-#include "WindowDriver.h"
 #include "wizard/Form1.h"
 
 #include <chrono>
@@ -30,6 +30,7 @@ namespace {
 
 using namespace korvel;
 using namespace korvel::soak;
+using namespace korvel::kit;
 
 constexpr int SetupFailed = 2;
 
@@ -41,18 +42,23 @@ int complain(const QString& text)
 
 // A message box, a beep or the end of the program: the window's own word that the run
 // went wrong. Empty when there was none.
-QString windowObjection(const CountingMessages& messages, const RecordingExit& exit)
+QString windowObjection(const RecordingMessages& messages, const RecordingExit& exit)
 {
-    if (exit.code)
+    const QString last = messages.shown.empty()
+        ? QString()
+        : messages.shown.back().title + QStringLiteral(": ") + messages.shown.back().text;
+    if (!exit.codes.empty())
         return QStringLiteral("the window ended the program (code %1); last box: %2")
-            .arg(QString::number(*exit.code), messages.last);
-    if (messages.count > 0)
-        return QStringLiteral("a message box or beep: %1").arg(messages.last);
+            .arg(QString::number(exit.codes.front()), last);
+    if (!messages.shown.empty())
+        return QStringLiteral("a message box: %1").arg(last);
+    if (messages.beeps > 0)
+        return QStringLiteral("a beep");
     return {};
 }
 
 // Empty when the results pages show a report of fileName.
-QString resultsMissing(const Form1& form, const WindowDriver& driver, const QString& fileName)
+QString resultsMissing(const Form1& form, WindowDriver& driver, const QString& fileName)
 {
     if (!driver.resultsShown())
         return QStringLiteral("the results pages are not shown");
@@ -88,10 +94,10 @@ int runSoak(const SoakOptions& options)
     // The data file page starts in the program's current folder.
     QDir::setCurrent(folder);
 
-    CountingMessages messages;
+    RecordingMessages messages;
     RecordingExit exit;
-    AcceptingPrinter printer;
-    AcceptingClipboard clipboard;
+    RecordingPrinter printer;
+    RecordingClipboard clipboard;
     auto form = std::make_unique<Form1>(PlatformServices{messages, exit, printer, clipboard});
     form->show();
     QApplication::setActiveWindow(form.get());

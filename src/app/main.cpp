@@ -6,19 +6,17 @@
 // ticked), so that docs/make-screenshots can photograph the results pages. The
 // program itself takes no options.
 
+#include "kit/WindowDriver.h"
+#include "kit/WizardRoads.h"
 #include "wizard/Form1.h"
 #include "wizard/QtServices.h"
 #include "wizard/Version.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -35,31 +33,6 @@ bool firstLineHasTwoFields(const QString& path)
             return line.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts).size() >= 2;
     }
     return false;
-}
-
-void walkToResults(korvel::Form1& form, const QString& fileName, bool timeMarks)
-{
-    const auto press = [&form](const char* name) {
-        if (auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(name)))
-            button->click();
-    };
-    press("Command3_0");
-    auto* files = form.findChild<QListWidget*>(QStringLiteral("File1"));
-    const auto found = files->findItems(fileName, Qt::MatchExactly);
-    if (found.isEmpty())
-        return;
-    files->setCurrentItem(found.front());
-    press("Command5");
-    if (timeMarks) {
-        press("Command3_2");
-    } else {
-        press("Command3_3");
-        form.findChild<QLineEdit*>(QStringLiteral("Text4"))->setText(QStringLiteral("60"));
-        press("Command6");
-    }
-    press("Command3_5");
-    press("Check1");
-    press("Command1");
 }
 
 } // namespace
@@ -89,7 +62,9 @@ int main(int argc, char* argv[])
     form.show();
     if (!demoFile.isEmpty()) {
         QTimer::singleShot(0, &form, [&form, demoFile] {
-            walkToResults(form, QFileInfo(demoFile).fileName(), firstLineHasTwoFields(demoFile));
+            korvel::kit::WindowDriver driver(form);
+            korvel::kit::WalkToResults(driver, QFileInfo(demoFile).fileName(),
+                                       firstLineHasTwoFields(demoFile));
         });
     }
     return app.exec();

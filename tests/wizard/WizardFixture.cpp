@@ -1,11 +1,9 @@
 #include "WizardFixture.h"
 
-#include "wizard/MultiLineBox.h"
+#include "kit/WizardRoads.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 
 namespace korvel::test {
@@ -47,11 +45,13 @@ void WizardTest::SetUp()
 
 void WizardTest::startIn(const QString& folder)
 {
+    driver.reset();
     form.reset();
     QDir::setCurrent(folder);
     form = std::make_unique<Form1>(
         PlatformServices{messages, exit, printer, clipboard},
         [this](const AnalysisState& state, const AnalysisInputs& inputs) { return analysis(state, inputs); });
+    driver.emplace(*form);
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -59,6 +59,7 @@ void WizardTest::startIn(const QString& folder)
 
 void WizardTest::TearDown()
 {
+    driver.reset();
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a top-level window outlived the test";
@@ -70,44 +71,34 @@ QWidget* WizardTest::widget(const QString& name) const
     return find<QWidget>(name);
 }
 
+namespace {
+std::string why(const kit::WindowDriver& driver)
+{
+    return driver.failure().toStdString();
+}
+} // namespace
+
 void WizardTest::click(const QString& name)
 {
-    QWidget* w = widget(name);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(w->isVisible()) << name.toStdString() << " is not visible";
-    QTest::mouseClick(w, Qt::LeftButton);
+    ASSERT_TRUE(driver->click(name)) << why(*driver);
 }
 
 void WizardTest::type(const QString& name, const QString& text)
 {
-    QWidget* w = widget(name);
-    ASSERT_TRUE(w);
-    QWidget* target = w;
-    if (auto* box = qobject_cast<QAbstractScrollArea*>(w))
-        target = box->viewport();
-    QTest::mouseClick(target, Qt::LeftButton);
-    ASSERT_TRUE(w->hasFocus()) << name.toStdString();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, text);
+    ASSERT_TRUE(driver->type(name, text)) << why(*driver);
 }
 
 void WizardTest::key(const QString& name, Qt::Key k, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(widget(name), k, modifiers);
+    EXPECT_TRUE(driver->key(name, k, modifiers)) << why(*driver);
 }
 
 QString WizardTest::text(const QString& name) const
 {
-    QWidget* w = widget(name);
-    if (auto* box = qobject_cast<MultiLineBox*>(w))
-        return box->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    ADD_FAILURE() << name.toStdString() << " has no text";
-    return {};
+    const std::optional<QString> shownText = driver->text(name);
+    if (!shownText)
+        ADD_FAILURE() << why(*driver);
+    return shownText.value_or(QString());
 }
 
 bool WizardTest::shown(const QString& name) const
@@ -118,90 +109,52 @@ bool WizardTest::shown(const QString& name) const
 
 QStringList WizardTest::shownPages() const
 {
-    QStringList pages;
-    for (int i = 1; i <= 12; ++i) {
-        const QString name = QStringLiteral("Frame%1").arg(i);
-        if (shown(name))
-            pages.append(name);
-    }
-    return pages;
+    return driver->shownPages();
 }
 
 QString WizardTest::focused() const
 {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
+    return kit::WindowDriver::focused();
 }
-
-namespace {
-
-QPoint rowCentre(QListWidget* list, const QString& text)
-{
-    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
-    EXPECT_EQ(items.size(), 1) << text.toStdString();
-    if (items.isEmpty())
-        return {};
-    list->scrollToItem(items.front());
-    return list->visualItemRect(items.front()).center();
-}
-
-} // namespace
 
 void WizardTest::clickFile(const QString& fileName)
 {
-    auto* list = find<QListWidget>(QStringLiteral("File1"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, fileName));
+    EXPECT_TRUE(driver->clickFile(fileName)) << why(*driver);
 }
 
 void WizardTest::doubleClickFile(const QString& fileName)
 {
-    auto* list = find<QListWidget>(QStringLiteral("File1"));
-    const QPoint at = rowCentre(list, fileName);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(driver->doubleClickFile(fileName)) << why(*driver);
 }
 
 void WizardTest::pressListRow(const QString& name, int row)
 {
-    auto* list = find<QListWidget>(name);
-    ASSERT_LT(row, list->count());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    ASSERT_TRUE(driver->pressListRow(name, row)) << why(*driver);
 }
 
 void WizardTest::chooseFile(const QString& fileName)
 {
-    click(QStringLiteral("Command3_0"));
-    clickFile(fileName);
-    click(QStringLiteral("Command5"));
+    ASSERT_TRUE(kit::ChooseFile(*driver, fileName)) << why(*driver);
 }
 
 void WizardTest::valuesOnlyToPeriod(const QString& fileName, const QString& spacing)
 {
-    chooseFile(fileName);
-    click(QStringLiteral("Command3_3"));
-    type(QStringLiteral("Text4"), spacing);
-    click(QStringLiteral("Command6"));
+    ASSERT_TRUE(kit::ValuesOnlyToPeriod(*driver, fileName, spacing)) << why(*driver);
 }
 
 void WizardTest::readOneCycleOfValues(const QString& fileName, const QString& spacing)
 {
-    valuesOnlyToPeriod(fileName, spacing);
-    click(QStringLiteral("Command3_5"));
+    ASSERT_TRUE(kit::ReadOneCycleOfValues(*driver, fileName, spacing)) << why(*driver);
 }
 
 void WizardTest::readTimedFile(const QString& fileName)
 {
-    chooseFile(fileName);
-    click(QStringLiteral("Command3_2"));
-    click(QStringLiteral("Command3_5"));
+    ASSERT_TRUE(kit::ReadTimedFile(*driver, fileName)) << why(*driver);
 }
 
 void WizardTest::typeEntries(const QString& box, const QStringList& entries)
 {
-    for (const QString& entry : entries) {
-        QTest::keyClicks(widget(box), entry);
-        key(box, Qt::Key_Return);
-    }
+    EXPECT_TRUE(driver->typeEntries(box, entries)) << why(*driver);
 }
 
 } // namespace korvel::test

@@ -1,18 +1,28 @@
 #pragma once
 // A fresh window per test, driven through its real widgets (clicks, key releases,
-// focus changes) on the headless platform, with recording services. The data file
-// page starts in the folder of the window's fixture files.
+// focus changes) on the headless platform by the window kit's driver, with recording
+// services. The data file page starts in the folder of the window's fixture files.
+// A step the driver cannot take fails the test.
 
-#include "FakeServices.h"
+#include "kit/RecordingServices.h"
+#include "kit/WindowDriver.h"
 #include "wizard/Form1.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 
 namespace korvel::test {
+
+using kit::InterceptedAnalysis;
+using kit::RecordingClipboard;
+using kit::RecordingExit;
+using kit::RecordingMessages;
+using kit::RecordingPrinter;
+using kit::ShownMessage;
 
 class WizardTest : public ::testing::Test
 {
@@ -67,6 +77,7 @@ protected:
     RecordingClipboard clipboard;
     InterceptedAnalysis analysis;
     std::unique_ptr<Form1> form;
+    mutable std::optional<kit::WindowDriver> driver; // of form
     QString savedCurrent;
 };
 

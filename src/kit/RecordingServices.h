@@ -2,6 +2,7 @@
 // Recording stand-ins for the platform services, so that the real window runs
 // headless without blocking: boxes are recorded (questions answered from a queue),
 // the end of the program is recorded, printer and clipboard record or fail on request.
+// The window tests and the soak run the window with these.
 
 #include "analysis/AnalysisRun.h"
 #include "state/Errors.h"
@@ -14,7 +15,7 @@
 #include <QString>
 #include <vector>
 
-namespace korvel::test {
+namespace korvel::kit {
 
 struct ShownMessage
 {
@@ -98,4 +99,4 @@ public:
     std::optional<AnalysisError> refusal;
 };
 
-} // namespace korvel::test
+} // namespace korvel::kit
