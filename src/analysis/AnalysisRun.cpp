@@ -11,14 +11,6 @@ namespace korvel {
 
 namespace {
 // A typed figure; only a number too long for a double parses to a non-finite value.
-double typedFigure(const std::string& text, const char* name, RefusedFigure figure)
-{
-    const double value = ParseTypedNumber(text);
-    if (!std::isfinite(value))
-        throw AnalysisError(std::string(name) + " is not a number", figure);
-    return value;
-}
-
 void requireFinite(double value, const char* name)
 {
     if (!std::isfinite(value))
@@ -43,14 +35,14 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
     AnalysisResult result;
     const std::string intervalText = state.HasTimeMarks ? TimeMarksIntervalText : inputs.intervalText;
 
-    const double periodHours = typedFigure(inputs.periodText, "period", RefusedFigure::Period);
-    const double intervalMinutes = typedFigure(intervalText, "interval", RefusedFigure::Interval);
+    const double periodHours = TypedFigure(inputs.periodText, "period", RefusedFigure::Period);
+    const double intervalMinutes = TypedFigure(intervalText, "interval", RefusedFigure::Interval);
     const double firstPointClock
-        = typedFigure(inputs.firstPointText, "first data point", RefusedFigure::FirstPoint);
-    const double criterionNumber = ParseTypedNumber(inputs.criterionText);
+        = TypedFigure(inputs.firstPointText, "first data point", RefusedFigure::FirstPoint);
     // An unticked criterion is searched but never reported, so only a ticked one must be a number.
-    if (inputs.thresholdTicked && !std::isfinite(criterionNumber))
-        throw AnalysisError("criterion is not a number", RefusedFigure::Criterion);
+    const double criterionNumber = inputs.thresholdTicked
+        ? TypedFigure(inputs.criterionText, "criterion", RefusedFigure::Criterion)
+        : ParseTypedNumber(inputs.criterionText);
     if (periodHours == 0)
         throw AnalysisError("period must not be 0", RefusedFigure::Period);
     if (intervalMinutes == 0)

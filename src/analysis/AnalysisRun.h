@@ -17,11 +17,11 @@ inline constexpr const char* TimeMarksIntervalText = "60";
 
 struct AnalysisInputs
 {
-    std::string periodText; // Text1, hours
-    std::string intervalText; // Text4, minutes; TimeMarksIntervalText is used with time marks
-    std::string firstPointText; // Text11, clock time of the first point in hours
-    bool thresholdTicked = false; // Check1
-    std::string criterionText; // Text10, percent
+    std::string periodText; // period of the cycle, hours
+    std::string intervalText; // spacing of the values, minutes; TimeMarksIntervalText with time marks
+    std::string firstPointText; // clock time of the first point, hours
+    bool thresholdTicked = false; // "Compute also threshold"
+    std::string criterionText; // criterion of the threshold, percent
 };
 
 struct AnalysisResult
@@ -30,8 +30,8 @@ struct AnalysisResult
     SignificanceGrade grade;
     RiseThreshold threshold; // searched only when thresholdTicked, else left empty
     std::string block; // the results rows
-    std::string report; // ReportHeader followed directly by block (Label3)
-    std::string graphCaption; // Label17
+    std::string report; // ReportHeader followed directly by block: the results text
+    std::string graphCaption; // the caption over the graph
 };
 
 // Throws AnalysisError, before dividing, when a divisor would be zero or a figure not

@@ -17,7 +17,8 @@ namespace korvel {
 std::string ComposeResults(const PhaseFit& fit, const SignificanceGrade& grade,
                            const RiseThreshold& threshold, bool ticked, const std::string& criterionText);
 
-// Label17: "First data point at <clock> h" without time marks, empty with them.
+// The caption over the graph: "First data point at <clock> h" without time marks, empty
+// with them.
 std::string GraphCaption(bool hasTimeMarks, double firstPointClock);
 
 } // namespace korvel

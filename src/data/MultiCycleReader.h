@@ -32,11 +32,11 @@ namespace korvel {
 
 struct MultiCycleInput
 {
-    std::string periodText; // Text1, hours
-    std::string spacingText; // Text4, minutes
-    std::string cyclesText; // Text6, cycles to average (C)
-    std::string skipText; // Text7, cycles to skip (K)
-    std::string fileName; // Text3
+    std::string periodText; // period of the cycle, hours
+    std::string spacingText; // spacing of the values, minutes
+    std::string cyclesText; // cycles to average (C)
+    std::string skipText; // leading cycles to skip (K)
+    std::string fileName; // the name alone, for the report header
     // After the averaged cycles, go on to the end of the file counting the fields not
     // read (result.unreadFields), as for the single-cycle reader.
     bool countRest = false;

@@ -40,11 +40,6 @@ Message cyclesShortfall()
     return {"File does not contain enough data points.", "Error"};
 }
 
-Message fatalDataError()
-{
-    return {"CORRUPT DATA!" + LfCr + "Program will be terminated.", "Fatal Error"};
-}
-
 Message severalCyclesOfTimeMarks()
 {
     return {"This option is not available for files containing time units.", "Sorry"};

@@ -21,7 +21,7 @@ enum class ReadOutcome
     TooFewPoints, // the file ended before the expected number of values
     InvalidCycleCounts, // cycles to average < 1 or to skip < 0 (beep, no message)
     TooManyPoints, // one cycle would need more than MaxPoints values
-    FatalDataError // anything else: "CORRUPT DATA!", the program ends
+    FatalDataError // anything else: the window ends the program after its fatal message
 };
 
 struct Message
@@ -52,7 +52,6 @@ Message timeOutOfRange();
 Message secondClockWrap();
 Message pointShortfall(double expected, double found);
 Message cyclesShortfall();
-Message fatalDataError();
 // Several cycles asked of a file of time marks: refused before any reading.
 Message severalCyclesOfTimeMarks();
 } // namespace ReaderMessages

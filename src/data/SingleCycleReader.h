@@ -8,7 +8,7 @@
 // clears SameParameters on TooFewPoints. It does not start the analysis: the caller
 // does, on Completed, when SameParameters is set.
 //
-// Left to the window: writing "1" into the cycles-to-average box (Text6) on every
+// Left to the window: writing "1" into its cycles-to-average box on every
 // outcome but FatalDataError, and the page changes each outcome calls for.
 //
 // Outcomes: Completed (summary and summaryTexts set); TimeOutOfRange, SecondClockWrap,
@@ -29,9 +29,9 @@ namespace korvel {
 
 struct SingleCycleInput
 {
-    std::string periodText; // Text1, hours
-    std::string spacingText; // Text4, minutes (ignored with time marks)
-    std::string fileName; // Text3: the name alone, for the report header
+    std::string periodText; // period of the cycle, hours
+    std::string spacingText; // spacing of the values, minutes (ignored with time marks)
+    std::string fileName; // the name alone, for the report header
     // After the cycle, go on to the end of the file counting the fields not read
     // (result.unreadFields), so that a caller can say what was left out. The window
     // reads no further than the cycle.

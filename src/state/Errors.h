@@ -8,7 +8,7 @@
 namespace korvel {
 
 // A data file that cannot be read as the format requires, or a reading that cannot be
-// completed (the window's "CORRUPT DATA!" path). file/line/field say where, when known:
+// completed (the window's fatal path). file/line/field say where, when known:
 // field counts the fields of the whole file, fieldOnLine those of its line (all
 // 1-based; 0 when they do not apply). what() is "FILE: line L: field P (field F of the
 // file): reason", shorter when places are unknown.

@@ -67,6 +67,14 @@ double ParseTypedNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+double TypedFigure(std::string_view text, const std::string& name, RefusedFigure figure)
+{
+    const double value = ParseTypedNumber(text);
+    if (!std::isfinite(value))
+        throw AnalysisError(name + " is not a number", figure);
+    return value;
+}
+
 bool IsPlainDecimal(std::string_view text)
 {
     std::size_t i = 0;

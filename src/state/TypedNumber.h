@@ -8,11 +8,19 @@
 // A number too large for a double gives +/- infinity (callers that divide or report
 // check for it); one too small gives 0.
 
+#include "state/Errors.h"
+
+#include <string>
 #include <string_view>
 
 namespace korvel {
 
 double ParseTypedNumber(std::string_view text);
+
+// A figure typed for the analysis, read by the rule above. A text whose number does not
+// fit in a double is refused: AnalysisError "<name> is not a number", naming figure as
+// the one to correct.
+double TypedFigure(std::string_view text, const std::string& name, RefusedFigure figure);
 
 // True when the whole text (blanks around allowed) is a plain decimal number:
 // optional sign, digits with an optional point, or a point and digits. Used where a

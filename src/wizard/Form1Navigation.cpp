@@ -22,6 +22,9 @@ namespace {
 
 const char* const WaitingNotice = "\r\n\r\nProcessing data.\r\nPlease wait.";
 
+// The message of FatalDataError, before the program ends.
+const Message FatalDataMessage{"CORRUPT DATA!\n\rProgram will be terminated.", "Fatal Error"};
+
 using Action = void (Form1::*)();
 
 } // namespace
@@ -163,7 +166,7 @@ void Form1::Text4_LostFocus()
 
 void Form1::FatalDataError()
 {
-    showMessage(ReaderMessages::fatalDataError());
+    showMessage(FatalDataMessage);
     m_services.exit.endProgram(1);
 }
 
