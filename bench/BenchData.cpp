@@ -1,5 +1,7 @@
 #include "BenchData.h"
 
+#include "data/CivilDate.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace korvel::bench {
 
@@ -165,6 +168,69 @@ WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n)
         writer.endLine();
     }
     return {writer.bytes(), 1, n};
+}
+
+WrittenFile WriteIsoTable(const std::filesystem::path& path, std::uintmax_t targetBytes, int columns)
+{
+    std::mt19937_64 rng(11);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+        throw std::runtime_error("cannot write " + path.string());
+    std::string header = "timestamp";
+    for (int k = 1; k <= columns; ++k)
+        header += ",v" + std::to_string(k);
+    header += "\n";
+    std::fputs(header.c_str(), file.get());
+    WrittenFile written;
+    written.bytes = header.size();
+    long year = 2023;
+    int month = 12;
+    int day = 31;
+    std::vector<char> block;
+    block.reserve(1 << 20);
+    for (long row = 0; written.bytes < targetBytes; ++row) {
+        const long minuteOfDay = row % 1440;
+        if (row > 0 && minuteOfDay == 0) {
+            ++written.cycles;
+            if (++day > DaysInMonth(year, month)) {
+                day = 1;
+                if (++month > 12) {
+                    month = 1;
+                    ++year;
+                }
+            }
+        }
+        char line[256];
+        int length = std::snprintf(line, sizeof line, "%04ld-%02d-%02dT%02ld:%02ld:00", year, month, day,
+                                   minuteOfDay / 60, minuteOfDay % 60);
+        for (int k = 0; k < columns; ++k) {
+            line[length++] = ',';
+            if (k == columns - 1 && row % 5000 == 4999) {
+                line[length++] = 'N';
+                line[length++] = 'A';
+                continue;
+            }
+            const double value
+                = 100 + 20 * noisyCosine(static_cast<double>(minuteOfDay) + 60.0 * k, 1440, rng);
+            const auto [end, ec]
+                = std::to_chars(line + length, line + sizeof line - 2, value, std::chars_format::fixed, 2);
+            if (ec != std::errc())
+                throw std::runtime_error("cannot format a value");
+            length = static_cast<int>(end - line);
+        }
+        line[length++] = '\n';
+        block.insert(block.end(), line, line + length);
+        if (block.size() > (1 << 20) - 256) {
+            if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size())
+                throw std::runtime_error("cannot write the table");
+            block.clear();
+        }
+        written.bytes += static_cast<std::uintmax_t>(length);
+        ++written.values;
+    }
+    if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size())
+        throw std::runtime_error("cannot write the table");
+    return written;
 }
 
 } // namespace korvel::bench

@@ -53,4 +53,10 @@ WrittenFile WriteValuesFile(const std::filesystem::path& path, long values, long
 // Writes n pairs "<time mark> <value>", marks 24 / n hours apart from 0.
 WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n);
 
+// Writes a table "timestamp,v1,...,vN" with ISO times a minute apart from
+// 2023-12-31T00:00:00 (across a leap day), each column a 24-hour cosine with noise at
+// two decimals, until the file holds at least targetBytes. Every 5000th value of the
+// last column is NA. cycles counts the whole days written, values the rows.
+WrittenFile WriteIsoTable(const std::filesystem::path& path, std::uintmax_t targetBytes, int columns);
+
 } // namespace korvel::bench

@@ -4,6 +4,7 @@
 //   korvel-bench-datafile hourly PATH             24 hourly values (one day)
 //   korvel-bench-datafile many FOLDER COUNT       COUNT files of 24 hourly values,
 //                                                 FOLDER/day00000.txt and on
+//   korvel-bench-datafile table PATH MEGABYTES    an ISO table of 5 value columns, a row a minute
 // and prints the number of whole cycles written and the size in bytes (in all).
 
 #include "BenchData.h"
@@ -19,13 +20,16 @@ int main(int argc, char** argv)
 {
     using namespace korvel::bench;
     const std::string usage
-        = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly PATH | many FOLDER COUNT";
+        = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly PATH | many FOLDER COUNT"
+          " | table PATH MEGABYTES";
     try {
         const std::string kind = argc > 1 ? argv[1] : "";
         WrittenFile written;
         if (kind == "cycles" && argc == 4) {
             const auto megabytes = std::stoull(argv[3]);
             written = WriteCycleFile(argv[2], megabytes * 1'000'000, 240);
+        } else if (kind == "table" && argc == 4) {
+            written = WriteIsoTable(argv[2], std::stoull(argv[3]) * 1'000'000, 5);
         } else if (kind == "longest" && argc == 3) {
             written = WriteValuesFile(argv[2], 4801, 4801);
         } else if (kind == "hourly" && argc == 3) {

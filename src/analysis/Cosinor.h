@@ -25,6 +25,7 @@
 // sums of squares overflow.
 
 #include "analysis/CosinorFit.h"
+#include "state/CosinorMoments.h"
 
 #include <span>
 
@@ -33,5 +34,14 @@ namespace korvel {
 // hours: the time of each value in hours after clock midnight of the time origin;
 // values: as measured. Throws std::invalid_argument when the two differ in length.
 CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours);
+
+// The same fit from the running sums of a series too long to keep (a table's column),
+// gathered at the angles w fmod(t, period). The 2x2 problem is solved through the
+// Cholesky factor of the centred cross-products, the R of the reduction above; the
+// residual sum is TSS less the fitted sum, so it keeps about 1e-16 TSS absolute
+// accuracy rather than the QR's relative one (a near-perfect fit shows a residual SD of
+// about 1e-8 of the values' spread, not 0). Undetermined as above; all values equal
+// is exact, since every value enters less the first.
+CosinorFit FitCosinorFromMoments(const CosinorMoments& moments, double periodHours);
 
 } // namespace korvel

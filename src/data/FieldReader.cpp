@@ -1,11 +1,12 @@
 #include "data/FieldReader.h"
 
+#include "data/DataFileOpening.h"
+#include "data/QuotedText.h"
 #include "state/Errors.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -203,45 +204,12 @@ bool parseShortDecimal(const char* first, const char* last, double& value)
     return true;
 }
 
-std::string systemReason(int error)
-{
-    return std::generic_category().message(error);
-}
-
-// The field as it stands in the file, for a message: bytes that are not printable
-// are shown as \xNN, a long field is cut short.
-std::string quoted(const char* first, const char* last)
-{
-    constexpr std::size_t Shown = 40;
-    std::string text = "'";
-    for (const char* p = first; p != last && p - first < static_cast<long>(Shown); ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte >= 0x20 && byte < 0x7f) {
-            text += *p;
-        } else {
-            constexpr char Hex[] = "0123456789ABCDEF";
-            text += "\\x";
-            text += Hex[byte >> 4];
-            text += Hex[byte & 0xf];
-        }
-    }
-    if (last - first > static_cast<long>(Shown))
-        text += "...";
-    return text + "'";
-}
-
 } // namespace
 
 FieldReader::FieldReader(const std::string& path)
     : m_path(path)
 {
-    // Opening a folder for reading succeeds on some systems; refuse it here.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        fail("cannot open: " + systemReason(EISDIR), 0, 0, 0);
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file)
-        fail("cannot open: " + systemReason(errno), 0, 0, 0);
+    m_file = OpenDataFile(path);
     // A small file needs no full block: the buffer is not zeroed, and each page of it
     // costs a fault at the first read.
     std::error_code sizeError;
@@ -270,7 +238,7 @@ bool FieldReader::fill()
         return false;
     m_end = std::fread(m_buffer.get(), 1, m_capacity, m_file);
     if (m_end < m_capacity && std::ferror(m_file))
-        fail("cannot read: " + systemReason(errno), m_fieldLine, m_fieldCount, m_fieldLinePosition);
+        fail(ReadFailureReason(), m_fieldLine, m_fieldCount, m_fieldLinePosition);
     if (m_firstBlock) {
         m_firstBlock = false;
         if (m_end >= 3 && std::memcmp(m_buffer.get(), "\xEF\xBB\xBF", 3) == 0)
@@ -478,15 +446,18 @@ double FieldReader::parseGathered()
         m_pos = static_cast<std::size_t>(last - m_buffer.get());
     }
 
+    const auto shown = [first, last] {
+        return QuotedText(std::string_view(first, static_cast<std::size_t>(last - first)));
+    };
     if (!startsAsNumber(first, last))
-        failHere(quoted(first, last) + " is not a number");
+        failHere(shown() + " is not a number");
     double value = 0;
     const auto [end, ec]
         = std::from_chars(*first == '+' ? first + 1 : first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range)
-        failHere(quoted(first, last) + " is out of range");
+        failHere(shown() + " is out of range");
     if (ec != std::errc() || end != last)
-        failHere(quoted(first, last) + " is not a number");
+        failHere(shown() + " is not a number");
     return accept(value);
 }
 

@@ -1,0 +1,75 @@
+#include "data/CycleAverage.h"
+
+#include "state/Interval95.h"
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+// Population standard deviation of the figures, divisor `count`; a variance that
+// rounding leaves below 0 counts as 0.
+double spread(const StreamingSquareSum& figures, double count)
+{
+    double variance = figures.deviationSquareSum(count) / count;
+    if (variance < 0)
+        variance = 0;
+    return std::sqrt(variance);
+}
+
+} // namespace
+
+CycleAverage::CycleAverage(AnalysisState& state)
+    : m_state(state)
+{
+    m_state.Values.clear();
+}
+
+void CycleAverage::beginCycle()
+{
+    if (!m_started)
+        m_state.ValueSum = 0; // sum of the per-cycle means
+    m_started = true;
+    m_state.Values.at(SeriesLength(m_state.PointCount) - 1); // the one index check of the cycle
+    m_state.ResetExtremes();
+    m_cycleSum = 0;
+    m_sums = m_state.Values.data();
+}
+
+void CycleAverage::add(const double* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = values[i];
+        m_state.TrackExtremes(x);
+        m_cycleSum += x;
+        *m_sums++ += x;
+    }
+}
+
+void CycleAverage::endCycle()
+{
+    const double m = m_cycleSum / m_state.PointCount;
+    m_state.ValueSum += m;
+    m_means.add(m);
+    m_amplitudes.add(m_state.HalfRange());
+}
+
+ReadingSummary CycleAverage::finish(double cycles, const std::string& fileName, SummaryTexts& texts)
+{
+    const double amplitudeSd = spread(m_amplitudes, cycles);
+    const double meanSd = spread(m_means, cycles);
+    ReadingSummary summary{m_state.ValueSum / cycles, m_amplitudes.sum() / cycles, std::nullopt, std::nullopt};
+    m_state.MeanValue = summary.mean;
+    if (cycles > 1) {
+        summary.meanInterval = Interval95(summary.mean, meanSd);
+        summary.amplitudeInterval = Interval95(summary.amplitude, amplitudeSd);
+    }
+    const long length = SeriesLength(m_state.PointCount);
+    for (long j = 0; j < length; ++j)
+        m_state.Values.at(j) /= cycles;
+    texts = m_state.EndReading(summary, fileName);
+    return summary;
+}
+
+} // namespace korvel

@@ -1,0 +1,50 @@
+#pragma once
+// Cycles of values averaged point by point into the analysis state, with the spread
+// of the per-cycle means and half ranges: the averaging reader's arithmetic, kept in
+// one place so that every source of cycles (a values-only file, a table column) gives
+// the same figures to the last bit.
+//
+// Per cycle only its sum and its extremes are kept; Values[j] sums the j-th values of
+// the cycles; the streamed sums of the per-cycle figures and of their squares give the
+// spread between cycles at the end (population standard deviations, divisor C;
+// StreamingSquareSum: constant memory however many cycles are averaged).
+
+#include "state/AnalysisState.h"
+#include "state/SquareSums.h"
+
+#include <cstddef>
+#include <string>
+
+namespace korvel {
+
+class CycleAverage
+{
+public:
+    // Clears state.Values (ValueSum is reset by the first cycle); state.PointCount holds the (possibly
+    // fractional) points of a cycle, whose SeriesLength is the number of values a cycle takes.
+    explicit CycleAverage(AnalysisState& state);
+
+    // Throws std::out_of_range when a cycle would not fit the series.
+    void beginCycle();
+    // The next count values of the cycle, at the positions after those added since
+    // beginCycle (no more than a cycle holds).
+    void add(const double* values, std::size_t count);
+    void endCycle();
+
+    // After the cycles: the mean of the per-cycle means and half ranges with their 95%
+    // intervals (1.96 SD, only when cycles > 1), the summary boxes, the report header,
+    // and Values averaged (divided by cycles as typed) and standardised. Throws
+    // AnalysisError when they cannot be standardised.
+    ReadingSummary finish(double cycles, const std::string& fileName, SummaryTexts& texts);
+
+private:
+    AnalysisState& m_state;
+    bool m_started = false;
+    double* m_sums = nullptr; // Values, at the position of the next value
+
+    double m_cycleSum = 0;
+    StreamingSquareSum m_means; // of the per-cycle means
+    StreamingSquareSum m_amplitudes; // of the per-cycle half ranges
+};
+
+} // namespace korvel

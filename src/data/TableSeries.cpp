@@ -1,0 +1,209 @@
+#include "data/TableSeries.h"
+
+#include "data/SingleCycleReader.h"
+#include "state/Errors.h"
+#include "state/NumberFormat.h"
+#include "state/TypedNumber.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace korvel {
+
+struct TableSeriesCollector::Column
+{
+    double firstValue = 0; // of row 0, placed once the step is known
+    CosinorAccumulator whole;
+    CosinorAccumulator timed; // within the periods of the cycles given
+    CosinorMoments averaged; // the cycles averaged for the phase search
+    CosinorAccumulator current; // the cycle being read
+    // The phase search's cycles, while it may run.
+    std::unique_ptr<AnalysisState> state;
+    std::unique_ptr<CycleAverage> average;
+    std::vector<double> cycle; // the cycle being read; NaN where missing
+    long cycleMissing = 0;
+    long averagedMissing = 0;
+    long completed = 0; // whole cycles read after the skipped ones
+};
+
+namespace {
+
+// Whole cycles a loop k = 1, 2, ... while k <= count runs over (0 for a count below 1).
+long wholeCycles(double count)
+{
+    return count >= 1 ? static_cast<long>(std::floor(count)) : 0;
+}
+
+std::string cyclesShort(long needed, long skipped)
+{
+    std::string reason
+        = needed == 1 ? "less than one cycle" : "less than " + std::to_string(needed) + " cycles";
+    if (skipped > 0)
+        reason += " after " + std::to_string(skipped) + " skipped";
+    return reason;
+}
+
+} // namespace
+
+TableSeriesCollector::TableSeriesCollector(TableSeriesPlan plan)
+    : m_plan(std::move(plan))
+{
+    m_periodHours = ParseTypedNumber(m_plan.periodText);
+    m_omega = 2 * std::numbers::pi / m_periodHours;
+    if (m_plan.cyclesGiven) {
+        m_skipCycles = wholeCycles(ParseTypedNumber(m_plan.skipText));
+        if (!m_plan.cyclesText.empty()) {
+            m_cyclesTyped = ParseTypedNumber(m_plan.cyclesText);
+            m_averagedCycles = wholeCycles(m_cyclesTyped);
+        }
+    }
+}
+
+TableSeriesCollector::~TableSeriesCollector() = default;
+
+void TableSeriesCollector::begin(const TableLayout& layout)
+{
+    m_firstClockHours = layout.firstClockHours;
+    m_columns.clear();
+    m_columns.resize(layout.valueCandidates.size());
+}
+
+void TableSeriesCollector::startCycles(double stepHours)
+{
+    m_spacingText = NumberText(stepHours * 60);
+    try {
+        m_pointCount = CyclePointCount(m_plan.periodText, m_spacingText);
+    } catch (const AnalysisError& e) {
+        m_notRun = e.what();
+        return;
+    }
+    if (m_pointCount > MaxPoints) {
+        m_notRun = "more than " + std::to_string(MaxPoints) + " values a cycle";
+        return;
+    }
+    m_cycleLength = SeriesLength(m_pointCount);
+    if (m_cycleLength == 0) {
+        m_notRun = "a cycle holds no data points";
+        return;
+    }
+    for (Column& column : m_columns) {
+        column.state = std::make_unique<AnalysisState>();
+        column.state->DataSource = DataSource::Disk;
+        column.state->PointCount = m_pointCount;
+        column.average = std::make_unique<CycleAverage>(*column.state);
+        column.cycle.assign(static_cast<std::size_t>(m_cycleLength), 0);
+        place(column, 0, 0, m_firstC, m_firstS, column.firstValue);
+    }
+}
+
+void TableSeriesCollector::place(Column& column, long cycle, long j, double c, double s, double value)
+{
+    if (!column.average)
+        return;
+    if (cycle < m_skipCycles || (m_averagedCycles && cycle >= m_skipCycles + *m_averagedCycles))
+        return;
+    column.cycle[static_cast<std::size_t>(j)] = value;
+    if (std::isnan(value))
+        ++column.cycleMissing;
+    else
+        column.current.add(c, s, value);
+    if (j + 1 < m_cycleLength)
+        return;
+    // Only whole cycles without a gap reach the average, as the averaging reader reads them.
+    if (column.cycleMissing == 0 && column.averagedMissing == 0) {
+        column.average->beginCycle();
+        column.average->add(column.cycle.data(), column.cycle.size());
+        column.average->endCycle();
+    }
+    column.averagedMissing += column.cycleMissing;
+    column.cycleMissing = 0;
+    column.averaged.merge(column.current.moments());
+    column.current = CosinorAccumulator{};
+    ++column.completed;
+}
+
+void TableSeriesCollector::row(double elapsedHours, const double* values)
+{
+    // The phase as the cosinor takes it: of the time within its period.
+    const double angle = std::fmod(m_firstClockHours + elapsedHours, m_periodHours) * m_omega;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const bool inPeriods = elapsedHours >= static_cast<double>(m_skipCycles) * m_periodHours
+        && (!m_averagedCycles
+            || elapsedHours < static_cast<double>(m_skipCycles + *m_averagedCycles) * m_periodHours);
+    if (m_rows == 1)
+        startCycles(elapsedHours); // the first step sets the cycles; row 0 is placed there
+    const long cycle = m_cycleLength > 0 ? m_rows / m_cycleLength : 0;
+    const long j = m_cycleLength > 0 ? m_rows % m_cycleLength : 0;
+    for (std::size_t k = 0; k < m_columns.size(); ++k) {
+        Column& column = m_columns[k];
+        const double value = values[k];
+        if (!std::isnan(value)) {
+            if (!m_plan.cyclesGiven)
+                column.whole.add(c, s, value);
+            else if (inPeriods)
+                column.timed.add(c, s, value);
+        }
+        if (m_rows == 0)
+            column.firstValue = value;
+        else
+            place(column, cycle, j, c, s, value);
+    }
+    if (m_rows == 0) {
+        m_firstC = c;
+        m_firstS = s;
+    }
+    ++m_rows;
+}
+
+std::vector<TableSeries> TableSeriesCollector::finish(const TableSummary& summary,
+                                                      const std::string& fileName)
+{
+    std::vector<TableSeries> series;
+    const long averagedCycles = m_averagedCycles.value_or(1);
+    for (std::size_t k = 0; k < m_columns.size(); ++k) {
+        if (!summary.isValueColumn[k])
+            continue;
+        Column& column = m_columns[k];
+        TableSeries out;
+        out.column = summary.layout.columns[static_cast<std::size_t>(summary.layout.valueCandidates[k] - 1)];
+        out.missing = summary.missing[k];
+        out.values = summary.rows - out.missing;
+
+        const long spanEnd = (m_skipCycles + column.completed) * m_cycleLength - 1; // last row read
+        const bool enoughCycles = column.completed >= averagedCycles && column.completed > 0;
+        if (!m_notRun.empty())
+            out.methodNotRun = m_notRun;
+        else if (summary.firstUnevenRow >= 0 && (!enoughCycles || summary.firstUnevenRow <= spanEnd))
+            out.methodNotRun = "not evenly spaced";
+        else if (!column.average || !enoughCycles)
+            out.methodNotRun = cyclesShort(averagedCycles, m_skipCycles);
+        else if (column.averagedMissing > 0)
+            out.methodNotRun = std::to_string(column.averagedMissing)
+                + (column.averagedMissing == 1 ? " missing value" : " missing values");
+        if (out.methodNotRun.empty()) {
+            const double cycles = m_averagedCycles ? m_cyclesTyped : static_cast<double>(column.completed);
+            TableMethodInput method;
+            try {
+                method.summary
+                    = column.average->finish(cycles, fileName + ":" + out.column.name, method.texts);
+                method.state = std::move(column.state);
+                method.spacingText = m_spacingText;
+                method.firstPointText = NumberText(m_firstClockHours);
+                method.cyclesText = m_averagedCycles ? m_plan.cyclesText : std::to_string(column.completed);
+                method.skipText = std::to_string(m_skipCycles);
+                method.valuesUsed = column.completed * m_cycleLength;
+                out.method = std::move(method);
+            } catch (const AnalysisError& e) {
+                out.methodNotRun = e.what();
+            }
+        }
+        out.cosinor = !m_plan.cyclesGiven ? column.whole.moments()
+            : out.method                  ? column.averaged
+                                          : column.timed.moments();
+        series.push_back(std::move(out));
+    }
+    return series;
+}
+
+} // namespace korvel

@@ -1,0 +1,105 @@
+#pragma once
+// What each value column of a table gives the two analyses, gathered while the table
+// streams (a TableSink): the least-squares cosinor's running sums, and for the phase
+// search the column read as the averaging reader reads a values-only file.
+//
+// Times: t = the clock time of the first row + the elapsed hours since it.
+//
+// Phase search. It can run when the rows are evenly spaced (every step equal to the
+// first within one second) over the span the averaging reads, no value is missing in
+// the cycles it averages, and at least one whole cycle is there (or C with --average
+// C). Spacing = the first step, first point = the clock time of the first row; a cycle
+// is SeriesLength(period / spacing) rows counted from the first row; K cycles are
+// skipped (K = 0 unless given) and C cycles averaged (unless given, every whole cycle
+// after the skipped ones). The figures are those of the averaging reader on a file of
+// the same values with those texts, to the last bit: the same arithmetic (CycleAverage).
+//
+// Cosinor values: every non-missing value of the column; with cycles given (--skip or
+// --average), those of the cycles the phase search averages when it runs, and else
+// those whose elapsed time lies in [K, K + C) periods (C unbounded when not given).
+//
+// Memory: per column a few running sums and, while the phase search may run, one
+// cycle being read and the cycle sums (at most MaxPoints + 1 values each): nothing
+// grows with the number of rows.
+
+#include "state/CosinorMoments.h"
+#include "data/CycleAverage.h"
+#include "data/TableReader.h"
+#include "state/AnalysisState.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+struct TableSeriesPlan
+{
+    std::string periodText = "24"; // hours
+    bool cyclesGiven = false; // --average or --skip given
+    std::string cyclesText; // C; empty: every whole cycle after the skipped ones
+    std::string skipText = "0"; // K
+};
+
+// The phase search's input for one column, ready for RunAnalysis.
+struct TableMethodInput
+{
+    std::unique_ptr<AnalysisState> state; // standardised average cycle, header built
+    ReadingSummary summary;
+    SummaryTexts texts;
+    std::string spacingText; // minutes
+    std::string firstPointText; // hours
+    std::string cyclesText; // C as used
+    std::string skipText; // K as used
+    long valuesUsed = 0; // the values of the averaged cycles
+};
+
+struct TableSeries
+{
+    TableColumn column;
+    long values = 0; // non-missing values in the column
+    long missing = 0;
+    CosinorMoments cosinor; // of the values the cosinor uses
+    std::optional<TableMethodInput> method; // set when the phase search can run
+    std::string methodNotRun; // else why: "not evenly spaced", "3 missing values", ...
+};
+
+class TableSeriesCollector : public TableSink
+{
+public:
+    explicit TableSeriesCollector(TableSeriesPlan plan);
+    ~TableSeriesCollector() override;
+
+    void begin(const TableLayout& layout) override;
+    void row(double elapsedHours, const double* values) override;
+
+    // After ReadTable succeeded: one entry per value column, in the layout's order.
+    // The report header of a column names it fileName:COLUMN.
+    std::vector<TableSeries> finish(const TableSummary& summary, const std::string& fileName);
+
+private:
+    struct Column;
+    void startCycles(double stepHours);
+    // The value at position j of the cycle (counted from the first row, skipped ones included).
+    void place(Column& column, long cycle, long j, double c, double s, double value);
+
+    TableSeriesPlan m_plan;
+    double m_periodHours = 24;
+    double m_omega = 0;
+    long m_skipCycles = 0; // whole cycles skipped
+    double m_cyclesTyped = 0; // C as typed, when given: the divisor of the average
+    std::optional<long> m_averagedCycles; // whole cycles averaged, when C is given
+    double m_firstClockHours = 0;
+    long m_rows = 0;
+    // Positions of the phase search, once the first step is known.
+    std::string m_spacingText;
+    double m_pointCount = 0;
+    long m_cycleLength = 0;
+    std::string m_notRun; // why no column can run (set once the step is known)
+    double m_firstC = 0;
+    double m_firstS = 0;
+    std::vector<Column> m_columns;
+};
+
+} // namespace korvel

@@ -1,0 +1,66 @@
+#pragma once
+// Running sums for a least-squares cosinor y = M + b cos(wt) + g sin(wt), gathered one
+// point at a time, so that a series of any length is fitted without keeping its values.
+//
+// Method: the means of c = cos(wt), s = sin(wt) and y, and the centred cross-products
+// of the three, updated point by point (Welford's method extended to co-moments; two
+// sets merge exactly as Chan et al. combine partial variances). FitCosinorFromMoments
+// (Cosinor.h) solves the fit from them.
+// y is kept relative to the first value added, so that an offset common to all values
+// (10^8, say) does not enter the sums at all. Each update is a few roundings of
+// centred quantities: the sums keep about 15 significant digits for any n.
+
+namespace korvel {
+
+struct CosinorMoments
+{
+    long n = 0;
+    double origin = 0; // the first y added; every y enters as y - origin
+    double meanC = 0;
+    double meanS = 0;
+    double meanY = 0; // of y - origin
+    double cc = 0; // sum of (c - meanC)^2
+    double ss = 0;
+    double cs = 0;
+    double cy = 0;
+    double sy = 0;
+    double yy = 0;
+
+    void add(double c, double s, double y);
+    void merge(const CosinorMoments& other);
+};
+
+// Gathers points in blocks and merges each block's moments, computed in two passes
+// (means, then centred products), into the running ones: the same sums as adding the
+// points one by one, to rounding, at a fraction of the cost (no division per point).
+class CosinorAccumulator
+{
+public:
+    static constexpr int BlockSize = 256;
+
+    void add(double c, double s, double y)
+    {
+        m_c[m_count] = c;
+        m_s[m_count] = s;
+        m_y[m_count] = y;
+        if (++m_count == BlockSize)
+            flush();
+    }
+    // The moments of every point added so far.
+    const CosinorMoments& moments()
+    {
+        flush();
+        return m_moments;
+    }
+
+private:
+    void flush();
+
+    CosinorMoments m_moments;
+    int m_count = 0;
+    double m_c[BlockSize];
+    double m_s[BlockSize];
+    double m_y[BlockSize];
+};
+
+} // namespace korvel

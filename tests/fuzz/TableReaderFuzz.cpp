@@ -1,0 +1,148 @@
+// Fuzz target: the table reader and the per-column collector, bytes to the phase
+// search's report. Byte 0 picks the options: delimiter (detected, ',', ';', tab),
+// decimal comma, header, date order, and whether cycles are given (--skip 1); byte 1
+// picks the period (1, 6 or 24 h). The rest is the table.
+//
+// Invariants: the reading ends in a summary or a DataError with a reason and a line
+// that is not negative; rows arrive with finite, strictly increasing elapsed times,
+// values finite or missing (NaN); the summary's counts agree with the rows seen; every
+// column's cosinor sums are finite; a column the phase search can run on gives a
+// finite standardised series and a report without "nan" or "inf", or an AnalysisError
+// with a reason; the cosinor from the sums is undetermined with a reason or has finite
+// figures, p in [0, 1] and the acrophase within the period.
+
+#include "analysis/AnalysisRun.h"
+#include "analysis/Cosinor.h"
+#include "data/TableSeries.h"
+#include "data/TableReader.h"
+#include "FuzzSupport.h"
+#include "state/Errors.h"
+#include "state/TypedNumber.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace korvel;
+using namespace korvel::fuzz;
+
+namespace {
+
+// Checks each row as it comes and passes it on to the collector.
+class CheckingSink : public TableSink
+{
+public:
+    explicit CheckingSink(TableSeriesCollector& collector)
+        : m_collector(collector)
+    {
+    }
+    void begin(const TableLayout& layout) override
+    {
+        require(!layout.valueCandidates.empty(), "a layout without value columns");
+        m_width = layout.valueCandidates.size();
+        require(std::isfinite(layout.firstClockHours), "first clock time not finite");
+        m_collector.begin(layout);
+    }
+    void row(double elapsedHours, const double* values) override
+    {
+        require(std::isfinite(elapsedHours), "elapsed time not finite");
+        require(rows == 0 ? elapsedHours == 0 : elapsedHours > m_previous, "elapsed times not increasing");
+        m_previous = elapsedHours;
+        for (std::size_t k = 0; k < m_width; ++k)
+            require(std::isnan(values[k]) || std::isfinite(values[k]), "value not finite");
+        ++rows;
+        m_collector.row(elapsedHours, values);
+    }
+    long rows = 0;
+
+private:
+    TableSeriesCollector& m_collector;
+    std::size_t m_width = 0;
+    double m_previous = 0;
+};
+
+bool finiteSums(const CosinorMoments& m)
+{
+    for (const double x : {m.origin, m.meanC, m.meanS, m.meanY, m.cc, m.ss, m.cs, m.cy, m.sy, m.yy})
+        if (!std::isfinite(x))
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    TableOptions options;
+    const int delimiter = data[0] % 4;
+    if (delimiter > 0)
+        options.delimiter = delimiter == 1 ? ',' : delimiter == 2 ? ';' : '\t';
+    options.decimalComma = (data[0] >> 2) & 1;
+    options.header = !((data[0] >> 3) & 1);
+    options.dateOrder = static_cast<DateOrder>((data[0] >> 4) % 3);
+    TableSeriesPlan plan;
+    plan.periodText = data[1] % 3 == 0 ? "1" : data[1] % 3 == 1 ? "6" : "24";
+    if ((data[0] >> 6) & 1) {
+        plan.cyclesGiven = true;
+        plan.skipText = "1";
+    }
+
+    const std::string& path = MemoryFile::instance().write(asText(data + 2, size - 2));
+    TableSeriesCollector collector(plan);
+    CheckingSink sink(collector);
+    TableSummary summary;
+    try {
+        summary = ReadTable(path, options, sink);
+    } catch (const DataError& e) {
+        require(!e.reason().empty(), "a refusal without a reason");
+        require(e.line() >= 0, "a refusal on a negative line");
+        return 0;
+    }
+    require(summary.rows == sink.rows && summary.rows >= 1, "row count disagrees");
+    require(summary.missing.size() == summary.layout.valueCandidates.size()
+                && summary.isValueColumn.size() == summary.missing.size(),
+            "per-column counts of another size");
+    for (const long missing : summary.missing)
+        require(missing >= 0 && missing <= summary.rows, "missing count out of range");
+
+    for (TableSeries& series : collector.finish(summary, "fuzz.csv")) {
+        require(series.values + series.missing == summary.rows,
+                "values and missing do not add up to the rows");
+        require(series.cosinor.n <= series.values, "cosinor of more values than the column holds");
+        require(finiteSums(series.cosinor), "cosinor sums not finite");
+        const CosinorFit fit = FitCosinorFromMoments(series.cosinor, ParseTypedNumber(plan.periodText));
+        if (fit.determined()) {
+            for (const double x :
+                 {fit.coefficients.mesor, fit.mesorInterval.first, fit.mesorInterval.second, fit.amplitude,
+                  fit.amplitudeInterval.first, fit.amplitudeInterval.second, fit.acrophaseHours, fit.p})
+                require(std::isfinite(x), "cosinor figure not finite");
+            require(fit.p >= 0 && fit.p <= 1, "cosinor p outside [0, 1]");
+            require(fit.acrophaseHours >= 0 && fit.acrophaseHours < fit.periodHours,
+                    "acrophase outside the period");
+        } else {
+            require(!fit.undeterminedReason.empty(), "undetermined cosinor without a reason");
+        }
+        if (!series.method) {
+            require(!series.methodNotRun.empty(), "phase search neither run nor refused");
+            continue;
+        }
+        const TableMethodInput& method = *series.method;
+        const long length = SeriesLength(method.state->PointCount);
+        for (long j = 0; j < length; ++j)
+            require(std::isfinite(method.state->Values.at(j)), "standardised value not finite");
+        // The File: line holds the column's name, which may spell anything.
+        const auto figures = [](const std::string& report) { return report.substr(report.find("Mean: ")); };
+        require(!showsNonFinite(figures(method.state->ReportHeader)), "header shows a non-finite figure");
+        try {
+            const AnalysisResult result = RunAnalysis(
+                *method.state, {plan.periodText, method.spacingText, method.firstPointText, true, "50"});
+            require(!showsNonFinite(figures(result.report)),
+                    "report shows a non-finite figure: " + result.report);
+        } catch (const AnalysisError& e) {
+            require(std::string(e.what()).size() > 0, "AnalysisError without a reason");
+        }
+    }
+    return 0;
+}
