@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/StandardInput.h"
+#include "cli/TableCliOptions.h"
 #include "data/ReadingResult.h"
 #include "state/TextLines.h"
 #include "state/TypedNumber.h"
@@ -103,13 +104,14 @@ const ValueOption* findNumberOption(std::string_view name)
 
 bool takesValue(std::string_view name)
 {
-    return findNumberOption(name) != nullptr || name == "--format" || name == "--svg" || name == "--jobs";
+    return findNumberOption(name) != nullptr || name == "--format" || name == "--svg" || name == "--jobs"
+        || IsTableValueOption(name);
 }
 
 bool isFlag(std::string_view name)
 {
     return name == "--times" || name == "--cosinor" || name == "--population" || name == "--help"
-        || name == "--version";
+        || name == "--version" || IsTableFlag(name);
 }
 
 // Stores one option with its value; returns the fault, empty when accepted.
@@ -126,6 +128,8 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
             options.thresholdTicked = true;
         if (name == "--first-point")
             options.firstPointGiven = true;
+        options.spacingGiven = options.spacingGiven || name == "--spacing";
+        options.cyclesGiven = options.cyclesGiven || name == "--average";
     } else if (name == "--format") {
         if (value == "report")
             options.format = OutputFormat::Report;
@@ -140,6 +144,8 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
             return "--jobs must be a whole number from 1 to " + std::to_string(MaxJobs) + ", not "
                 + inQuotes(value);
         options.jobs = static_cast<unsigned>(std::stoul(value));
+    } else if (IsTableValueOption(name)) {
+        return ApplyTableOption(options, name, value);
     } else if (name == "--svg") {
         if (value.empty())
             return "--svg needs a folder";
@@ -157,6 +163,8 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
         parsed.message = std::string(Program) + ": " + ReaderMessages::severalCyclesOfTimeMarks().text;
         return parsed;
     }
+    if (const std::string fault = CheckTableOptions(options); !fault.empty())
+        return refuse(fault);
     if (options.timeMarks && options.firstPointGiven)
         return refuse("--first-point cannot be used with --times: time marks are clock times already");
     if (options.svgDir) {
@@ -166,7 +174,8 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
     }
     if (options.files.empty())
         return refuse("no data file given");
-    if (options.population && options.files.size() < 3)
+    // A table may hold every subject: its series are counted once it is read.
+    if (options.population && !options.tables && options.files.size() < 3)
         return refuse("--population needs at least 3 data files");
     return std::nullopt;
 }
@@ -213,6 +222,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 options.cosinor = true;
             if (name == "--population")
                 options.population = true;
+            if (IsTableFlag(name))
+                ApplyTableFlag(options, name);
+            if (name == "--table")
+                options.cosinor = true;
             continue;
         }
         if (!takesValue(name))
@@ -265,6 +278,7 @@ std::string UsageText()
            "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
            "  --jobs N          analyse N files at once (default: one per core); the\n"
            "                    output is the same, in the order of the files\n"
+           "  --table           read every FILE as a date-time table (see below)\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
@@ -274,9 +288,10 @@ std::string UsageText()
            "Diagnostics go to standard error, one line each: FILE: reason when a file\n"
            "cannot be analysed, FILE: warning: notice for what was left out.\n"
            "\n"
-           "Exit status: 0 when every file was analysed, 1 when a file could not be\n"
-           "analysed (the others still are) or the population cosinor is undetermined,\n"
-           "2 for a usage error.\n";
+        + std::string(TableUsageText())
+        + "Exit status: 0 when every file was analysed, 1 when a file could not be\n"
+          "analysed (the others still are) or the population cosinor is undetermined,\n"
+          "2 for a usage error.\n";
 }
 
 unsigned JobCount(const CliOptions& options)

@@ -7,6 +7,8 @@
 // first of --help (or -h), --version or a faulty argument decides; "--" ends the
 // options, and options may also follow the files. "-" is a file: standard input.
 
+#include "data/TableReader.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,7 @@ struct CliOptions
     bool timeMarks = false; // files of time marks and values
     bool multiCycle = false; // --average or --skip given: several cycles averaged
     std::string cyclesText = "1"; // cycles to average, at least 1
+    bool cyclesGiven = false; // --average given
     std::string skipText = "0"; // leading cycles to skip, 0 or more
     bool thresholdTicked = false;
     std::string criterionText; // percent of the range, with --threshold
@@ -38,6 +41,10 @@ struct CliOptions
     OutputFormat format = OutputFormat::Report;
     std::optional<std::string> svgDir; // an existing folder
     unsigned jobs = 0; // files analysed at once; 0: one per core (JobCount)
+    bool spacingGiven = false; // refused with tables, whose times give the spacing
+    bool tables = false; // --table: every file is a date-time table
+    TableOptions table; // how the tables are read
+    std::string firstTableOption; // the first table option given, for "needs --table"
     std::vector<std::string> files;
 };
 

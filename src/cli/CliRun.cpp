@@ -9,6 +9,7 @@
 #include "cli/ReportWriter.h"
 #include "cli/StandardInput.h"
 #include "cli/SvgFile.h"
+#include "cli/TableAnalysis.h"
 #include "state/TextLines.h"
 #include "state/TypedNumber.h"
 
@@ -20,35 +21,40 @@ namespace korvel::cli {
 
 namespace {
 
-// One diagnostic line about a file: its name, then the text. A name or text holding a
-// line break still gives one line.
-void diagnose(std::ostream& err, const std::string& path, const std::string& text)
+// One diagnostic line about a file (or a table's series, FILE:COLUMN): its name, then
+// the text. A name or text holding a line break still gives one line.
+void diagnose(std::ostream& err, const FileOutcome& outcome, const std::string& text)
 {
-    err << BlankLineBreaks(DisplayName(path) + ": " + text) << '\n';
+    const std::string& series = outcome.parameters.series;
+    err << BlankLineBreaks(DisplayName(outcome.path) + (series.empty() ? "" : ":" + series) + ": " + text) << '\n';
 }
 
 // Writes the graph under a name no earlier graph of the run has; false on failure.
 bool writeGraph(const std::string& dir, const FileOutcome& outcome, SvgNames& names, std::ostream& err)
 {
-    const std::string svgPath = names.choose(dir, outcome.path);
-    const std::string natural = SvgPath(dir, outcome.path);
+    const std::string& series = outcome.parameters.series;
+    const std::string svgPath = names.choose(dir, outcome.path, series);
+    const std::string natural = SvgPath(dir, outcome.path, series);
     if (svgPath != natural)
-        diagnose(err, outcome.path,
+        diagnose(err, outcome,
                  "warning: the graph is written as " + svgPath + "; " + natural
                      + " holds the graph of an earlier file");
     if (const auto failure = WriteSvgFile(svgPath, outcome.svg)) {
-        diagnose(err, outcome.path, *failure);
+        diagnose(err, outcome, *failure);
         return false;
     }
     names.markWritten(svgPath);
     return true;
 }
 
-// The report of one file: the method's, then with --cosinor the cosinor's block after an
-// empty line.
+// The report of one file: the method's (or, for a table's series it could not run on,
+// the line that says why), then with --cosinor the cosinor's block after an empty line.
 std::string fileReport(const FileOutcome& outcome)
 {
-    std::string text = outcome.analysis->report;
+    std::string text = outcome.analysis
+        ? outcome.analysis->report
+        : NotRunReport(BaseName(outcome.path) + ":" + outcome.parameters.series,
+                       outcome.methodNotRun.value_or(""));
     if (outcome.cosinor)
         text += "\n\n" + CosinorBlock(*outcome.cosinor, CosinorKind::OneSeries);
     return text;
@@ -57,18 +63,21 @@ std::string fileReport(const FileOutcome& outcome)
 // The population-mean cosinor of the files whose own cosinor was determined; written
 // last. Undetermined, it is only explained on err, and the run fails.
 int writePopulation(const CliOptions& options, const std::vector<CosinorCoefficients>& subjects,
-                    std::optional<ReportWriter>& report, std::optional<CsvWriter>& csv, std::ostream& err)
+                    std::size_t seriesCount, std::optional<ReportWriter>& report,
+                    std::optional<CsvWriter>& csv, std::ostream& err)
 {
     const CosinorFit population = FitPopulationCosinor(subjects, ParseTypedNumber(options.periodText));
     if (!population.determined()) {
         err << "korvel-cli: population cosinor undetermined: " << population.undeterminedReason << " ("
-            << subjects.size() << " of " << options.files.size() << " files with a determined cosinor)\n";
+            << subjects.size() << " of " << seriesCount << (options.tables ? " series" : " files")
+            << " with a determined cosinor)\n";
         return ExitFileFailed;
     }
     if (csv)
         csv->writePopulation(population);
     else
-        report->write(CosinorBlock(population, CosinorKind::Population));
+        report->write(CosinorBlock(
+            population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population));
     return ExitAnalysed;
 }
 
@@ -87,34 +96,42 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
     else
         report.emplace(out);
     std::vector<CosinorCoefficients> subjects;
+    std::size_t seriesCount = 0; // files, or the series of the tables
 
     int status = ExitAnalysed;
     SvgNames svgNames;
     const unsigned jobs = JobCount(options);
-    const auto write = [&](std::size_t index, const FileOutcome& outcome) {
-        const std::string& path = options.files[index];
-        for (const std::string& warning : outcome.warnings)
-            diagnose(err, path, "warning: " + warning);
-        if (outcome.error) {
-            diagnose(err, path, *outcome.error);
-            status = ExitFileFailed;
+    // A table gives one outcome per series; every other file one.
+    const auto write = [&](std::size_t, const std::vector<FileOutcome>& outcomes) {
+        seriesCount += outcomes.size();
+        for (const FileOutcome& outcome : outcomes) {
+            for (const std::string& warning : outcome.warnings)
+                diagnose(err, outcome, "warning: " + warning);
+            if (outcome.error) {
+                diagnose(err, outcome, *outcome.error);
+                status = ExitFileFailed;
+            }
+            if (csv)
+                csv->write(outcome);
+            else if (outcome.analysis || outcome.methodNotRun)
+                report->write(fileReport(outcome));
+            if (outcome.cosinor && outcome.cosinor->determined())
+                subjects.push_back(outcome.cosinor->coefficients);
         }
-        if (csv)
-            csv->write(outcome);
-        else if (outcome.analysis)
-            report->write(fileReport(outcome));
-        if (outcome.cosinor && outcome.cosinor->determined())
-            subjects.push_back(outcome.cosinor->coefficients);
         if (jobs == 1)
             out.flush();
-        if (outcome.analysis && options.svgDir && !writeGraph(*options.svgDir, outcome, svgNames, err))
-            status = ExitFileFailed;
+        for (const FileOutcome& outcome : outcomes)
+            if (outcome.analysis && options.svgDir && !writeGraph(*options.svgDir, outcome, svgNames, err))
+                status = ExitFileFailed;
     };
-    OrderedParallel<FileOutcome>(
+    OrderedParallel<std::vector<FileOutcome>>(
         options.files.size(), jobs,
-        [&](std::size_t index) { return AnalyseFile(options, options.files[index]); }, write,
-        [&] { out.flush(); });
-    if (options.population && writePopulation(options, subjects, report, csv, err) != ExitAnalysed)
+        [&](std::size_t index) {
+            const std::string& path = options.files[index];
+            return options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
+        },
+        write, [&] { out.flush(); });
+    if (options.population && writePopulation(options, subjects, seriesCount, report, csv, err) != ExitAnalysed)
         status = ExitFileFailed;
     return status;
 }

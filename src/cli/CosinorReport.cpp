@@ -63,6 +63,8 @@ std::string heading(const CosinorFit& fit, CosinorKind kind)
     const std::string count = std::to_string(fit.n);
     if (kind == CosinorKind::Population)
         return "Population-mean cosinor (" + count + (fit.n == 1 ? " file, " : " files, ") + period + ")";
+    if (kind == CosinorKind::PopulationOfSeries)
+        return "Population-mean cosinor (" + count + " series, " + period + ")";
     return "Least-squares cosinor (" + period + ", " + count + (fit.n == 1 ? " value)" : " values)");
 }
 

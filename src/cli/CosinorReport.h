@@ -18,7 +18,8 @@ namespace korvel::cli {
 enum class CosinorKind
 {
     OneSeries,
-    Population
+    Population, // of files
+    PopulationOfSeries // of the series of tables
 };
 
 std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind);

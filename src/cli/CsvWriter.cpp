@@ -123,6 +123,15 @@ std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns)
 {
     Fields row = emptyRow(columns);
     row[0] = outcome.path;
+    if (outcome.methodNotRun && !outcome.error) {
+        // A table's series without the phase search: its columns stay empty, the cosinor's
+        // are filled.
+        row[MethodCount] = number(outcome.parameters.periodHours);
+        row[MethodCount + 6] = outcome.parameters.series;
+        if (columns.cosinor && outcome.cosinor)
+            setCosinor(row, *outcome.cosinor);
+        return join(row);
+    }
     if (outcome.error || !outcome.analysis) {
         row[15] = outcome.error.value_or("not analysed");
         return join(row);

@@ -29,7 +29,8 @@ struct FileOutcome
 {
     std::string path; // as given on the command line
     // Notices on one line each (the analysis went on): the limit notice, values the
-    // reading left unread, a values-only file that looks like time marks and values.
+    // reading left unread, a values-only file that looks like time marks and values,
+    // a table's series whose phase search could not run.
     std::vector<std::string> warnings;
     std::optional<std::string> error; // why the file could not be analysed, without the path
     // The rest is set only when the file was analysed (no error).
@@ -39,6 +40,8 @@ struct FileOutcome
     AnalysisParameters parameters;
     std::optional<CosinorFit> cosinor; // with --cosinor: fitted to the raw values the method used
     std::string svg; // the graph, when an SVG folder was asked for
+    // A table's series whose phase search could not run: why (analysis is then unset).
+    std::optional<std::string> methodNotRun;
 };
 
 // Reads and analyses one file with a fresh analysis state. Never throws for a faulty

@@ -2,6 +2,7 @@
 
 #include "cli/StandardInput.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,22 +13,27 @@ namespace korvel::cli {
 namespace {
 constexpr const char* Extension = ".svg";
 
-std::string graphStem(const std::string& dir, const std::string& dataPath)
+std::string graphStem(const std::string& dir, const std::string& dataPath, const std::string& series)
 {
-    const std::filesystem::path name
-        = IsStandardInput(dataPath) ? std::filesystem::path("stdin") : std::filesystem::path(dataPath).stem();
+    std::string name = IsStandardInput(dataPath) ? "stdin" : std::filesystem::path(dataPath).stem().string();
+    if (!series.empty()) {
+        name += '_';
+        for (const char c : series)
+            name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ? c : '_';
+    }
     return (std::filesystem::path(dir) / name).string();
 }
 } // namespace
 
-std::string SvgPath(const std::string& dir, const std::string& dataPath)
+std::string SvgPath(const std::string& dir, const std::string& dataPath, const std::string& series)
 {
-    return graphStem(dir, dataPath) + Extension;
+    return graphStem(dir, dataPath, series) + Extension;
 }
 
-std::string SvgNames::choose(const std::string& dir, const std::string& dataPath) const
+std::string SvgNames::choose(const std::string& dir, const std::string& dataPath,
+                             const std::string& series) const
 {
-    const std::string stem = graphStem(dir, dataPath);
+    const std::string stem = graphStem(dir, dataPath, series);
     std::string path = stem + Extension;
     for (int k = 2; m_written.count(path) != 0; ++k)
         path = stem + "-" + std::to_string(k) + Extension;

@@ -8,7 +8,9 @@
 namespace korvel::cli {
 
 // DIR/<name of the data file without folder and extension>.svg; DIR/stdin.svg for "-".
-std::string SvgPath(const std::string& dir, const std::string& dataPath);
+// For a table's series DIR/<name>_<series>.svg, each character of the series other
+// than a letter, a digit, '-', '_' or '.' written as '_'.
+std::string SvgPath(const std::string& dir, const std::string& dataPath, const std::string& series = {});
 
 // The names of the graphs of one run: a graph never replaces one written earlier in
 // the same run (a file left by an earlier run is replaced).
@@ -18,7 +20,8 @@ public:
     // SvgPath when no graph of this run has it, else the first of DIR/NAME-2.svg,
     // DIR/NAME-3.svg, ... that none has: the same files in the same order always get
     // the same names.
-    std::string choose(const std::string& dir, const std::string& dataPath) const;
+    std::string choose(const std::string& dir, const std::string& dataPath,
+                       const std::string& series = {}) const;
     void markWritten(const std::string& svgPath) { m_written.insert(svgPath); }
 
 private:

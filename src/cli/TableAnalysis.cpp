@@ -1,0 +1,116 @@
+#include "cli/TableAnalysis.h"
+
+#include "analysis/Cosinor.h"
+#include "data/TableSeries.h"
+#include "cli/StandardInput.h"
+#include "data/TableReader.h"
+#include "output/GraphPrimitives.h"
+#include "output/SvgFigure.h"
+#include "state/Errors.h"
+#include "state/TypedNumber.h"
+
+#include <exception>
+
+namespace korvel::cli {
+
+namespace {
+
+constexpr const char* NotRunLead = "Phase search not run: ";
+
+TableSeriesPlan planOf(const CliOptions& options)
+{
+    TableSeriesPlan plan;
+    plan.periodText = options.periodText;
+    plan.cyclesGiven = options.multiCycle;
+    plan.cyclesText = options.cyclesGiven ? options.cyclesText : std::string();
+    plan.skipText = options.skipText;
+    return plan;
+}
+
+// The method's figures of a series it ran on, as for a values-only file; what the
+// cosinor used otherwise (the period and the series).
+void runMethod(const CliOptions& options, TableMethodInput& method, FileOutcome& outcome)
+{
+    const AnalysisInputs inputs{options.periodText, method.spacingText, method.firstPointText,
+                                options.thresholdTicked, options.criterionText};
+    try {
+        AnalysisResult result = RunAnalysis(*method.state, inputs);
+        AnalysisParameters& used = outcome.parameters;
+        used.spacingMinutes = ParseTypedNumber(method.spacingText);
+        used.firstPointHours = ParseTypedNumber(method.firstPointText);
+        used.cycles = ParseTypedNumber(method.cyclesText);
+        used.skip = ParseTypedNumber(method.skipText);
+        used.valuesUsed = method.valuesUsed;
+        if (options.svgDir) {
+            FigureInput figure{BaseName(outcome.path) + ":" + used.series,
+                               DrawGraph(*method.state, result.fit),
+                               ScaleOf(*method.state, result.fit),
+                               {}};
+            if (outcome.cosinor && outcome.cosinor->determined())
+                figure.cosinor = FigureCosinor{*outcome.cosinor, method.state->StandardisedBy};
+            outcome.svg = FigureToSvg(figure);
+        }
+        outcome.points = method.state->PointCount;
+        outcome.summary = method.summary;
+        outcome.analysis = std::move(result);
+    } catch (const std::exception& e) {
+        outcome.methodNotRun = e.what();
+    }
+}
+
+FileOutcome seriesOutcome(const CliOptions& options, const std::string& path, TableSeries& series)
+{
+    FileOutcome outcome;
+    outcome.path = path;
+    outcome.parameters.series = series.column.name;
+    outcome.parameters.periodHours = ParseTypedNumber(options.periodText);
+    outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
+    if (series.method)
+        runMethod(options, *series.method, outcome);
+    else
+        outcome.methodNotRun = series.methodNotRun;
+    if (outcome.methodNotRun)
+        outcome.warnings.push_back("phase search not run: " + *outcome.methodNotRun);
+    if (!outcome.cosinor->determined())
+        outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
+    return outcome;
+}
+
+} // namespace
+
+std::string NotRunReport(const std::string& seriesName, const std::string& reason)
+{
+    AnalysisState header;
+    header.DataSource = DataSource::Disk;
+    header.BuildReportHeader({}, seriesName);
+    // Only the File: piece of the header: the raw figures belong to the phase search's reading.
+    const std::string fileLine = header.ReportHeader.substr(0, header.ReportHeader.find("Mean: "));
+    return fileLine + NotRunLead + reason;
+}
+
+std::vector<FileOutcome> AnalyseTable(const CliOptions& options, const std::string& path)
+{
+    try {
+        TableSeriesCollector collector(planOf(options));
+        const TableSummary summary = ReadTable(ReadingPath(path), options.table, collector);
+        std::vector<FileOutcome> outcomes;
+        for (TableSeries& series : collector.finish(summary, BaseName(path)))
+            outcomes.push_back(seriesOutcome(options, path, series));
+        if (outcomes.empty()) {
+            FileOutcome outcome;
+            outcome.path = path;
+            outcome.error = "no value column: no column but the time holds a number";
+            outcomes.push_back(std::move(outcome));
+        }
+        return outcomes;
+    } catch (const std::exception& e) {
+        FileOutcome outcome;
+        outcome.path = path;
+        const std::string text = e.what();
+        const std::string prefix = ReadingPath(path) + ": ";
+        outcome.error = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+        return {std::move(outcome)};
+    }
+}
+
+} // namespace korvel::cli

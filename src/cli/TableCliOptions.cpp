@@ -1,0 +1,117 @@
+#include "cli/TableCliOptions.h"
+
+namespace korvel::cli {
+
+namespace {
+
+std::string inQuotes(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+void noteTableOption(CliOptions& options, std::string_view name)
+{
+    if (name != "--table" && options.firstTableOption.empty())
+        options.firstTableOption = std::string(name);
+}
+
+} // namespace
+
+bool IsTableFlag(std::string_view name)
+{
+    return name == "--table" || name == "--decimal-comma" || name == "--no-header";
+}
+
+bool IsTableValueOption(std::string_view name)
+{
+    return name == "--delimiter" || name == "--time-column" || name == "--date-column"
+        || name == "--value-column" || name == "--date-order";
+}
+
+void ApplyTableFlag(CliOptions& options, std::string_view name)
+{
+    noteTableOption(options, name);
+    if (name == "--table")
+        options.tables = true;
+    else if (name == "--decimal-comma")
+        options.table.decimalComma = true;
+    else if (name == "--no-header")
+        options.table.header = false;
+}
+
+std::string ApplyTableOption(CliOptions& options, std::string_view name, const std::string& value)
+{
+    noteTableOption(options, name);
+    TableOptions& table = options.table;
+    if (name == "--delimiter") {
+        if (value == "," || value == "comma")
+            table.delimiter = ',';
+        else if (value == ";" || value == "semicolon")
+            table.delimiter = ';';
+        else if (value == "\t" || value == "tab")
+            table.delimiter = '\t';
+        else
+            return "--delimiter must be ',', ';' or tab, not " + inQuotes(value);
+        return {};
+    }
+    if (name == "--date-order") {
+        if (value == "dmy")
+            table.dateOrder = DateOrder::DayMonth;
+        else if (value == "mdy")
+            table.dateOrder = DateOrder::MonthDay;
+        else
+            return "--date-order must be dmy or mdy, not " + inQuotes(value);
+        return {};
+    }
+    if (value.empty())
+        return std::string(name) + " needs a column name or number";
+    if (name == "--time-column")
+        table.timeColumn = value;
+    else if (name == "--date-column")
+        table.dateColumn = value;
+    else
+        table.valueColumns.push_back(value);
+    return {};
+}
+
+std::string CheckTableOptions(const CliOptions& options)
+{
+    if (!options.tables) {
+        if (!options.firstTableOption.empty())
+            return options.firstTableOption + " needs --table";
+        return {};
+    }
+    if (options.timeMarks)
+        return "--times does not apply to --table: the times come from the table";
+    if (options.spacingGiven)
+        return "--spacing does not apply to --table: the spacing comes from the table's times";
+    if (options.firstPointGiven)
+        return "--first-point does not apply to --table: the first point is the clock time of the first row";
+    if (options.table.decimalComma && options.table.delimiter == ',')
+        return "--decimal-comma needs ';' or tab as the delimiter";
+    return {};
+}
+
+std::string_view TableUsageText()
+{
+    return "Tables (--table): a header line, then rows of a time and values, delimited by\n"
+           "',', ';' or tab; each value column is one series, named FILE:COLUMN. Times may\n"
+           "be ISO date-times (with Z or an offset), DD/MM/YYYY, MM/DD/YYYY or DD.MM.YYYY\n"
+           "dates with a clock time, clock times alone, or decimal hours. NA, NaN, nan,\n"
+           "'.', '-' and empty fields are missing values. --table implies --cosinor;\n"
+           "--population pools every series of every table.\n"
+           "\n"
+           "  --table           every FILE is a table\n"
+           "  --delimiter D     ',', ';' or tab (default: found from the header line)\n"
+           "  --decimal-comma   read 36,81 as 36.81 (with ';' or tab as delimiter)\n"
+           "  --no-header       the first line is a row; columns are numbered from 1\n"
+           "  --time-column C   the column of times, by name or number (default: the\n"
+           "                    first column named for time or holding a time)\n"
+           "  --date-column C   the column of dates, with --time-column for the clock\n"
+           "  --value-column C  a column of values (repeatable; default: every other\n"
+           "                    column whose first value is a number)\n"
+           "  --date-order O    dmy or mdy, for slash dates that fit both orders\n"
+           "\n";
+}
+
+} // namespace korvel::cli

@@ -1,0 +1,263 @@
+// The built korvel-cli run on date-time tables: the two example exports, the phase
+// search against the same values in a values-only file, refusals and usage errors.
+
+#include "CliProcess.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::runCli;
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> csvFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.push_back(std::exchange(field, {}));
+        else
+            field += c;
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+class CliTable : public testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        std::mt19937_64 random{std::random_device{}()};
+        s_folder = fs::temp_directory_path() / ("korvel-cli-table-test-" + std::to_string(random()));
+        fs::create_directories(s_folder / "svg");
+        for (const char* name : {"temperature_week.csv", "activity_three_subjects.csv"})
+            fs::copy_file(fs::path(KORVEL_EXAMPLES) / name, s_folder / name);
+        // Three and a half days every 10 minutes from 06:00, two columns; the values of a
+        // in a values-only file too.
+        std::ofstream table(s_folder / "even.csv");
+        std::ofstream plain(s_folder / "a.txt");
+        table << "time,a,b\n";
+        for (int i = 0; i < 504; ++i) {
+            const int minutes = 360 + 10 * i;
+            const int day = minutes / 1440; // from 27 February, across the leap day
+            char stamp[64];
+            std::snprintf(stamp, sizeof stamp, "2024-%02d-%02d %02d:%02d:00", day < 3 ? 2 : 3,
+                          day < 3 ? 27 + day : day - 2, minutes / 60 % 24, minutes % 60);
+            char a[32];
+            std::snprintf(a, sizeof a, "%.4f",
+                          10 + 3 * std::cos(2 * M_PI * (minutes / 60.0 - 15) / 24) + 0.01 * (i % 5));
+            table << stamp << "," << a << "," << (i % 97 == 3 ? "NA" : std::to_string(i % 13)) << "\n";
+            plain << a << "\n";
+        }
+        std::ofstream(s_folder / "bad.csv") << "time;v\n10:00;1\n11:00;x\n";
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_folder); }
+
+protected:
+    static test::CliRun run(const std::vector<std::string>& arguments) { return runCli(arguments, s_folder); }
+    static fs::path s_folder;
+};
+
+fs::path CliTable::s_folder;
+
+struct Equivalence
+{
+    const char* name;
+    std::vector<std::string> table; // options besides --table and the file
+    std::vector<std::string> plain; // the same with a values-only file
+    bool sameCosinor; // cycles given: the cosinor uses the values the method uses
+};
+
+void PrintTo(const Equivalence& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliTableEquivalence : public CliTable, public testing::WithParamInterface<Equivalence>
+{
+};
+
+// Report lines after the File: line and the method's csv columns, byte for byte.
+TEST_P(CliTableEquivalence, PhaseSearchAsOnAValuesOnlyFile)
+{
+    const Equivalence& c = GetParam();
+    std::vector<std::string> tableArguments = c.table;
+    tableArguments.insert(tableArguments.end(), {"--table", "--value-column", "a", "even.csv"});
+    std::vector<std::string> plainArguments = c.plain;
+    plainArguments.insert(plainArguments.end(),
+                          {"--cosinor", "--spacing", "10", "--first-point", "6", "a.txt"});
+    const test::CliRun table = run(tableArguments);
+    const test::CliRun plain = run(plainArguments);
+    ASSERT_EQ(table.status, 0) << table.err;
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(table.err, "");
+    // The method's lines: after the File: line, up to the cosinor's block.
+    const auto methodLines = [](const std::string& out) {
+        std::vector<std::string> all = lines(out);
+        const auto cosinor = std::find_if(all.begin(), all.end(), [](const std::string& l) {
+            return l.starts_with("Least-squares cosinor");
+        });
+        return std::vector<std::string>(all.begin() + 1, cosinor);
+    };
+    ASSERT_EQ(lines(table.out).at(0), "File: EVEN.CSV:A");
+    EXPECT_EQ(methodLines(table.out), methodLines(plain.out));
+    EXPECT_NE(table.out.find("Least-squares cosinor (period "), std::string::npos);
+
+    tableArguments.insert(tableArguments.begin(), {"--format", "csv"});
+    plainArguments.insert(plainArguments.begin(), {"--format", "csv"});
+    const auto tableRow = csvFields(lines(run(tableArguments).out).at(1));
+    const auto plainRow = csvFields(lines(run(plainArguments).out).at(1));
+    EXPECT_EQ(tableRow.at(0), "even.csv");
+    // points ... threshold_h, error, and what the method used (period_h ... values_used).
+    for (std::size_t i = 1; i <= 21; ++i)
+        EXPECT_EQ(tableRow.at(i), plainRow.at(i)) << "column " << i;
+    EXPECT_EQ(tableRow.at(22), "a");
+    EXPECT_EQ(plainRow.at(22), "");
+    // The cosinor of the same values at the same times: from running sums here, from the
+    // values there, equal to rounding. Without cycles given it has the whole record.
+    ASSERT_EQ(tableRow.size(), plainRow.size());
+    if (!c.sameCosinor) {
+        EXPECT_EQ(tableRow.at(23), "504");
+        return;
+    }
+    EXPECT_EQ(tableRow.at(23), plainRow.at(23)); // cosinor_n
+    for (std::size_t i = 24; i < tableRow.size(); ++i) {
+        const double a = std::stod(tableRow.at(i));
+        const double b = std::stod(plainRow.at(i));
+        EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::abs(b))) << "column " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, CliTableEquivalence,
+    testing::Values(
+        Equivalence{"EveryWholeCycle", {"--threshold", "50"}, {"--threshold", "50", "--average", "3"}, false},
+        Equivalence{"SkipOne", {"--skip", "1"}, {"--skip", "1", "--average", "2"}, true},
+        Equivalence{"AverageTwo", {"--average", "2"}, {"--average", "2"}, true},
+        Equivalence{"Period12", {"--period", "12"}, {"--period", "12", "--average", "7"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTable, ActivityExampleGivesEverySubjectWithAReasonWhereNeeded)
+{
+    const test::CliRun result
+        = run({"--table", "--decimal-comma", "--svg", "svg", "activity_three_subjects.csv"});
+    EXPECT_EQ(result.status, 0);
+    const auto out = lines(result.out);
+    EXPECT_EQ(std::count(out.begin(), out.end(), "File: ACTIVITY_THREE_SUBJECTS.CSV:SUBJECT A"), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), "Phase search not run: 2 missing values"), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), "Phase search not run: 1 missing value"), 1);
+    EXPECT_EQ(result.err,
+              "activity_three_subjects.csv:Subject B: warning: phase search not run: 2 missing values\n"
+              "activity_three_subjects.csv:Subject C: warning: phase search not run: 1 missing value\n");
+    EXPECT_TRUE(fs::exists(s_folder / "svg" / "activity_three_subjects_Subject_A.svg"));
+}
+
+TEST_F(CliTable, PopulationPoolsTheSeriesOfEveryTable)
+{
+    const test::CliRun report
+        = run({"--table", "--decimal-comma", "--population", "activity_three_subjects.csv"});
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(report.out.find("\nPopulation-mean cosinor (3 series, period 24 h):\n"), std::string::npos)
+        << report.out;
+    // The two series of one table and the one of another.
+    const test::CliRun pooled
+        = run({"--table", "--population", "--format", "csv", "even.csv", "temperature_week.csv"});
+    EXPECT_EQ(pooled.status, 0) << pooled.err;
+    const auto rows = lines(pooled.out);
+    ASSERT_EQ(rows.size(), 5u); // header, a, b, temperature, population
+    const auto population = csvFields(rows.back());
+    EXPECT_EQ(population.at(0), "population");
+    EXPECT_EQ(population.at(1), "3");
+    EXPECT_EQ(population.at(23), "3");
+}
+
+TEST_F(CliTable, TemperatureExampleRunsTheFirstDayWhereTheWeekHasGaps)
+{
+    const test::CliRun week = run({"--table", "temperature_week.csv"});
+    EXPECT_EQ(week.status, 0);
+    EXPECT_NE(week.out.find("Phase search not run: 5 missing values"), std::string::npos) << week.out;
+    const test::CliRun day = run({"--table", "--average", "1", "temperature_week.csv"});
+    EXPECT_EQ(day.status, 0);
+    EXPECT_EQ(day.err, "");
+    EXPECT_NE(day.out.find("Acrophase: 16."), std::string::npos) << day.out;
+}
+
+TEST_F(CliTable, ARefusedTableNamesItsLineAndTheOthersGoOn)
+{
+    const test::CliRun result = run({"--table", "bad.csv", "even.csv"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(lines(result.err).at(0), "bad.csv: line 3: column 'v': 'x' is not a number");
+    EXPECT_NE(result.out.find("File: EVEN.CSV:A"), std::string::npos);
+}
+
+struct UsageCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliTableUsage : public CliTable, public testing::WithParamInterface<UsageCase>
+{
+};
+
+TEST_P(CliTableUsage, IsRefusedOnOneLine)
+{
+    const test::CliRun result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "korvel-cli: " + GetParam().message + "; try 'korvel-cli --help'\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliTableUsage,
+    testing::Values(
+        UsageCase{"OptionWithoutTable", {"--delimiter", ";", "even.csv"}, "--delimiter needs --table"},
+        UsageCase{"FlagWithoutTable", {"--no-header", "even.csv"}, "--no-header needs --table"},
+        UsageCase{"Times",
+                  {"--table", "--times", "even.csv"},
+                  "--times does not apply to --table: the times come from the table"},
+        UsageCase{"Spacing",
+                  {"--table", "--spacing", "10", "even.csv"},
+                  "--spacing does not apply to --table: the spacing comes from the table's times"},
+        UsageCase{"DecimalCommaWithComma",
+                  {"--table", "--delimiter", ",", "--decimal-comma", "even.csv"},
+                  "--decimal-comma needs ';' or tab as the delimiter"},
+        UsageCase{"BadDelimiter",
+                  {"--table", "--delimiter", ":", "even.csv"},
+                  "--delimiter must be ',', ';' or tab, not ':'"},
+        UsageCase{"BadDateOrder",
+                  {"--table", "--date-order", "ymd", "even.csv"},
+                  "--date-order must be dmy or mdy, not 'ymd'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace korvel
