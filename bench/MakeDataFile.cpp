@@ -11,17 +11,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 int main(int argc, char** argv)
 {
     using namespace korvel::bench;
-    const std::string usage
-        = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly PATH | many FOLDER COUNT"
-          " | table PATH MEGABYTES";
+    const std::string usage = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly "
+                              "PATH | many FOLDER COUNT"
+                              " | table PATH MEGABYTES";
     try {
         const std::string kind = argc > 1 ? argv[1] : "";
         WrittenFile written;

@@ -8,9 +8,9 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Cosinor.h"
-#include "data/TableSeries.h"
 #include "BenchData.h"
 #include "data/TableReader.h"
+#include "data/TableSeries.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -26,7 +26,8 @@ namespace {
 void diagnose(std::ostream& err, const FileOutcome& outcome, const std::string& text)
 {
     const std::string& series = outcome.parameters.series;
-    err << BlankLineBreaks(DisplayName(outcome.path) + (series.empty() ? "" : ":" + series) + ": " + text) << '\n';
+    err << BlankLineBreaks(DisplayName(outcome.path) + (series.empty() ? "" : ":" + series) + ": " + text)
+        << '\n';
 }
 
 // Writes the graph under a name no earlier graph of the run has; false on failure.
@@ -128,10 +129,12 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
         options.files.size(), jobs,
         [&](std::size_t index) {
             const std::string& path = options.files[index];
-            return options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
+            return options.tables ? AnalyseTable(options, path)
+                                  : std::vector<FileOutcome>{AnalyseFile(options, path)};
         },
         write, [&] { out.flush(); });
-    if (options.population && writePopulation(options, subjects, seriesCount, report, csv, err) != ExitAnalysed)
+    if (options.population
+        && writePopulation(options, subjects, seriesCount, report, csv, err) != ExitAnalysed)
         status = ExitFileFailed;
     return status;
 }

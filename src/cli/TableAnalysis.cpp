@@ -1,9 +1,9 @@
 #include "cli/TableAnalysis.h"
 
 #include "analysis/Cosinor.h"
-#include "data/TableSeries.h"
 #include "cli/StandardInput.h"
 #include "data/TableReader.h"
+#include "data/TableSeries.h"
 #include "output/GraphPrimitives.h"
 #include "output/SvgFigure.h"
 #include "state/Errors.h"

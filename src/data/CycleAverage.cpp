@@ -59,7 +59,8 @@ ReadingSummary CycleAverage::finish(double cycles, const std::string& fileName, 
 {
     const double amplitudeSd = spread(m_amplitudes, cycles);
     const double meanSd = spread(m_means, cycles);
-    ReadingSummary summary{m_state.ValueSum / cycles, m_amplitudes.sum() / cycles, std::nullopt, std::nullopt};
+    ReadingSummary summary{m_state.ValueSum / cycles, m_amplitudes.sum() / cycles, std::nullopt,
+                           std::nullopt};
     m_state.MeanValue = summary.mean;
     if (cycles > 1) {
         summary.meanInterval = Interval95(summary.mean, meanSd);

@@ -22,10 +22,10 @@
 // cycle being read and the cycle sums (at most MaxPoints + 1 values each): nothing
 // grows with the number of rows.
 
-#include "state/CosinorMoments.h"
 #include "data/CycleAverage.h"
 #include "data/TableReader.h"
 #include "state/AnalysisState.h"
+#include "state/CosinorMoments.h"
 
 #include <memory>
 #include <optional>

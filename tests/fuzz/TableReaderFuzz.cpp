@@ -13,8 +13,8 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Cosinor.h"
-#include "data/TableSeries.h"
 #include "data/TableReader.h"
+#include "data/TableSeries.h"
 #include "FuzzSupport.h"
 #include "state/Errors.h"
 #include "state/TypedNumber.h"
