@@ -507,7 +507,23 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SvgFolderMissing", {"--svg", "no-such-folder", "cosine.txt"}, "no-such-folder"},
         UsageCase{"SvgFolderIsAFile", {"--svg", "cosine.txt", "cosine.txt"}, "--svg"},
         // The first fault decides, as --help would if it came first.
-        UsageCase{"FaultBeforeHelp", {"--bogus", "--help"}, "'--bogus'"}),
+        UsageCase{"FaultBeforeHelp", {"--bogus", "--help"}, "'--bogus'"},
+        UsageCase{"TableOptionWithoutTable", {"--delimiter", ";", "cosine.txt"}, "--delimiter needs --table"},
+        UsageCase{"TableFlagWithoutTable", {"--no-header", "cosine.txt"}, "--no-header needs --table"},
+        UsageCase{
+            "TableWithTimes", {"--table", "--times", "cosine.txt"}, "--times does not apply to --table"},
+        UsageCase{"TableWithSpacing",
+                  {"--table", "--spacing", "10", "cosine.txt"},
+                  "--spacing does not apply to --table"},
+        UsageCase{"DecimalCommaWithComma",
+                  {"--table", "--delimiter", ",", "--decimal-comma", "cosine.txt"},
+                  "--decimal-comma needs ';' or tab as the delimiter"},
+        UsageCase{"BadDelimiter",
+                  {"--table", "--delimiter", ":", "cosine.txt"},
+                  "--delimiter must be ',', ';' or tab, not ':'"},
+        UsageCase{"BadDateOrder",
+                  {"--table", "--date-order", "ymd", "cosine.txt"},
+                  "--date-order must be dmy or mdy, not 'ymd'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // RFC 4180 fields of one row.

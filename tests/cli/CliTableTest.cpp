@@ -213,51 +213,5 @@ TEST_F(CliTable, ARefusedTableNamesItsLineAndTheOthersGoOn)
     EXPECT_NE(result.out.find("File: EVEN.CSV:A"), std::string::npos);
 }
 
-struct UsageCase
-{
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string message;
-};
-
-void PrintTo(const UsageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class CliTableUsage : public CliTable, public testing::WithParamInterface<UsageCase>
-{
-};
-
-TEST_P(CliTableUsage, IsRefusedOnOneLine)
-{
-    const test::CliRun result = run(GetParam().arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "korvel-cli: " + GetParam().message + "; try 'korvel-cli --help'\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CliTableUsage,
-    testing::Values(
-        UsageCase{"OptionWithoutTable", {"--delimiter", ";", "even.csv"}, "--delimiter needs --table"},
-        UsageCase{"FlagWithoutTable", {"--no-header", "even.csv"}, "--no-header needs --table"},
-        UsageCase{"Times",
-                  {"--table", "--times", "even.csv"},
-                  "--times does not apply to --table: the times come from the table"},
-        UsageCase{"Spacing",
-                  {"--table", "--spacing", "10", "even.csv"},
-                  "--spacing does not apply to --table: the spacing comes from the table's times"},
-        UsageCase{"DecimalCommaWithComma",
-                  {"--table", "--delimiter", ",", "--decimal-comma", "even.csv"},
-                  "--decimal-comma needs ';' or tab as the delimiter"},
-        UsageCase{"BadDelimiter",
-                  {"--table", "--delimiter", ":", "even.csv"},
-                  "--delimiter must be ',', ';' or tab, not ':'"},
-        UsageCase{"BadDateOrder",
-                  {"--table", "--date-order", "ymd", "even.csv"},
-                  "--date-order must be dmy or mdy, not 'ymd'"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 } // namespace
 } // namespace korvel
