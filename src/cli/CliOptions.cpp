@@ -1,8 +1,8 @@
 #include "cli/CliOptions.h"
 
-#include "cli/StandardInput.h"
 #include "cli/TableCliOptions.h"
 #include "data/ReadingResult.h"
+#include "output/StandardInput.h"
 #include "state/TextLines.h"
 #include "state/TypedNumber.h"
 
@@ -150,6 +150,7 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
         if (value.empty())
             return "--svg needs a folder";
         options.svgDir = value;
+        options.drawGraph = true;
     }
     return {};
 }

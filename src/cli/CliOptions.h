@@ -7,7 +7,7 @@
 // first of --help (or -h), --version or a faulty argument decides; "--" ends the
 // options, and options may also follow the files. "-" is a file: standard input.
 
-#include "data/TableReader.h"
+#include "analysis/AnalysisOptions.h"
 
 #include <optional>
 #include <string>
@@ -22,28 +22,17 @@ enum class OutputFormat
     Csv
 };
 
-// The defaults are the texts the window's boxes hold when it starts.
-struct CliOptions
+// The analysis options, with what the command line adds: multiCycle is set by --average
+// or --skip, drawGraph by --svg.
+struct CliOptions : AnalysisOptions
 {
-    std::string periodText = "24"; // hours, above 0
-    std::string spacingText = "6"; // minutes, above 0; not used with time marks
-    std::string firstPointText = "0"; // clock time of the first value, hours, 0 to below 24
     bool firstPointGiven = false; // refused with time marks, which are clock times already
-    bool timeMarks = false; // files of time marks and values
-    bool multiCycle = false; // --average or --skip given: several cycles averaged
-    std::string cyclesText = "1"; // cycles to average, at least 1
-    bool cyclesGiven = false; // --average given
-    std::string skipText = "0"; // leading cycles to skip, 0 or more
-    bool thresholdTicked = false;
-    std::string criterionText; // percent of the range, with --threshold
-    bool cosinor = false; // --cosinor: also the least-squares cosinor of each file
     bool population = false; // --population: also the population-mean cosinor (implies cosinor)
     OutputFormat format = OutputFormat::Report;
     std::optional<std::string> svgDir; // an existing folder
     unsigned jobs = 0; // files analysed at once; 0: one per core (JobCount)
     bool spacingGiven = false; // refused with tables, whose times give the spacing
     bool tables = false; // --table: every file is a date-time table
-    TableOptions table; // how the tables are read
     std::string firstTableOption; // the first table option given, for "needs --table"
     std::vector<std::string> files;
 };

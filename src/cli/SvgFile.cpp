@@ -1,6 +1,6 @@
 #include "cli/SvgFile.h"
 
-#include "cli/StandardInput.h"
+#include "output/StandardInput.h"
 
 #include <cctype>
 #include <cerrno>

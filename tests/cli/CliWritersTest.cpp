@@ -1,6 +1,6 @@
-#include "cli/CsvWriter.h"
-#include "cli/FileAnalysis.h"
-#include "cli/ReportWriter.h"
+#include "output/CsvWriter.h"
+#include "output/FileAnalysis.h"
+#include "output/ReportWriter.h"
 #include "cli/SvgFile.h"
 
 #include <filesystem>

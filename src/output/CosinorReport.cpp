@@ -1,4 +1,4 @@
-#include "cli/CosinorReport.h"
+#include "output/CosinorReport.h"
 
 #include "state/NumberFormat.h"
 
@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace korvel::cli {
+namespace korvel {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind)
     return block;
 }
 
-} // namespace korvel::cli
+} // namespace korvel

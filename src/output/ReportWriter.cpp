@@ -1,8 +1,8 @@
-#include "cli/ReportWriter.h"
+#include "output/ReportWriter.h"
 
 #include "state/TextLines.h"
 
-namespace korvel::cli {
+namespace korvel {
 
 void ReportWriter::write(std::string_view report)
 {
@@ -12,4 +12,4 @@ void ReportWriter::write(std::string_view report)
     m_out << ReplaceLineBreaks(report, "\n") << '\n';
 }
 
-} // namespace korvel::cli
+} // namespace korvel

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvel::cli {
+namespace korvel {
 
 inline bool IsStandardInput(std::string_view path)
 {
@@ -24,4 +24,4 @@ inline std::string DisplayName(const std::string& path)
     return IsStandardInput(path) ? "(standard input)" : path;
 }
 
-} // namespace korvel::cli
+} // namespace korvel

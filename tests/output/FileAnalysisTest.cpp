@@ -1,4 +1,4 @@
-#include "cli/FileAnalysis.h"
+#include "output/FileAnalysis.h"
 
 #include "analysis/Cosinor.h"
 #include "data/FieldReader.h"
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace korvel::cli {
+namespace korvel {
 namespace {
 
 std::string fixture(const std::string& name)
@@ -15,17 +15,17 @@ std::string fixture(const std::string& name)
     return std::string(KORVEL_TEST_DATA) + "/cli/" + name;
 }
 
-CliOptions hourly()
+AnalysisOptions hourly()
 {
-    CliOptions options;
+    AnalysisOptions options;
     options.spacingText = "60";
     return options;
 }
 
 TEST(AnalyseFile, KeepsTheFiguresOfTheReadingAndTheRun)
 {
-    CliOptions options = hourly();
-    options.svgDir = "anywhere";
+    AnalysisOptions options = hourly();
+    options.drawGraph = true;
     const FileOutcome outcome = AnalyseFile(options, fixture("cosine.txt"));
     ASSERT_FALSE(outcome.error) << *outcome.error;
     ASSERT_TRUE(outcome.analysis);
@@ -52,7 +52,7 @@ TEST(AnalyseFile, NamesTheFileOnceInADataError)
 
 TEST(AnalyseFile, RefusedReadingGivesTheMessageOnOneLine)
 {
-    CliOptions options = hourly();
+    AnalysisOptions options = hourly();
     options.timeMarks = true;
     const FileOutcome outcome = AnalyseFile(options, fixture("two_wraps.txt"));
     ASSERT_TRUE(outcome.error);
@@ -63,7 +63,7 @@ TEST(AnalyseFile, RefusedReadingGivesTheMessageOnOneLine)
 
 TEST(AnalyseFile, AnalysisErrorIsItsReason)
 {
-    CliOptions options = hourly();
+    AnalysisOptions options = hourly();
     options.timeMarks = true;
     options.periodText = "1000000"; // a cycle of a million hourly samples
     const FileOutcome outcome = AnalyseFile(options, fixture("timed.txt"));
@@ -85,7 +85,7 @@ std::vector<double> fileValues(const std::string& path)
 // record: values 25 to 72 of cycles.txt at 5 + 24 h ... 5 + 71 h.
 TEST(AnalyseFile, CosinorOfAveragedCyclesUsesTheirPlaceInTheRecord)
 {
-    CliOptions options = hourly();
+    AnalysisOptions options = hourly();
     options.cosinor = true;
     options.multiCycle = true;
     options.cyclesText = "2";
@@ -113,7 +113,7 @@ TEST(AnalyseFile, CosinorOfAveragedCyclesUsesTheirPlaceInTheRecord)
 // peak at 14 h is found as it is.
 TEST(AnalyseFile, CosinorOfTimeMarksAcrossMidnight)
 {
-    CliOptions options = hourly();
+    AnalysisOptions options = hourly();
     options.cosinor = true;
     options.timeMarks = true;
     options.firstPointText = "3"; // not used with time marks
@@ -126,4 +126,4 @@ TEST(AnalyseFile, CosinorOfTimeMarksAcrossMidnight)
 }
 
 } // namespace
-} // namespace korvel::cli
+} // namespace korvel

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvel::cli {
+namespace korvel {
 
 class ReportWriter
 {
@@ -25,4 +25,4 @@ private:
     bool m_first = true;
 };
 
-} // namespace korvel::cli
+} // namespace korvel

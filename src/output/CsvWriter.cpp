@@ -1,10 +1,10 @@
-#include "cli/CsvWriter.h"
+#include "output/CsvWriter.h"
 
 #include "state/NumberFormat.h"
 
 #include <vector>
 
-namespace korvel::cli {
+namespace korvel {
 
 namespace {
 
@@ -184,4 +184,4 @@ void CsvWriter::writePopulation(const CosinorFit& population)
     m_out << CsvPopulationRow(population, m_columns) << '\n';
 }
 
-} // namespace korvel::cli
+} // namespace korvel

@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace korvel::cli {
+namespace korvel {
 
 enum class CosinorKind
 {
@@ -24,4 +24,4 @@ enum class CosinorKind
 
 std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind);
 
-} // namespace korvel::cli
+} // namespace korvel

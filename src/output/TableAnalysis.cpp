@@ -1,23 +1,23 @@
-#include "cli/TableAnalysis.h"
+#include "output/TableAnalysis.h"
 
 #include "analysis/Cosinor.h"
-#include "cli/StandardInput.h"
 #include "data/TableReader.h"
 #include "data/TableSeries.h"
 #include "output/GraphPrimitives.h"
+#include "output/StandardInput.h"
 #include "output/SvgFigure.h"
 #include "state/Errors.h"
 #include "state/TypedNumber.h"
 
 #include <exception>
 
-namespace korvel::cli {
+namespace korvel {
 
 namespace {
 
 constexpr const char* NotRunLead = "Phase search not run: ";
 
-TableSeriesPlan planOf(const CliOptions& options)
+TableSeriesPlan planOf(const AnalysisOptions& options)
 {
     TableSeriesPlan plan;
     plan.periodText = options.periodText;
@@ -29,7 +29,7 @@ TableSeriesPlan planOf(const CliOptions& options)
 
 // The method's figures of a series it ran on, as for a values-only file; what the
 // cosinor used otherwise (the period and the series).
-void runMethod(const CliOptions& options, TableMethodInput& method, FileOutcome& outcome)
+void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOutcome& outcome)
 {
     const AnalysisInputs inputs{options.periodText, method.spacingText, method.firstPointText,
                                 options.thresholdTicked, options.criterionText};
@@ -41,7 +41,7 @@ void runMethod(const CliOptions& options, TableMethodInput& method, FileOutcome&
         used.cycles = ParseTypedNumber(method.cyclesText);
         used.skip = ParseTypedNumber(method.skipText);
         used.valuesUsed = method.valuesUsed;
-        if (options.svgDir) {
+        if (options.drawGraph) {
             FigureInput figure{BaseName(outcome.path) + ":" + used.series,
                                DrawGraph(*method.state, result.fit),
                                ScaleOf(*method.state, result.fit),
@@ -58,7 +58,7 @@ void runMethod(const CliOptions& options, TableMethodInput& method, FileOutcome&
     }
 }
 
-FileOutcome seriesOutcome(const CliOptions& options, const std::string& path, TableSeries& series)
+FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& path, TableSeries& series)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -88,7 +88,7 @@ std::string NotRunReport(const std::string& seriesName, const std::string& reaso
     return fileLine + NotRunLead + reason;
 }
 
-std::vector<FileOutcome> AnalyseTable(const CliOptions& options, const std::string& path)
+std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std::string& path)
 {
     try {
         TableSeriesCollector collector(planOf(options));
@@ -113,4 +113,4 @@ std::vector<FileOutcome> AnalyseTable(const CliOptions& options, const std::stri
     }
 }
 
-} // namespace korvel::cli
+} // namespace korvel

@@ -2,16 +2,16 @@
 // Runs one data file through the reader and the analysis, as the window does for a
 // file chosen on its pages, and keeps what the outputs need.
 
+#include "analysis/AnalysisOptions.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/CosinorFit.h"
-#include "cli/CliOptions.h"
 #include "state/AnalysisState.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace korvel::cli {
+namespace korvel {
 
 // What an analysis actually used, so that a row of results can be reproduced.
 struct AnalysisParameters
@@ -46,9 +46,9 @@ struct FileOutcome
 
 // Reads and analyses one file with a fresh analysis state. Never throws for a faulty
 // file: every failure becomes the outcome's error.
-FileOutcome AnalyseFile(const CliOptions& options, const std::string& path);
+FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path);
 
 // The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);
 
-} // namespace korvel::cli
+} // namespace korvel

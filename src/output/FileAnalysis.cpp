@@ -1,10 +1,10 @@
-#include "cli/FileAnalysis.h"
+#include "output/FileAnalysis.h"
 
 #include "analysis/Cosinor.h"
-#include "cli/StandardInput.h"
 #include "data/MultiCycleReader.h"
 #include "data/SingleCycleReader.h"
 #include "output/GraphPrimitives.h"
+#include "output/StandardInput.h"
 #include "output/SvgFigure.h"
 #include "state/Errors.h"
 #include "state/TextLines.h"
@@ -16,11 +16,11 @@
 #include <memory>
 #include <vector>
 
-namespace korvel::cli {
+namespace korvel {
 
 namespace {
 
-ReadingResult read(AnalysisState& state, const CliOptions& options, const std::string& fileName)
+ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName)
 {
     // The rest of the file is counted, so that what was left out can be told.
     if (options.multiCycle)
@@ -37,7 +37,7 @@ std::string counted(long count, const char* one, const char* many)
 }
 
 // What the reading passed over without a word, as notices.
-std::vector<std::string> leftOut(const ReadingResult& reading, const CliOptions& options)
+std::vector<std::string> leftOut(const ReadingResult& reading, const AnalysisOptions& options)
 {
     std::vector<std::string> notices;
     // Too many points for one cycle is itself the refusal, not a notice.
@@ -63,7 +63,7 @@ std::vector<std::string> leftOut(const ReadingResult& reading, const CliOptions&
     return notices;
 }
 
-AnalysisParameters parametersUsed(const CliOptions& options, const AnalysisState& state)
+AnalysisParameters parametersUsed(const AnalysisOptions& options, const AnalysisState& state)
 {
     AnalysisParameters used;
     used.periodHours = ParseTypedNumber(options.periodText);
@@ -126,7 +126,7 @@ std::string BaseName(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
+FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -153,7 +153,7 @@ FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
             outcome.cosinor = fitCosinor(*reading.used, outcome.parameters);
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
-        if (options.svgDir) {
+        if (options.drawGraph) {
             FigureInput figure{
                 BaseName(path), DrawGraph(*state, result.fit), ScaleOf(*state, result.fit), {}};
             if (outcome.cosinor && outcome.cosinor->determined())
@@ -170,4 +170,4 @@ FileOutcome AnalyseFile(const CliOptions& options, const std::string& path)
     return outcome;
 }
 
-} // namespace korvel::cli
+} // namespace korvel

@@ -10,13 +10,13 @@
 // the cosinor is undetermined, the p-value as a number).
 
 #include "analysis/CosinorFit.h"
-#include "cli/FileAnalysis.h"
+#include "output/FileAnalysis.h"
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
-namespace korvel::cli {
+namespace korvel {
 
 struct CsvColumns
 {
@@ -52,4 +52,4 @@ private:
     CsvColumns m_columns;
 };
 
-} // namespace korvel::cli
+} // namespace korvel
