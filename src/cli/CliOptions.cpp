@@ -18,33 +18,18 @@ namespace {
 
 constexpr std::string_view Program = "korvel-cli";
 
-enum class Range
-{
-    AboveZero,
-    AtLeastOne,
-    NotNegative,
-    ClockTime, // 0 up to, not including, 24
-    Any
-};
-
-struct ValueOption
-{
-    std::string_view name;
-    Range range;
-    std::string CliOptions::*text;
-};
-
 // More threads than this only cost memory.
 constexpr unsigned MaxJobs = 1024;
 
-constexpr ValueOption NumberOptions[] = {
-    {"--period", Range::AboveZero, &CliOptions::periodText},
-    {"--spacing", Range::AboveZero, &CliOptions::spacingText},
-    {"--first-point", Range::ClockTime, &CliOptions::firstPointText},
-    {"--average", Range::AtLeastOne, &CliOptions::cyclesText},
-    {"--skip", Range::NotNegative, &CliOptions::skipText},
-    {"--threshold", Range::Any, &CliOptions::criterionText},
-};
+// The command-line name of a numeric option: first_point is --first-point.
+std::string cliName(std::string_view name)
+{
+    std::string text = "--" + std::string(name);
+    for (char& c : text)
+        if (c == '_')
+            c = '-';
+    return text;
+}
 
 std::string inQuotes(std::string_view text)
 {
@@ -63,41 +48,24 @@ ParsedCommandLine refuse(const std::string& fault)
 }
 
 // Empty when the value is acceptable, else the fault.
-std::string checkNumber(const ValueOption& option, const std::string& value)
+std::string checkNumber(const NumericOption& option, const std::string& value)
 {
-    const std::string name(option.name);
+    const std::string name = cliName(option.name);
     if (!IsPlainDecimal(value))
         return name + ": " + inQuotes(value) + " is not a plain decimal number";
     const double number = ParseTypedNumber(value);
     if (!std::isfinite(number))
         return name + ": " + inQuotes(value) + " is too large";
-    switch (option.range) {
-    case Range::AboveZero:
-        if (!(number > 0))
-            return name + " must be above 0, not " + inQuotes(value);
-        break;
-    case Range::AtLeastOne:
-        if (!(number >= 1))
-            return name + " must be 1 or more, not " + inQuotes(value);
-        break;
-    case Range::NotNegative:
-        if (!(number >= 0))
-            return name + " must be 0 or more, not " + inQuotes(value);
-        break;
-    case Range::ClockTime:
-        if (!(number >= 0 && number < 24))
-            return name + " must be a clock time from 0 to below 24, not " + inQuotes(value);
-        break;
-    case Range::Any:
-        break;
-    }
+    const std::string fault = RangeFault(option.range, number);
+    if (!fault.empty())
+        return name + " " + fault + ", not " + inQuotes(value);
     return {};
 }
 
-const ValueOption* findNumberOption(std::string_view name)
+const NumericOption* findNumberOption(std::string_view name)
 {
-    for (const ValueOption& option : NumberOptions)
-        if (option.name == name)
+    for (const NumericOption& option : NumericOptions())
+        if (cliName(option.name) == name)
             return &option;
     return nullptr;
 }
@@ -117,19 +85,15 @@ bool isFlag(std::string_view name)
 // Stores one option with its value; returns the fault, empty when accepted.
 std::string apply(CliOptions& options, std::string_view name, const std::string& value)
 {
-    if (const ValueOption* option = findNumberOption(name)) {
+    if (const NumericOption* option = findNumberOption(name)) {
         std::string fault = checkNumber(*option, value);
         if (!fault.empty())
             return fault;
-        options.*(option->text) = value;
-        if (name == "--average" || name == "--skip")
-            options.multiCycle = true;
-        if (name == "--threshold")
-            options.thresholdTicked = true;
+        SetOptionText(options, *option, value);
         if (name == "--first-point")
             options.firstPointGiven = true;
         options.spacingGiven = options.spacingGiven || name == "--spacing";
-        options.cyclesGiven = options.cyclesGiven || name == "--average";
+
     } else if (name == "--format") {
         if (value == "report")
             options.format = OutputFormat::Report;
@@ -158,10 +122,10 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
 // The checks that need every option: made after the whole command line was read.
 std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
 {
-    if (options.timeMarks && options.multiCycle) {
+    if (const auto fault = CombinationFault(options)) {
         ParsedCommandLine parsed;
         parsed.action = CliAction::Refuse;
-        parsed.message = std::string(Program) + ": " + ReaderMessages::severalCyclesOfTimeMarks().text;
+        parsed.message = std::string(Program) + ": " + *fault;
         return parsed;
     }
     if (const std::string fault = CheckTableOptions(options); !fault.empty())

@@ -7,7 +7,7 @@
 // first of --help (or -h), --version or a faulty argument decides; "--" ends the
 // options, and options may also follow the files. "-" is a file: standard input.
 
-#include "analysis/AnalysisOptions.h"
+#include "output/AnalysisOptions.h"
 
 #include <optional>
 #include <string>

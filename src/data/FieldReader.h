@@ -26,6 +26,8 @@
 // field", "not a number", "out of range" and "more than 128 characters"; of the last
 // field read for "missing" and "cannot read"; none for "cannot open".
 
+#include "data/FieldSource.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -33,7 +35,7 @@
 
 namespace korvel {
 
-class FieldReader
+class FieldReader final : public FieldSource
 {
 public:
     static constexpr std::size_t BlockSize = 256 * 1024;
@@ -42,43 +44,43 @@ public:
 
     // Opens path for reading; throws DataError when it cannot be opened or is a folder.
     explicit FieldReader(const std::string& path);
-    ~FieldReader();
+    ~FieldReader() override;
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 
     // True when no further field follows (only blanks and line breaks remain).
     // Throws DataError on an empty field after a trailing comma.
-    bool AtEnd();
+    bool AtEnd() override;
 
     // Reads the next field. Throws DataError when the file has ended (what names
     // what was expected, e.g. "value") or the field is not a number.
-    double ReadField(const char* what = "value");
+    double ReadField(const char* what = "value") override;
 
     // Reads up to count further fields into out, exactly as that many calls of AtEnd and
     // ReadField would, and returns how many it read: fewer only at the end of the file.
     // Throws DataError as ReadField does (the fields before the bad one are in out, but
     // the count is lost with the exception).
-    std::size_t ReadFields(double* out, std::size_t count);
+    std::size_t ReadFields(double* out, std::size_t count) override;
 
     // Line of the last field read (1-based), its position among all fields and its
     // position on its line; all 0 before the first field.
-    long line() const { return m_fieldLine; }
-    long fieldNumber() const { return m_fieldCount; }
-    long fieldOnLine() const { return m_fieldLinePosition; }
+    long line() const override { return m_fieldLine; }
+    long fieldNumber() const override { return m_fieldCount; }
+    long fieldOnLine() const override { return m_fieldLinePosition; }
     const std::string& path() const { return m_path; }
 
     // Moves to the end of the file, counting the fields passed without reading them as
     // numbers (so a field that is not one counts too, and commas are not checked).
     // Afterwards the reader is at its end; line() and fieldNumber() stay those of the
     // last field read. Throws DataError only when reading the file fails.
-    long SkipRemainingFields();
+    long SkipRemainingFields() override;
 
     // True when some line held fields and every line that did, up to where reading
     // stands, held exactly two: a file of pairs. Meaningful once the file was read or
     // skipped to its end.
-    bool EveryLineHoldsTwoFields() const;
+    bool EveryLineHoldsTwoFields() const override;
 
-    void close();
+    void close() override;
 
 private:
     // Reads the next block; false when the file has no more bytes.

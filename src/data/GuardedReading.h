@@ -3,21 +3,24 @@
 // failure it does not handle itself (a data error, an index beyond the arrays, a zero
 // divisor) becomes FatalDataError with the place in the file where reading stood.
 
-#include "data/FieldReader.h"
+#include "data/FieldSource.h"
 #include "data/ReadingResult.h"
 #include "state/Errors.h"
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace korvel {
 
-// read(file, result) returns the outcome; it opens `file` itself.
+// read(file, result) returns the outcome; it opens `file` itself. path names the
+// source in a reason (empty for numbers held in memory).
 template <class Read>
 ReadingResult GuardedReading(const std::string& path, Read read)
 {
     ReadingResult result;
-    std::optional<FieldReader> file;
+    std::unique_ptr<FieldSource> file;
     auto failure = [&](const std::string& reason) {
         return file ? DataError(reason, path, file->line(), file->fieldNumber(), file->fieldOnLine())
                     : DataError(reason, path);

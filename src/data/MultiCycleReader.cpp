@@ -8,7 +8,7 @@
 #include "state/TypedNumber.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 
 namespace korvel {
@@ -23,7 +23,7 @@ std::size_t chunkFor(long remaining)
     return std::min(ReadChunk, static_cast<std::size_t>(remaining));
 }
 
-ReadOutcome shortfall(AnalysisState& state, FieldReader& file, ReadingResult& result)
+ReadOutcome shortfall(AnalysisState& state, FieldSource& file, ReadingResult& result)
 {
     result.messages.push_back(ReaderMessages::cyclesShortfall());
     result.twoFieldsOnEveryLine = file.EveryLineHoldsTwoFields(); // the file is at its end
@@ -34,8 +34,8 @@ ReadOutcome shortfall(AnalysisState& state, FieldReader& file, ReadingResult& re
 
 // One run up to its outcome; failures that end in FatalDataError leave by an exception.
 // The file is read once, cycle by cycle, into the cycle average.
-ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::optional<FieldReader>& file,
-                       ReadingResult& result)
+ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const FieldOpener& open,
+                       std::unique_ptr<FieldSource>& file, ReadingResult& result)
 {
     const double cycles = ParseTypedNumber(input.cyclesText);
     const double skipped = ParseTypedNumber(input.skipText);
@@ -49,7 +49,7 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
         return ReadOutcome::TooManyPoints;
     }
     CycleAverage average(state);
-    file.emplace(state.DataFilePath);
+    file = open();
     const long length = SeriesLength(state.PointCount);
     // Refused before skipping: empty cycles would let a large K loop without reading.
     if (length == 0)
@@ -101,8 +101,14 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, std::
 
 ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input)
 {
-    return GuardedReading(state.DataFilePath, [&](std::optional<FieldReader>& file, ReadingResult& result) {
-        return readCycles(state, input, file, result);
+    return MultiCycleReader(state, input,
+                            [&state] { return std::make_unique<FieldReader>(state.DataFilePath); });
+}
+
+ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input, const FieldOpener& open)
+{
+    return GuardedReading(state.DataFilePath, [&](std::unique_ptr<FieldSource>& file, ReadingResult& result) {
+        return readCycles(state, input, open, file, result);
     });
 }
 

@@ -23,6 +23,7 @@
 // When the file was read to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine
 // tells whether every line held two fields. Page changes are the window's.
 
+#include "data/FieldSource.h"
 #include "data/ReadingResult.h"
 #include "state/AnalysisState.h"
 
@@ -43,6 +44,10 @@ struct MultiCycleInput
     bool keepUsedValues = false; // also hand back the raw values of the averaged cycles
 };
 
+// Reads state.DataFilePath.
 ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input);
+// The same reading of the fields that open gives; state.DataFilePath only names them
+// in a reason.
+ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input, const FieldOpener& open);
 
 } // namespace korvel

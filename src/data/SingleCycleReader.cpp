@@ -6,7 +6,7 @@
 #include "state/TypedNumber.h"
 
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -27,8 +27,8 @@ constexpr double ClockHours = 24;
 
 // One run up to its outcome. Every failure that ends in FatalDataError leaves by an
 // exception; file belongs to the caller so that it can tell where reading stood.
-ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::optional<FieldReader>& file,
-                      ReadingResult& result)
+ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, const FieldOpener& open,
+                      std::unique_ptr<FieldSource>& file, ReadingResult& result)
 {
     const bool timeMarks = state.HasTimeMarks;
     double target = MaxPoints;
@@ -42,7 +42,7 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
     state.ResetExtremes();
     state.ValueSum = 0;
 
-    file.emplace(state.DataFilePath);
+    file = open();
     long count = 0;
     double previousMark = 0;
     bool wrapped = false;
@@ -122,8 +122,14 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, std::
 
 ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input)
 {
-    return GuardedReading(state.DataFilePath, [&](std::optional<FieldReader>& file, ReadingResult& result) {
-        return readCycle(state, input, file, result);
+    return SingleCycleReader(state, input,
+                             [&state] { return std::make_unique<FieldReader>(state.DataFilePath); });
+}
+
+ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input, const FieldOpener& open)
+{
+    return GuardedReading(state.DataFilePath, [&](std::unique_ptr<FieldSource>& file, ReadingResult& result) {
+        return readCycle(state, input, open, file, result);
     });
 }
 

@@ -20,6 +20,7 @@
 // to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine tells whether every line
 // held two fields, as a file of time marks and values does.
 
+#include "data/FieldSource.h"
 #include "data/ReadingResult.h"
 #include "state/AnalysisState.h"
 
@@ -41,6 +42,9 @@ struct SingleCycleInput
 
 // Reads state.DataFilePath; uses state.HasTimeMarks and state.DataSource.
 ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input);
+// The same reading of the fields that open gives (e.g. HeldFields); state.DataFilePath
+// only names them in a reason.
+ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input, const FieldOpener& open);
 
 // Data points in one cycle: P / (S / 60) from the period (hours) and spacing (minutes)
 // box texts, S / 60 computed first, unrounded; may be fractional, negative or

@@ -2,35 +2,124 @@
 
 #include "state/NumberFormat.h"
 
-#include <vector>
-
 namespace korvel {
 
 namespace {
 
-constexpr std::string_view MethodColumns
-    = "file,points,mean,mean_ci_low,mean_ci_high,amplitude,amplitude_ci_low,amplitude_ci_high,"
-      "acrophase_h,acrophase_ci_low_h,acrophase_ci_high_h,fit_index,p_class,significant,threshold_h,"
-      "error";
-constexpr std::string_view ParameterColumns
-    = "period_h,spacing_min,first_point_h,cycles,skip,values_used,series";
-constexpr std::string_view CosinorColumns
-    = "cosinor_n,cosinor_mesor,cosinor_mesor_ci_low,cosinor_mesor_ci_high,cosinor_amplitude,"
-      "cosinor_amplitude_ci_low,cosinor_amplitude_ci_high,cosinor_acrophase_h,cosinor_acrophase_deg,"
-      "cosinor_acrophase_ci_low_h,cosinor_acrophase_ci_high_h,cosinor_f,cosinor_df_residual,cosinor_p,"
-      "cosinor_percent_rhythm,cosinor_residual_sd";
-constexpr std::size_t MethodCount = 16;
-constexpr std::size_t ParameterCount = 7;
-constexpr std::size_t CosinorCount = 16;
+using Kind = ResultCell::Kind;
+using Cells = std::vector<ResultCell>;
 
-using Fields = std::vector<std::string>;
-
-std::string number(double value)
+enum MethodColumn : std::size_t
 {
-    return RoundTripText(value);
+    File,
+    Points,
+    Mean,
+    MeanCiLow,
+    MeanCiHigh,
+    Amplitude,
+    AmplitudeCiLow,
+    AmplitudeCiHigh,
+    AcrophaseH,
+    AcrophaseCiLowH,
+    AcrophaseCiHighH,
+    FitIndex,
+    PClass,
+    Significant,
+    ThresholdH,
+    Error,
+    MethodCount
+};
+
+const ResultColumn MethodColumns[] = {
+    {"file", Kind::Text},
+    {"points", Kind::Number},
+    {"mean", Kind::Number},
+    {"mean_ci_low", Kind::Number},
+    {"mean_ci_high", Kind::Number},
+    {"amplitude", Kind::Number},
+    {"amplitude_ci_low", Kind::Number},
+    {"amplitude_ci_high", Kind::Number},
+    {"acrophase_h", Kind::Number},
+    {"acrophase_ci_low_h", Kind::Number},
+    {"acrophase_ci_high_h", Kind::Number},
+    {"fit_index", Kind::Number},
+    {"p_class", Kind::Text},
+    {"significant", Kind::Flag},
+    {"threshold_h", Kind::Number},
+    {"error", Kind::Text},
+};
+
+const ResultColumn ParameterColumns[] = {
+    {"period_h", Kind::Number}, {"spacing_min", Kind::Number}, {"first_point_h", Kind::Number},
+    {"cycles", Kind::Number},   {"skip", Kind::Number},        {"values_used", Kind::Number},
+    {"series", Kind::Text},
+};
+constexpr std::size_t ParameterCount = std::size(ParameterColumns);
+
+const ResultColumn CosinorColumnList[] = {
+    {"cosinor_n", Kind::Number},
+    {"cosinor_mesor", Kind::Number},
+    {"cosinor_mesor_ci_low", Kind::Number},
+    {"cosinor_mesor_ci_high", Kind::Number},
+    {"cosinor_amplitude", Kind::Number},
+    {"cosinor_amplitude_ci_low", Kind::Number},
+    {"cosinor_amplitude_ci_high", Kind::Number},
+    {"cosinor_acrophase_h", Kind::Number},
+    {"cosinor_acrophase_deg", Kind::Number},
+    {"cosinor_acrophase_ci_low_h", Kind::Number},
+    {"cosinor_acrophase_ci_high_h", Kind::Number},
+    {"cosinor_f", Kind::Number},
+    {"cosinor_df_residual", Kind::Number},
+    {"cosinor_p", Kind::Number},
+    {"cosinor_percent_rhythm", Kind::Number},
+    {"cosinor_residual_sd", Kind::Number},
+};
+constexpr std::size_t CosinorCount = std::size(CosinorColumnList);
+
+ResultCell number(double value)
+{
+    ResultCell cell;
+    cell.kind = Kind::Number;
+    cell.number = value;
+    return cell;
 }
 
-void setInterval(Fields& row, std::size_t low, const std::optional<std::pair<double, double>>& interval)
+ResultCell text(std::string value)
+{
+    ResultCell cell;
+    if (value.empty())
+        return cell;
+    cell.kind = Kind::Text;
+    cell.text = std::move(value);
+    return cell;
+}
+
+ResultCell flag(bool value)
+{
+    ResultCell cell;
+    cell.kind = Kind::Flag;
+    cell.flag = value;
+    return cell;
+}
+
+ResultCell missing()
+{
+    ResultCell cell;
+    cell.kind = Kind::Missing;
+    return cell;
+}
+
+ResultCell optionalNumber(const std::optional<double>& value)
+{
+    return value ? number(*value) : missing();
+}
+
+Cells emptyRow(const CsvColumns& columns)
+{
+    return Cells(MethodCount + ParameterCount + (columns.cosinor ? CosinorCount : 0));
+}
+
+void setInterval(Cells& row, std::size_t low, const std::optional<std::pair<double, double>>& interval)
 {
     if (!interval)
         return;
@@ -38,46 +127,24 @@ void setInterval(Fields& row, std::size_t low, const std::optional<std::pair<dou
     row[low + 1] = number(interval->second);
 }
 
-std::string join(const Fields& fields)
+void setParameters(Cells& row, const AnalysisParameters& used)
 {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        line += CsvField(fields[i]);
-    }
-    return line;
-}
-
-Fields emptyRow(const CsvColumns& columns)
-{
-    return Fields(MethodCount + ParameterCount + (columns.cosinor ? CosinorCount : 0));
-}
-
-void setParameters(Fields& row, const AnalysisParameters& used)
-{
-    std::size_t at = MethodCount;
+    const std::size_t at = MethodCount;
     row[at] = number(used.periodHours);
     row[at + 1] = number(used.spacingMinutes);
     if (used.firstPointHours)
         row[at + 2] = number(*used.firstPointHours);
     row[at + 3] = number(used.cycles);
     row[at + 4] = number(used.skip);
-    row[at + 5] = std::to_string(used.valuesUsed);
-    row[at + 6] = used.series;
+    row[at + 5] = number(static_cast<double>(used.valuesUsed));
+    row[at + 6] = text(used.series);
 }
 
-std::string optionalNumber(const std::optional<double>& value)
+void setCosinor(Cells& row, std::size_t at, const CosinorFit& fit)
 {
-    return value ? number(*value) : "NA";
-}
-
-void setCosinor(Fields& row, const CosinorFit& fit)
-{
-    std::size_t at = MethodCount + ParameterCount;
-    row[at] = std::to_string(fit.n);
-    const auto put = [&](std::size_t column, const std::string& text) {
-        row[at + column] = fit.determined() ? text : "NA";
+    row[at] = number(static_cast<double>(fit.n));
+    const auto put = [&](std::size_t column, const ResultCell& cell) {
+        row[at + column] = fit.determined() ? cell : missing();
     };
     put(1, number(fit.coefficients.mesor));
     put(2, number(fit.mesorInterval.first));
@@ -87,8 +154,8 @@ void setCosinor(Fields& row, const CosinorFit& fit)
     put(6, number(fit.amplitudeInterval.second));
     put(7, number(fit.acrophaseHours));
     put(8, number(fit.acrophaseDegrees));
-    put(9, fit.acrophaseInterval ? number(fit.acrophaseInterval->first) : "NA");
-    put(10, fit.acrophaseInterval ? number(fit.acrophaseInterval->second) : "NA");
+    put(9, fit.acrophaseInterval ? number(fit.acrophaseInterval->first) : missing());
+    put(10, fit.acrophaseInterval ? number(fit.acrophaseInterval->second) : missing());
     put(11, number(fit.f));
     put(12, number(fit.dfResidual));
     put(13, number(fit.p));
@@ -96,14 +163,111 @@ void setCosinor(Fields& row, const CosinorFit& fit)
     put(15, optionalNumber(fit.residualSd));
 }
 
+template <class Items, class Text>
+std::string join(const Items& items, Text textOf)
+{
+    std::string line;
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first)
+            line += ',';
+        first = false;
+        line += CsvField(textOf(item));
+    }
+    return line;
+}
+
 } // namespace
+
+std::vector<ResultColumn> ResultColumns(const CsvColumns& columns)
+{
+    std::vector<ResultColumn> all(std::begin(MethodColumns), std::end(MethodColumns));
+    all.insert(all.end(), std::begin(ParameterColumns), std::end(ParameterColumns));
+    if (columns.cosinor)
+        all.insert(all.end(), std::begin(CosinorColumnList), std::end(CosinorColumnList));
+    return all;
+}
+
+std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns& columns)
+{
+    Cells row = emptyRow(columns);
+    row[File] = text(outcome.path);
+    if (outcome.methodNotRun && !outcome.error) {
+        // A table's series without the phase search: its columns stay empty, the cosinor's
+        // are filled.
+        row[MethodCount] = number(outcome.parameters.periodHours);
+        row[MethodCount + 6] = text(outcome.parameters.series);
+        if (columns.cosinor && outcome.cosinor)
+            setCosinor(row, MethodCount + ParameterCount, *outcome.cosinor);
+        return row;
+    }
+    if (outcome.error || !outcome.analysis) {
+        row[Error] = text(outcome.error.value_or("not analysed"));
+        return row;
+    }
+    const AnalysisResult& result = *outcome.analysis;
+    row[Points] = number(outcome.points);
+    row[Mean] = number(outcome.summary.mean);
+    setInterval(row, MeanCiLow, outcome.summary.meanInterval);
+    row[Amplitude] = number(outcome.summary.amplitude);
+    setInterval(row, AmplitudeCiLow, outcome.summary.amplitudeInterval);
+    row[AcrophaseH] = number(result.fit.AcrophaseClock);
+    row[AcrophaseCiLowH] = number(result.fit.CiLow);
+    row[AcrophaseCiHighH] = number(result.fit.CiHigh);
+    row[FitIndex] = number(result.fit.FitIndex);
+    row[PClass] = text(result.grade.ClassText);
+    row[Significant] = flag(result.grade.Significant);
+    if (columns.thresholdTicked)
+        row[ThresholdH] = result.threshold.Found ? number(result.threshold.ClockTime) : missing();
+    setParameters(row, outcome.parameters);
+    if (columns.cosinor && outcome.cosinor)
+        setCosinor(row, MethodCount + ParameterCount, *outcome.cosinor);
+    return row;
+}
+
+std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns)
+{
+    Cells row = emptyRow(columns);
+    row[File] = text("population");
+    row[Points] = number(static_cast<double>(population.n));
+    row[MethodCount] = number(population.periodHours);
+    if (columns.cosinor)
+        setCosinor(row, MethodCount + ParameterCount, population);
+    return row;
+}
+
+std::vector<ResultColumn> CosinorColumns()
+{
+    return {std::begin(CosinorColumnList), std::end(CosinorColumnList)};
+}
+
+std::vector<ResultCell> CosinorCells(const CosinorFit& fit)
+{
+    Cells cells(CosinorCount);
+    setCosinor(cells, 0, fit);
+    return cells;
+}
+
+std::string CellText(const ResultCell& cell)
+{
+    switch (cell.kind) {
+    case Kind::Empty:
+        return {};
+    case Kind::Number:
+        return RoundTripText(cell.number);
+    case Kind::Text:
+        return cell.text;
+    case Kind::Flag:
+        return cell.flag ? "TRUE" : "FALSE";
+    case Kind::Missing:
+        return "NA";
+    }
+    return {};
+}
 
 std::string CsvHeader(const CsvColumns& columns)
 {
-    std::string header = std::string(MethodColumns) + "," + std::string(ParameterColumns);
-    if (columns.cosinor)
-        header += "," + std::string(CosinorColumns);
-    return header;
+    return join(ResultColumns(columns), [](const ResultColumn& column) { return column.name; });
 }
 
 std::string CsvField(std::string_view text)
@@ -121,50 +285,12 @@ std::string CsvField(std::string_view text)
 
 std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns)
 {
-    Fields row = emptyRow(columns);
-    row[0] = outcome.path;
-    if (outcome.methodNotRun && !outcome.error) {
-        // A table's series without the phase search: its columns stay empty, the cosinor's
-        // are filled.
-        row[MethodCount] = number(outcome.parameters.periodHours);
-        row[MethodCount + 6] = outcome.parameters.series;
-        if (columns.cosinor && outcome.cosinor)
-            setCosinor(row, *outcome.cosinor);
-        return join(row);
-    }
-    if (outcome.error || !outcome.analysis) {
-        row[15] = outcome.error.value_or("not analysed");
-        return join(row);
-    }
-    const AnalysisResult& result = *outcome.analysis;
-    row[1] = number(outcome.points);
-    row[2] = number(outcome.summary.mean);
-    setInterval(row, 3, outcome.summary.meanInterval);
-    row[5] = number(outcome.summary.amplitude);
-    setInterval(row, 6, outcome.summary.amplitudeInterval);
-    row[8] = number(result.fit.AcrophaseClock);
-    row[9] = number(result.fit.CiLow);
-    row[10] = number(result.fit.CiHigh);
-    row[11] = number(result.fit.FitIndex);
-    row[12] = result.grade.ClassText;
-    row[13] = result.grade.Significant ? "TRUE" : "FALSE";
-    if (columns.thresholdTicked)
-        row[14] = result.threshold.Found ? number(result.threshold.ClockTime) : "NA";
-    setParameters(row, outcome.parameters);
-    if (columns.cosinor && outcome.cosinor)
-        setCosinor(row, *outcome.cosinor);
-    return join(row);
+    return join(ResultCells(outcome, columns), CellText);
 }
 
 std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns)
 {
-    Fields row = emptyRow(columns);
-    row[0] = "population";
-    row[1] = std::to_string(population.n);
-    row[MethodCount] = number(population.periodHours);
-    if (columns.cosinor)
-        setCosinor(row, population);
-    return join(row);
+    return join(PopulationCells(population, columns), CellText);
 }
 
 CsvWriter::CsvWriter(std::ostream& out, const CsvColumns& columns)

@@ -8,6 +8,9 @@
 // Columns: the method's (file ... error), then what the analysis used (period_h ...
 // series), then with --cosinor the cosinor's (cosinor_n ... cosinor_residual_sd: NA where
 // the cosinor is undetermined, the p-value as a number).
+//
+// A row is first composed as typed cells, which the language bindings hand over as
+// they are, so that they and the CSV hold the same figures.
 
 #include "analysis/CosinorFit.h"
 #include "output/FileAnalysis.h"
@@ -15,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel {
 
@@ -24,18 +28,61 @@ struct CsvColumns
     bool cosinor = false; // the cosinor columns written
 };
 
+// One figure of a result row: Empty ("": not asked for, or does not apply), Number
+// (shortest round-trip text), Text, Flag ("TRUE"/"FALSE"), Missing ("NA": asked for but
+// undetermined).
+struct ResultCell
+{
+    enum class Kind
+    {
+        Empty,
+        Number,
+        Text,
+        Flag,
+        Missing
+    };
+    Kind kind = Kind::Empty;
+    double number = 0;
+    std::string text;
+    bool flag = false;
+};
+
+// A column of the result rows: its name and the kind of its filled cells (Number, Text
+// or Flag), so that a binding can give every column one type.
+struct ResultColumn
+{
+    std::string_view name;
+    ResultCell::Kind kind;
+};
+
+// The columns of a result row, in order.
+std::vector<ResultColumn> ResultColumns(const CsvColumns& columns);
+
+// The cells of one file's row, one for each column. A file that was not analysed has
+// only its name and the error; threshold_h is Empty without a threshold and Missing
+// when it was not found.
+std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns& columns);
+
+// The population-mean cosinor's cells: file "population", points k, period_h, the cosinor
+// columns; the other method and parameter columns empty.
+std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns);
+
+// The cosinor columns alone (cosinor_n ... cosinor_residual_sd) and the cells of a fit.
+std::vector<ResultColumn> CosinorColumns();
+std::vector<ResultCell> CosinorCells(const CosinorFit& fit);
+
+// The CSV text of one cell, before quoting.
+std::string CellText(const ResultCell& cell);
+
 // The header row, without its line break.
 std::string CsvHeader(const CsvColumns& columns);
 
 std::string CsvField(std::string_view text);
 
-// The row of one file, without its line break. A file that was not analysed has only
-// its name and the error; threshold_h is empty without a threshold and "NA" when it
-// was not found.
+// The row of one file (its ResultCells), without its line break.
 std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns);
 
-// The population-mean cosinor's row: file "population", points k, period_h, the cosinor
-// columns; the other method and parameter columns empty.
+// The population-mean cosinor's row (its PopulationCells).
 std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns);
 
 class CsvWriter

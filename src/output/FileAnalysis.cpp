@@ -1,6 +1,8 @@
 #include "output/FileAnalysis.h"
 
 #include "analysis/Cosinor.h"
+#include "data/FieldReader.h"
+#include "data/HeldFields.h"
 #include "data/MultiCycleReader.h"
 #include "data/SingleCycleReader.h"
 #include "output/GraphPrimitives.h"
@@ -20,15 +22,17 @@ namespace korvel {
 
 namespace {
 
-ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName)
+ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName,
+                   const FieldOpener& open)
 {
     // The rest of the file is counted, so that what was left out can be told.
     if (options.multiCycle)
         return MultiCycleReader(state,
                                 {options.periodText, options.spacingText, options.cyclesText,
-                                 options.skipText, fileName, true, options.cosinor});
-    return SingleCycleReader(state,
-                             {options.periodText, options.spacingText, fileName, true, options.cosinor});
+                                 options.skipText, fileName, true, options.cosinor},
+                                open);
+    return SingleCycleReader(
+        state, {options.periodText, options.spacingText, fileName, true, options.cosinor}, open);
 }
 
 std::string counted(long count, const char* one, const char* many)
@@ -126,19 +130,25 @@ std::string BaseName(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
+namespace {
+
+// The reading and the analysis of what open gives. path is the outcome's; readingPath
+// names the data in the reasons of the reader, which leave it out; fileName heads the
+// report (the typed-data header when empty).
+FileOutcome analyse(const AnalysisOptions& options, const std::string& path, const std::string& readingPath,
+                    const std::string& fileName, const FieldOpener& open)
 {
     FileOutcome outcome;
     outcome.path = path;
     try {
         // The state holds two series of 4801 numbers: too large for the stack of a loop.
         const auto state = std::make_unique<AnalysisState>();
-        state->DataSource = DataSource::Disk;
-        state->DataFilePath = ReadingPath(path);
+        state->DataSource = fileName.empty() ? DataSource::Keyboard : DataSource::Disk;
+        state->DataFilePath = readingPath;
         state->HasTimeMarks = options.timeMarks;
         state->SameParameters = false;
 
-        const ReadingResult reading = read(*state, options, BaseName(path));
+        const ReadingResult reading = read(*state, options, fileName, open);
         outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
             outcome.error = refusalReason(reading, state->DataFilePath);
@@ -154,8 +164,7 @@ FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
         if (options.drawGraph) {
-            FigureInput figure{
-                BaseName(path), DrawGraph(*state, result.fit), ScaleOf(*state, result.fit), {}};
+            FigureInput figure{fileName, DrawGraph(*state, result.fit), ScaleOf(*state, result.fit), {}};
             if (outcome.cosinor && outcome.cosinor->determined())
                 figure.cosinor = FigureCosinor{*outcome.cosinor, state->StandardisedBy};
             outcome.svg = FigureToSvg(figure);
@@ -168,6 +177,30 @@ FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
         outcome.analysis.reset();
     }
     return outcome;
+}
+
+} // namespace
+
+FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
+{
+    const std::string readingPath = ReadingPath(path);
+    return analyse(options, path, readingPath, BaseName(path),
+                   [&readingPath] { return std::make_unique<FieldReader>(readingPath); });
+}
+
+FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
+                          std::span<const double> timeMarks, const std::string& name)
+{
+    if (options.timeMarks && timeMarks.size() != values.size()) {
+        FileOutcome outcome;
+        outcome.path = name;
+        outcome.error = std::to_string(timeMarks.size()) + " time marks for " + std::to_string(values.size())
+            + " values: each value needs its time mark";
+        return outcome;
+    }
+    const std::span<const double> marks = options.timeMarks ? timeMarks : std::span<const double>{};
+    return analyse(options, name, name, name,
+                   [values, marks] { return std::make_unique<HeldFields>(values, marks); });
 }
 
 } // namespace korvel

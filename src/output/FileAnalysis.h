@@ -1,13 +1,15 @@
 #pragma once
-// Runs one data file through the reader and the analysis, as the window does for a
-// file chosen on its pages, and keeps what the outputs need.
+// Runs one data file (or numbers held in memory) through the reader and the analysis,
+// as the window does for a file chosen on its pages, and keeps what the outputs need:
+// the command line and the language bindings call these same functions.
 
-#include "analysis/AnalysisOptions.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/CosinorFit.h"
+#include "output/AnalysisOptions.h"
 #include "state/AnalysisState.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct AnalysisParameters
 
 struct FileOutcome
 {
-    std::string path; // as given on the command line
+    std::string path; // as given
     // Notices on one line each (the analysis went on): the limit notice, values the
     // reading left unread, a values-only file that looks like time marks and values,
     // a table's series whose phase search could not run.
@@ -39,7 +41,7 @@ struct FileOutcome
     std::optional<AnalysisResult> analysis;
     AnalysisParameters parameters;
     std::optional<CosinorFit> cosinor; // with --cosinor: fitted to the raw values the method used
-    std::string svg; // the graph, when an SVG folder was asked for
+    std::string svg; // the graph, when asked for (drawGraph)
     // A table's series whose phase search could not run: why (analysis is then unset).
     std::optional<std::string> methodNotRun;
 };
@@ -47,6 +49,14 @@ struct FileOutcome
 // Reads and analyses one file with a fresh analysis state. Never throws for a faulty
 // file: every failure becomes the outcome's error.
 FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path);
+
+// The same for numbers held in memory: they are read as a file holding one value (with
+// options.timeMarks a time mark and its value) on each line would be, so that they give
+// the figures and reasons of that file. name is the outcome's path and heads the report
+// as a file name does; empty, the report gets the header of typed data. With time marks
+// the two spans must have one length. The spans are not copied.
+FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
+                          std::span<const double> timeMarks, const std::string& name);
 
 // The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);

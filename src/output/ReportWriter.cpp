@@ -4,12 +4,17 @@
 
 namespace korvel {
 
+std::string PrintedReport(std::string_view report)
+{
+    return ReplaceLineBreaks(report, "\n") + '\n';
+}
+
 void ReportWriter::write(std::string_view report)
 {
     if (!m_first)
         m_out << '\n';
     m_first = false;
-    m_out << ReplaceLineBreaks(report, "\n") << '\n';
+    m_out << PrintedReport(report);
 }
 
 } // namespace korvel

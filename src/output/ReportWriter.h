@@ -9,6 +9,10 @@
 
 namespace korvel {
 
+// One report as korvel-cli prints it for a file: each line break one newline, and a
+// final newline.
+std::string PrintedReport(std::string_view report);
+
 class ReportWriter
 {
 public:

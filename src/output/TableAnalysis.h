@@ -2,7 +2,7 @@
 // Runs one date-time table through the table reader and analyses each value column as
 // a series of its own, as korvel-cli --table does.
 
-#include "analysis/AnalysisOptions.h"
+#include "output/AnalysisOptions.h"
 #include "output/FileAnalysis.h"
 
 #include <string>

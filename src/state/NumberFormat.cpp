@@ -155,4 +155,13 @@ std::string RoundTripText(double value)
     return std::string(buf, res.ptr);
 }
 
+std::string PlainRoundTripText(double value)
+{
+    // The largest double takes 309 digits before the point; the smallest subnormal
+    // 1074 decimals after it.
+    char buf[1100];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return std::string(buf, res.ptr);
+}
+
 } // namespace korvel

@@ -30,4 +30,9 @@ std::string MessageNumber(double value);
 // machine-readable output.
 std::string RoundTripText(double value);
 
+// Shortest text in plain decimal notation (never an exponent) that reads back to
+// exactly the same double, by ParseTypedNumber too: the text to put in a box for a
+// number handed over by a program. 24 -> "24", 1e-5 -> "0.00001". Finite values only.
+std::string PlainRoundTripText(double value);
+
 } // namespace korvel

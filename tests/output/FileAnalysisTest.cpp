@@ -3,7 +3,9 @@
 #include "analysis/Cosinor.h"
 #include "data/FieldReader.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,118 @@ TEST(AnalyseFile, CosinorOfTimeMarksAcrossMidnight)
     EXPECT_NEAR(outcome.cosinor->amplitude, 3, 1e-9);
     EXPECT_FALSE(outcome.parameters.firstPointHours);
     EXPECT_EQ(outcome.parameters.spacingMinutes, 60);
+}
+
+struct HeldCase
+{
+    std::string name;
+    std::string file;
+    AnalysisOptions options;
+};
+
+class HeldValues : public testing::TestWithParam<HeldCase>
+{
+};
+
+// The bindings hand over numbers instead of files: the figures must be those of the
+// file that holds them, to the last bit.
+TEST_P(HeldValues, GiveTheFiguresOfTheFileThatHoldsThem)
+{
+    const HeldCase& c = GetParam();
+    const std::string path = fixture(c.file);
+    const FileOutcome fromFile = AnalyseFile(c.options, path);
+    ASSERT_TRUE(fromFile.analysis) << fromFile.error.value_or("");
+
+    const std::vector<double> fields = fileValues(path);
+    std::vector<double> values = fields;
+    std::vector<double> marks;
+    if (c.options.timeMarks) {
+        values.clear();
+        for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+            marks.push_back(fields[i]);
+            values.push_back(fields[i + 1]);
+        }
+    }
+    const FileOutcome held = AnalyseValues(c.options, values, marks, c.file);
+    ASSERT_TRUE(held.analysis) << held.error.value_or("");
+    EXPECT_EQ(held.analysis->report, fromFile.analysis->report);
+    EXPECT_EQ(held.points, fromFile.points);
+    EXPECT_EQ(held.summary.mean, fromFile.summary.mean);
+    EXPECT_EQ(held.summary.amplitude, fromFile.summary.amplitude);
+    EXPECT_EQ(held.summary.meanInterval, fromFile.summary.meanInterval);
+    EXPECT_EQ(held.analysis->fit.AcrophaseClock, fromFile.analysis->fit.AcrophaseClock);
+    EXPECT_EQ(held.analysis->fit.CiLow, fromFile.analysis->fit.CiLow);
+    EXPECT_EQ(held.analysis->fit.CiHigh, fromFile.analysis->fit.CiHigh);
+    EXPECT_EQ(held.analysis->fit.FitIndex, fromFile.analysis->fit.FitIndex);
+    EXPECT_EQ(held.analysis->threshold.ClockTime, fromFile.analysis->threshold.ClockTime);
+    ASSERT_EQ(held.cosinor.has_value(), fromFile.cosinor.has_value());
+    if (held.cosinor) {
+        EXPECT_EQ(held.cosinor->coefficients.mesor, fromFile.cosinor->coefficients.mesor);
+        EXPECT_EQ(held.cosinor->coefficients.beta, fromFile.cosinor->coefficients.beta);
+        EXPECT_EQ(held.cosinor->p, fromFile.cosinor->p);
+        EXPECT_EQ(held.cosinor->acrophaseInterval, fromFile.cosinor->acrophaseInterval);
+    }
+}
+
+AnalysisOptions timeMarked()
+{
+    AnalysisOptions options;
+    options.timeMarks = true;
+    options.cosinor = true;
+    return options;
+}
+
+AnalysisOptions averaged()
+{
+    AnalysisOptions options = hourly();
+    options.multiCycle = true;
+    options.cyclesText = "2";
+    options.skipText = "1";
+    options.cosinor = true;
+    return options;
+}
+
+AnalysisOptions withThreshold()
+{
+    AnalysisOptions options = hourly();
+    options.thresholdTicked = true;
+    options.criterionText = "30";
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, HeldValues,
+                         testing::Values(HeldCase{"OneCycle", "cosine.txt", withThreshold()},
+                                         HeldCase{"TimeMarks", "timed.txt", timeMarked()},
+                                         HeldCase{"AveragedCycles", "cycles.txt", averaged()}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(HeldValues, ANumberThatIsNotFiniteIsRefusedWhereAFileWouldBe)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> values{1, 2, nan, 4};
+    EXPECT_EQ(AnalyseValues(hourly(), values, {}, "").error,
+              "line 3: field 1 (field 3 of the file): 'nan' is not a number");
+    const std::vector<double> marks{1, 2, -inf, 4};
+    EXPECT_EQ(AnalyseValues(timeMarked(), std::vector<double>{1, 2, 3, 4}, marks, "").error,
+              "line 3: field 1 (field 5 of the file): '-inf' is not a number");
+}
+
+TEST(HeldValues, EachValueNeedsItsTimeMark)
+{
+    const std::vector<double> values{1, 2, 3};
+    const std::vector<double> marks{0, 1};
+    EXPECT_EQ(AnalyseValues(timeMarked(), values, marks, "x").error,
+              "2 time marks for 3 values: each value needs its time mark");
+}
+
+TEST(HeldValues, WithoutANameTheReportHasTheTypedDataHeader)
+{
+    const std::vector<double> values = fileValues(fixture("cosine.txt"));
+    const FileOutcome outcome = AnalyseValues(hourly(), values, {}, "");
+    ASSERT_TRUE(outcome.analysis) << outcome.error.value_or("");
+    EXPECT_EQ(outcome.analysis->report.rfind(" \n\rMean: ", 0), 0u);
+    EXPECT_EQ(outcome.path, "");
 }
 
 } // namespace

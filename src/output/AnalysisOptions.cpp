@@ -1,0 +1,80 @@
+#include "output/AnalysisOptions.h"
+
+#include "data/ReadingResult.h"
+#include "state/NumberFormat.h"
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+constexpr NumericOption Numeric[] = {
+    {"period", OptionRange::AboveZero, &AnalysisOptions::periodText},
+    {"spacing", OptionRange::AboveZero, &AnalysisOptions::spacingText},
+    {"first_point", OptionRange::ClockTime, &AnalysisOptions::firstPointText},
+    {"average", OptionRange::AtLeastOne, &AnalysisOptions::cyclesText},
+    {"skip", OptionRange::NotNegative, &AnalysisOptions::skipText},
+    {"threshold", OptionRange::Any, &AnalysisOptions::criterionText},
+};
+
+} // namespace
+
+std::span<const NumericOption> NumericOptions()
+{
+    return Numeric;
+}
+
+void SetOptionText(AnalysisOptions& options, const NumericOption& option, std::string text)
+{
+    options.*(option.text) = std::move(text);
+    if (option.name == "average" || option.name == "skip")
+        options.multiCycle = true;
+    if (option.name == "average")
+        options.cyclesGiven = true;
+    if (option.name == "threshold")
+        options.thresholdTicked = true;
+}
+
+std::string RangeFault(OptionRange range, double value)
+{
+    switch (range) {
+    case OptionRange::AboveZero:
+        return value > 0 ? "" : "must be above 0";
+    case OptionRange::AtLeastOne:
+        return value >= 1 ? "" : "must be 1 or more";
+    case OptionRange::NotNegative:
+        return value >= 0 ? "" : "must be 0 or more";
+    case OptionRange::ClockTime:
+        return value >= 0 && value < 24 ? "" : "must be a clock time from 0 to below 24";
+    case OptionRange::Any:
+        break;
+    }
+    return {};
+}
+
+std::string SetNumericOption(AnalysisOptions& options, std::string_view name, double value)
+{
+    const std::string named(name);
+    for (const NumericOption& option : Numeric) {
+        if (option.name != name)
+            continue;
+        if (!std::isfinite(value))
+            return named + " is not a finite number";
+        const std::string fault = RangeFault(option.range, value);
+        if (!fault.empty())
+            return named + " " + fault + ", not " + RoundTripText(value);
+        SetOptionText(options, option, PlainRoundTripText(value));
+        return {};
+    }
+    return "unknown option " + named;
+}
+
+std::optional<std::string> CombinationFault(const AnalysisOptions& options)
+{
+    if (options.timeMarks && options.multiCycle)
+        return ReaderMessages::severalCyclesOfTimeMarks().text;
+    return std::nullopt;
+}
+
+} // namespace korvel

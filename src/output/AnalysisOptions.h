@@ -1,0 +1,71 @@
+#pragma once
+// What one analysis is asked to do, as the texts of the window's boxes: the core reads
+// them as typed numbers itself, so a program that hands over numbers gives them as the
+// plain text that reads back to the same double. The command line and the language
+// bindings fill this one record and share its checks.
+
+#include "data/TableReader.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+// The defaults are the texts the window's boxes hold when it starts.
+struct AnalysisOptions
+{
+    std::string periodText = "24"; // hours, above 0
+    std::string spacingText = "6"; // minutes, above 0; not used with time marks
+    std::string firstPointText = "0"; // clock time of the first value, hours, 0 to below 24
+    bool timeMarks = false; // time marks and values
+    bool multiCycle = false; // several cycles averaged (cycles and skip used)
+    std::string cyclesText = "1"; // cycles to average, at least 1
+    bool cyclesGiven = false; // the count to average given (tables average every whole cycle else)
+    std::string skipText = "0"; // leading cycles to skip, 0 or more
+    bool thresholdTicked = false;
+    std::string criterionText; // percent of the range, with the threshold
+    bool cosinor = false; // also the least-squares cosinor of the values the method used
+    bool drawGraph = false; // keep the graph as SVG text
+    TableOptions table; // how date-time tables are read
+};
+
+enum class OptionRange
+{
+    AboveZero,
+    AtLeastOne,
+    NotNegative,
+    ClockTime, // 0 up to, not including, 24
+    Any
+};
+
+// Empty when value lies in range, else the fault: "must be above 0", "must be 1 or
+// more", "must be 0 or more", "must be a clock time from 0 to below 24".
+std::string RangeFault(OptionRange range, double value);
+
+// The options given as numbers, by the names the bindings use (period, spacing,
+// first_point, average, skip, threshold; the command line writes them --first-point).
+struct NumericOption
+{
+    std::string_view name;
+    OptionRange range;
+    std::string AnalysisOptions::*text;
+};
+std::span<const NumericOption> NumericOptions();
+
+// Stores an accepted text of option, and what giving it means: several cycles for
+// average and skip, the threshold ticked for threshold.
+void SetOptionText(AnalysisOptions& options, const NumericOption& option, std::string text);
+
+// Sets a numeric option by its name (period, spacing, first_point, average, skip,
+// threshold) from a number: its text, and multiCycle for average and skip,
+// thresholdTicked for threshold. Returns the fault on one line, e.g. "period must be
+// above 0, not -1", "skip is not a finite number"; empty when accepted.
+std::string SetNumericOption(AnalysisOptions& options, std::string_view name, double value);
+
+// The refusal of a combination of options, or nothing: several cycles of time-marked
+// data are not available.
+std::optional<std::string> CombinationFault(const AnalysisOptions& options);
+
+} // namespace korvel
