@@ -1,0 +1,29 @@
+"""Acrophase of circadian rhythms, from Python.
+
+The analysis of korvel-cli, called in the same process: the figures (names as the
+columns of korvel-cli's CSV) and the report text are those korvel-cli gives, to the
+last bit. Times are in hours, spacings in minutes, thresholds in percent of the range.
+"""
+
+from ._korvel import DataError, Result, analyse, analyse_file, column_kinds, columns
+
+__all__ = ["DataError", "Result", "analyse", "analyse_file", "columns", "column_kinds", "to_frame"]
+
+
+def to_frame(results):
+    """A pandas DataFrame of Results (or of their to_dict()), one row each, with the
+    columns of korvel-cli's CSV in its order: number columns float (NaN where the CSV
+    is empty or NA), significant bool, text columns str or None. Needs pandas."""
+    try:
+        import pandas
+    except ImportError as error:
+        raise ImportError("korvel.to_frame needs pandas") from error
+    names = columns()
+    rows = [r if isinstance(r, dict) else r.to_dict() for r in results]
+    frame = pandas.DataFrame.from_records(rows, columns=list(names))
+    for name, kind in column_kinds().items():
+        if kind == "number":
+            frame[name] = frame[name].astype("float64")
+        elif kind == "flag" and frame[name].notna().all():
+            frame[name] = frame[name].astype(bool)
+    return frame

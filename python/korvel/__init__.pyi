@@ -1,0 +1,76 @@
+"""Type hints of the korvel module. Times in hours, spacings in minutes."""
+
+from collections.abc import Iterable, Mapping, Sequence
+from os import PathLike
+from typing import Any, Literal
+
+import pandas
+
+Figure = float | str | bool | None
+
+class DataError(ValueError):
+    """Data that cannot be analysed; the message is the reason korvel-cli prints."""
+
+class Result:
+    """The figures of one analysis by korvel-cli's CSV column names, and its report."""
+
+    @property
+    def report(self) -> str:
+        """The report exactly as korvel-cli prints it, ending with a newline."""
+    @property
+    def warnings(self) -> list[str]: ...
+    def to_dict(self) -> dict[str, Figure]: ...
+    file: str | None
+    points: float
+    mean: float
+    mean_ci_low: float | None
+    mean_ci_high: float | None
+    amplitude: float
+    amplitude_ci_low: float | None
+    amplitude_ci_high: float | None
+    acrophase_h: float
+    """Clock time of the peak, hours."""
+    acrophase_ci_low_h: float
+    acrophase_ci_high_h: float
+    fit_index: float
+    """0 (best) to 1 (worst)."""
+    p_class: str
+    significant: bool
+    threshold_h: float | None
+    """Clock time of the threshold of rise, hours; None unless asked, nan when undetermined."""
+    error: str | None
+    def __getattr__(self, name: str) -> Figure: ...
+
+def analyse(
+    values: Sequence[float] | Any,
+    *,
+    period: float = 24,
+    spacing: float = 6,
+    first_point: float = 0,
+    times: Sequence[float] | Any | None = None,
+    average: float | None = None,
+    skip: float = 0,
+    threshold: float | None = None,
+    cosinor: bool = False,
+    name: str | None = None,
+) -> Result:
+    """Analyse values held in memory (period hours > 0, spacing minutes > 0, first_point
+    hours, times hours 0 to 24, average >= 1, skip >= 0, threshold percent)."""
+
+def analyse_file(
+    path: str | PathLike[str],
+    *,
+    period: float = 24,
+    spacing: float = 6,
+    first_point: float = 0,
+    times: bool = False,
+    average: float | None = None,
+    skip: float = 0,
+    threshold: float | None = None,
+    cosinor: bool = False,
+) -> Result:
+    """Analyse a data file as korvel-cli does."""
+
+def columns() -> tuple[str, ...]: ...
+def column_kinds() -> dict[str, Literal["number", "text", "flag"]]: ...
+def to_frame(results: Iterable[Result | Mapping[str, Figure]]) -> pandas.DataFrame: ...

@@ -1,0 +1,190 @@
+"""The module against korvel-cli: every figure and the report text must be the same,
+bit for bit (the CSV's shortest round-trip numbers read back to the very doubles)."""
+
+import array
+import csv
+import io
+import math
+import subprocess
+import warnings
+
+import numpy as np
+import pytest
+
+import korvel
+
+# (file in examples/, korvel-cli options, the same as keyword arguments)
+CASES = [
+    ("heart_rate_6min.txt", [], {}),
+    ("temperature_hourly.txt", ["--spacing", "60", "--threshold", "50"], {"spacing": 60, "threshold": 50}),
+    ("time_marked.txt", ["--times"], {"times": True}),
+    (
+        "activity_four_days.txt",
+        ["--spacing", "30", "--average", "3", "--skip", "1"],
+        {"spacing": 30, "average": 3, "skip": 1},
+    ),
+    ("heart_rate_6min.txt", ["--spacing", "7", "--first-point", "7.25", "--threshold", "99.9"],
+     {"spacing": 7, "first_point": 7.25, "threshold": 99.9}),
+    ("activity_four_days.txt", ["--spacing", "30", "--average", "2.5"], {"spacing": 30, "average": 2.5}),
+]
+
+
+def run_cli(cli, *arguments):
+    return subprocess.run([cli, *arguments], capture_output=True, text=True, check=False)
+
+
+def cli_rows(cli, arguments):
+    out = run_cli(cli, "--format", "csv", *arguments).stdout
+    return list(csv.DictReader(io.StringIO(out)))
+
+
+def assert_same_figures(figures, row):
+    """figures: a Result's to_dict(); row: the CSV row of the same file, as text."""
+    assert list(figures) == list(row), "the columns and their order"
+    for name, text in row.items():
+        value = figures[name]
+        if text == "":
+            assert value is None, name
+        elif text == "NA":
+            assert isinstance(value, float) and math.isnan(value), name
+        elif text in ("TRUE", "FALSE"):
+            assert value is (text == "TRUE"), name
+        elif korvel.column_kinds()[name] == "number":
+            # Bit for bit: the shortest text reads back to exactly this double.
+            assert value == float(text) and repr(float(text)) == repr(value), name
+        else:
+            assert value == text, name
+
+
+def values_of(path, times):
+    table = np.loadtxt(path, ndmin=2 if times else 1)
+    return (table[:, 1], table[:, 0]) if times else (table, None)
+
+
+@pytest.mark.parametrize("name, arguments, options", CASES)
+def test_file_gives_the_figures_and_report_of_the_cli(cli, examples, name, arguments, options):
+    path = str(examples / name)
+    result = korvel.analyse_file(path, **options)
+    (row,) = cli_rows(cli, [*arguments, path])
+    assert_same_figures(result.to_dict(), row)
+    assert result.report == run_cli(cli, *arguments, path).stdout
+    assert result.warnings == []
+
+
+@pytest.mark.parametrize("name, arguments, options", CASES)
+def test_values_in_memory_give_the_figures_of_their_file(cli, examples, name, arguments, options):
+    path = examples / name
+    values, times = values_of(path, options.get("times"))
+    held = {**options, "times": times}
+    from_memory = korvel.analyse(values, name=path.name, **held)
+    (row,) = cli_rows(cli, [*arguments, str(path)])
+    row["file"] = path.name
+    assert_same_figures(from_memory.to_dict(), row)
+    assert from_memory.report == run_cli(cli, *arguments, str(path)).stdout
+
+
+def test_any_sequence_of_numbers_gives_the_same_result(examples):
+    values = np.loadtxt(examples / "temperature_hourly.txt")
+    expected = korvel.analyse(values, spacing=60).to_dict()
+    for given in (list(values), tuple(values), array.array("d", values), memoryview(array.array("d", values)),
+                  np.repeat(values, 2)[::2]):
+        assert korvel.analyse(given, spacing=60).to_dict() == expected
+    # Other number types are converted to doubles first.
+    for other in (values.astype(np.float32), (values * 100).astype(np.int64)):
+        assert (korvel.analyse(other, spacing=60).to_dict()
+                == korvel.analyse(other.astype(np.float64), spacing=60).to_dict())
+
+
+def test_report_without_a_name_has_the_header_of_typed_data(examples):
+    result = korvel.analyse(np.loadtxt(examples / "temperature_hourly.txt"), spacing=60)
+    assert result.report.startswith(" \nMean: 36.793\n")
+    assert result.file is None
+
+
+def test_several_files_print_as_the_cli_prints_them(cli, examples):
+    paths = [str(examples / "heart_rate_6min.txt"), str(examples / "temperature_hourly.txt")]
+    results = [korvel.analyse_file(p, spacing=60) for p in paths]
+    assert "\n".join(r.report for r in results) == run_cli(cli, "--spacing", "60", *paths).stdout
+    frame = korvel.to_frame(results)
+    assert list(frame.columns) == list(korvel.columns())
+    assert frame["significant"].dtype == bool
+    assert frame["mean_ci_low"].isna().all() and frame["mean_ci_low"].dtype == np.float64
+    for row, result in zip(frame.to_dict("records"), results):
+        assert row["acrophase_h"] == result.acrophase_h
+
+
+@pytest.mark.parametrize("fixture, arguments, options", [
+    ("cli/bad.txt", ["--spacing", "60"], {"spacing": 60}),
+    ("cli/short.txt", ["--spacing", "60"], {"spacing": 60}),
+    ("cli/flat.txt", ["--spacing", "60"], {"spacing": 60}),
+    ("cli/two_wraps.txt", ["--times"], {"times": True}),
+    ("cli/no_such_file.txt", [], {}),
+])
+def test_data_error_carries_the_reason_the_cli_prints(cli, test_data, fixture, arguments, options):
+    path = str(test_data / fixture)
+    with pytest.raises(korvel.DataError) as raised:
+        korvel.analyse_file(path, **options)
+    assert isinstance(raised.value, ValueError)
+    run = run_cli(cli, *arguments, path)
+    assert run.returncode == 1
+    assert str(raised.value) + "\n" == run.stderr
+
+
+def test_values_refused_name_the_place_a_file_would():
+    with pytest.raises(korvel.DataError, match=r"^line 3: field 3: 'nan' is not a number$"):
+        korvel.analyse([1.0, 2.0, math.nan, 4.0], spacing=60)
+    with pytest.raises(korvel.DataError, match=r"^2 time marks for 3 values"):
+        korvel.analyse([1, 2, 3], times=[0, 1])
+
+
+@pytest.mark.parametrize("options, message", [
+    ({"period": 0}, "period must be above 0, not 0"),
+    ({"spacing": -6}, "spacing must be above 0, not -6"),
+    ({"average": 0.5}, "average must be 1 or more, not 0.5"),
+    ({"skip": -1}, "skip must be 0 or more, not -1"),
+    ({"period": math.inf}, "period is not a finite number"),
+    ({"times": [0, 1], "average": 2}, "This option is not available for files containing time units."),
+])
+def test_options_out_of_range_are_refused(options, message):
+    with pytest.raises(ValueError) as raised:
+        korvel.analyse([1, 2], **options)
+    assert not isinstance(raised.value, korvel.DataError)
+    assert str(raised.value) == message
+
+
+def test_sequences_that_are_not_numbers_are_refused():
+    for given in ("12", [1, "x"], [[1, 2], [3, 4]]):
+        with pytest.raises(TypeError):
+            korvel.analyse(given)
+
+
+def test_the_limit_notice_is_a_warning_as_in_the_cli(cli, tmp_path):
+    values = np.cos(np.arange(4801) * 2 * np.pi / 4801)
+    path = tmp_path / "long.txt"
+    path.write_text("".join(f"{v!r}\n" for v in values))
+    arguments = ["--period", "480.1"]
+    with pytest.warns(UserWarning, match="limit of 4800 data points") as caught:
+        result = korvel.analyse_file(str(path), period=480.1)
+    run = run_cli(cli, *arguments, str(path))
+    assert run.stderr == "".join(f"{w.message}\n" for w in caught).replace(": This", ": warning: This")
+    assert result.report == run.stdout
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(UserWarning):
+            korvel.analyse(values, period=480.1)
+
+
+def test_a_float64_array_is_read_where_it_lies():
+    values = np.cos(np.arange(240) * 2 * np.pi / 240)
+    before = values.copy()
+    korvel.analyse(values)
+    assert values.flags.writeable and np.array_equal(values, before)
+
+
+def test_result_attributes_and_dict_agree(examples):
+    result = korvel.analyse_file(str(examples / "heart_rate_6min.txt"))
+    for name, value in result.to_dict().items():
+        assert getattr(result, name) == value or (value is None and getattr(result, name) is None)
+    with pytest.raises(AttributeError):
+        result.no_such_figure
+    assert "acrophase_h" in dir(result)
