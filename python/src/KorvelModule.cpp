@@ -56,42 +56,13 @@ py::object cellObject(const ResultCell& cell)
     return py::none();
 }
 
-// The options of analyse and analyse_file, checked as the command line checks them.
-struct Options
-{
-    double period;
-    double spacing;
-    double firstPoint;
-    std::optional<double> average;
-    double skip;
-    std::optional<double> threshold;
-    bool cosinor;
-};
-
-void set(AnalysisOptions& options, const char* name, double value)
-{
-    const std::string fault = SetNumericOption(options, name, value);
-    if (!fault.empty())
-        raise(PyExc_ValueError, fault);
-}
-
-AnalysisOptions analysisOptions(const Options& given, bool timeMarks)
+AnalysisOptions analysisOptions(const NumericRequest& request, bool cosinor)
 {
     AnalysisOptions options;
-    options.timeMarks = timeMarks;
-    set(options, "period", given.period);
-    set(options, "spacing", given.spacing);
-    set(options, "first_point", given.firstPoint);
-    if (given.average)
-        set(options, "average", *given.average);
-    // skip=0 alone reads one cycle, as korvel-cli without --average and --skip does.
-    if (given.average || given.skip != 0)
-        set(options, "skip", given.skip);
-    if (given.threshold)
-        set(options, "threshold", *given.threshold);
-    if (const auto fault = CombinationFault(options))
-        raise(PyExc_ValueError, *fault);
-    if (given.cosinor)
+    const std::string fault = OptionsFromNumbers(request, options);
+    if (!fault.empty())
+        raise(PyExc_ValueError, fault);
+    if (cosinor)
         raise(PyExc_NotImplementedError, "the least-squares cosinor is not part of this build");
     return options;
 }
@@ -123,7 +94,7 @@ Result analyse(const py::object& values, double period, double spacing, double f
                std::optional<double> threshold, bool cosinor, const std::optional<std::string>& name)
 {
     const AnalysisOptions options
-        = analysisOptions({period, spacing, firstPoint, average, skip, threshold, cosinor}, !times.is_none());
+        = analysisOptions({period, spacing, firstPoint, !times.is_none(), average, skip, threshold}, cosinor);
     const HeldNumbers heldValues(values, "values");
     std::optional<HeldNumbers> heldTimes;
     if (!times.is_none())
@@ -141,7 +112,7 @@ Result analyseFile(const std::string& path, double period, double spacing, doubl
                    std::optional<double> average, double skip, std::optional<double> threshold, bool cosinor)
 {
     const AnalysisOptions options
-        = analysisOptions({period, spacing, firstPoint, average, skip, threshold, cosinor}, times);
+        = analysisOptions({period, spacing, firstPoint, times, average, skip, threshold}, cosinor);
     FileOutcome outcome;
     {
         py::gil_scoped_release unlocked;

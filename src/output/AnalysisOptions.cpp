@@ -70,6 +70,25 @@ std::string SetNumericOption(AnalysisOptions& options, std::string_view name, do
     return "unknown option " + named;
 }
 
+std::string OptionsFromNumbers(const NumericRequest& request, AnalysisOptions& options)
+{
+    options.timeMarks = request.timeMarks;
+    std::string fault = SetNumericOption(options, "period", request.periodHours);
+    if (fault.empty())
+        fault = SetNumericOption(options, "spacing", request.spacingMinutes);
+    if (fault.empty())
+        fault = SetNumericOption(options, "first_point", request.firstPointHours);
+    if (fault.empty() && request.average)
+        fault = SetNumericOption(options, "average", *request.average);
+    if (fault.empty() && (request.average || request.skip != 0))
+        fault = SetNumericOption(options, "skip", request.skip);
+    if (fault.empty() && request.thresholdPercent)
+        fault = SetNumericOption(options, "threshold", *request.thresholdPercent);
+    if (fault.empty())
+        fault = CombinationFault(options).value_or("");
+    return fault;
+}
+
 std::optional<std::string> CombinationFault(const AnalysisOptions& options)
 {
     if (options.timeMarks && options.multiCycle)

@@ -68,4 +68,23 @@ std::string SetNumericOption(AnalysisOptions& options, std::string_view name, do
 // data are not available.
 std::optional<std::string> CombinationFault(const AnalysisOptions& options);
 
+// The options as a program hands them over: numbers, with average and threshold absent
+// when not asked for.
+struct NumericRequest
+{
+    double periodHours = 24;
+    double spacingMinutes = 6;
+    double firstPointHours = 0;
+    bool timeMarks = false;
+    std::optional<double> average;
+    double skip = 0;
+    std::optional<double> thresholdPercent;
+};
+
+// Fills options from request, each number checked as SetNumericOption checks it, then
+// the combination. Several cycles are read when average is given or skip is not 0, so
+// that skip 0 alone reads one cycle as the command line does without --average and
+// --skip. Returns the first fault; empty when accepted.
+std::string OptionsFromNumbers(const NumericRequest& request, AnalysisOptions& options);
+
 } // namespace korvel

@@ -1,0 +1,105 @@
+# The package against korvel-cli: every figure and the report text must be the same,
+# bit for bit. Numbers are compared as the shortest text that reads back to the double
+# (korvel-cli's CSV form), written by the core, so that R's own parser plays no part.
+
+cli <- Sys.getenv("KORVEL_CLI")
+example <- function(name) system.file("extdata", name, package = "korvel")
+
+run_cli <- function(...) {
+  out <- tempfile()
+  err <- tempfile()
+  status <- system2(cli, c(...), stdout = out, stderr = err)
+  read <- function(f) paste0(readLines(f, warn = FALSE), "\n", collapse = "")
+  list(status = status, out = if (file.size(out) > 0) read(out) else "",
+       err = if (file.size(err) > 0) read(err) else "")
+}
+
+cli_rows <- function(...) {
+  read.csv(text = run_cli("--format", "csv", ...)$out, colClasses = "character",
+           na.strings = character(0), check.names = FALSE)
+}
+
+expect_same_figures <- function(rows, expected) {
+  kinds <- korvel_columns()
+  expect_identical(names(rows), names(kinds))
+  expect_identical(names(rows), names(expected))
+  for (name in names(kinds)) {
+    text <- expected[[name]]
+    value <- rows[[name]]
+    shown <- switch(kinds[[name]],
+      number = korvel:::.korvel_number_text(value),
+      flag = ifelse(value, "TRUE", "FALSE"),
+      value)
+    shown[is.na(shown)] <- ifelse(name == "threshold_h" & text[is.na(shown)] == "NA", "NA", "")
+    expect_identical(shown, text, label = name)
+  }
+}
+
+cases <- list(
+  list(file = "heart_rate_6min.txt", args = character(0), options = list()),
+  list(file = "temperature_hourly.txt", args = c("--spacing", "60", "--threshold", "50"),
+       options = list(spacing = 60, threshold = 50)),
+  list(file = "time_marked.txt", args = "--times", options = list(times = TRUE)),
+  list(file = "activity_four_days.txt", args = c("--spacing", "30", "--average", "3", "--skip", "1"),
+       options = list(spacing = 30, average = 3, skip = 1)),
+  list(file = "heart_rate_6min.txt", args = c("--spacing", "7", "--first-point", "7.25", "--threshold", "99.9"),
+       options = list(spacing = 7, first_point = 7.25, threshold = 99.9))
+)
+
+test_that("a file gives the figures and the report of korvel-cli", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  for (case in cases) {
+    path <- example(case$file)
+    result <- do.call(korvel_file, c(list(path), case$options))
+    expect_same_figures(result, cli_rows(case$args, path))
+    expect_identical(attr(result, "report"), run_cli(case$args, path)$out)
+  }
+})
+
+test_that("values in memory give the figures of the file that holds them", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  for (case in cases) {
+    path <- example(case$file)
+    options <- case$options
+    numbers <- scan(path, quiet = TRUE)
+    if (isTRUE(options$times)) {
+      options$times <- numbers[c(TRUE, FALSE)]
+      values <- numbers[c(FALSE, TRUE)]
+    } else {
+      values <- numbers
+    }
+    result <- do.call(korvel_analyse, c(list(values, name = basename(path)), options))
+    expected <- cli_rows(case$args, path)
+    expected$file <- basename(path)
+    expect_same_figures(result, expected)
+    expect_identical(attr(result, "report"), run_cli(case$args, path)$out)
+  }
+})
+
+test_that("several files give one row each; a failed file its error and a warning", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  paths <- c(example("heart_rate_6min.txt"), file.path(tempdir(), "no_such_file.txt"),
+             example("temperature_hourly.txt"))
+  expect_warning(result <- korvel_file(paths, spacing = 60), "no_such_file.txt: cannot open")
+  run <- run_cli("--spacing", "60", paths)
+  expect_identical(nrow(result), 3L)
+  expect_same_figures(result, cli_rows("--spacing", "60", paths))
+  expect_identical(attr(result, "report"), run$out)
+  expect_identical(paste0(result$file[2], ": ", result$error[2], "\n"), run$err)
+  expect_type(result$significant, "logical")
+  expect_identical(is.na(result$significant), c(FALSE, TRUE, FALSE))
+})
+
+test_that("refused data stop with the reason; options out of range are refused", {
+  expect_error(korvel_analyse(c(1, 2, NaN, 4), spacing = 60), "^line 3: field 3: 'nan' is not a number$")
+  expect_error(korvel_analyse(1:3, times = 0:1), "2 time marks for 3 values")
+  expect_error(korvel_analyse(1:2, period = 0), "period must be above 0, not 0", fixed = TRUE)
+  expect_error(korvel_analyse(1:2, skip = -1), "skip must be 0 or more, not -1", fixed = TRUE)
+  expect_error(korvel_analyse(1:2, times = 0:1, average = 2), "not available for files containing time units")
+})
+
+test_that("integer and double vectors give the same figures", {
+  values <- c(10L, 12L, 15L, 19L, 22L, 20L, 16L, 12L)
+  expect_identical(korvel_analyse(values, period = 8, spacing = 60),
+                   korvel_analyse(as.double(values), period = 8, spacing = 60))
+})
