@@ -5,23 +5,28 @@ columns of korvel-cli's CSV) and the report text are those korvel-cli gives, to 
 last bit. Times are in hours, spacings in minutes, thresholds in percent of the range.
 """
 
-from ._korvel import DataError, Result, analyse, analyse_file, column_kinds, columns
+from ._korvel import (DataError, Result, analyse, analyse_file, column_kinds, columns, cosinor,
+                      population_cosinor)
 
-__all__ = ["DataError", "Result", "analyse", "analyse_file", "columns", "column_kinds", "to_frame"]
+__all__ = ["DataError", "Result", "analyse", "analyse_file", "cosinor", "population_cosinor", "columns",
+           "column_kinds", "to_frame"]
 
 
 def to_frame(results):
     """A pandas DataFrame of Results (or of their to_dict()), one row each, with the
-    columns of korvel-cli's CSV in its order: number columns float (NaN where the CSV
-    is empty or NA), significant bool, text columns str or None. Needs pandas."""
+    columns of korvel-cli's CSV that they hold, in its order: number columns float (NaN
+    where the CSV is empty or NA), significant bool, text columns str or None. Needs
+    pandas."""
     try:
         import pandas
     except ImportError as error:
         raise ImportError("korvel.to_frame needs pandas") from error
-    names = columns()
     rows = [r if isinstance(r, dict) else r.to_dict() for r in results]
-    frame = pandas.DataFrame.from_records(rows, columns=list(names))
-    for name, kind in column_kinds().items():
+    names = [name for name in columns(cosinor=True) if any(name in row for row in rows)]
+    frame = pandas.DataFrame.from_records(rows, columns=names)
+    for name, kind in column_kinds(cosinor=True).items():
+        if name not in frame:
+            continue
         if kind == "number":
             frame[name] = frame[name].astype("float64")
         elif kind == "flag" and frame[name].notna().all():

@@ -39,6 +39,20 @@ class Result:
     threshold_h: float | None
     """Clock time of the threshold of rise, hours; None unless asked, nan when undetermined."""
     error: str | None
+    period_h: float
+    spacing_min: float
+    first_point_h: float | None
+    cycles: float
+    skip: float
+    values_used: float
+    series: str | None
+    cosinor_n: float
+    cosinor_mesor: float
+    cosinor_amplitude: float
+    cosinor_acrophase_h: float
+    """Clock time of the cosinor's peak, hours."""
+    cosinor_acrophase_deg: float
+    cosinor_p: float
     def __getattr__(self, name: str) -> Figure: ...
 
 def analyse(
@@ -71,6 +85,12 @@ def analyse_file(
 ) -> Result:
     """Analyse a data file as korvel-cli does."""
 
-def columns() -> tuple[str, ...]: ...
-def column_kinds() -> dict[str, Literal["number", "text", "flag"]]: ...
+def cosinor(t: Sequence[float] | Any, y: Sequence[float] | Any, period: float = 24) -> Result:
+    """Least-squares cosinor of y at times t (hours), period in hours above 0."""
+
+def population_cosinor(fits: Iterable[Result]) -> Result:
+    """Population-mean cosinor of fits holding a cosinor, all with one period."""
+
+def columns(*, cosinor: bool = False) -> tuple[str, ...]: ...
+def column_kinds(*, cosinor: bool = False) -> dict[str, Literal["number", "text", "flag"]]: ...
 def to_frame(results: Iterable[Result | Mapping[str, Figure]]) -> pandas.DataFrame: ...

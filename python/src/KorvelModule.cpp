@@ -1,11 +1,15 @@
 // The korvel Python module: converts arguments and results and calls the core, the
 // same functions korvel-cli calls. No figure is computed here.
 
-#include "analysis/AnalysisOptions.h"
+#include "output/AnalysisOptions.h"
+#include "analysis/Cosinor.h"
+#include "analysis/PopulationCosinor.h"
 #include "HeldNumbers.h"
+#include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/FileAnalysis.h"
 #include "output/ReportWriter.h"
+#include "state/NumberFormat.h"
 
 #include <cmath>
 #include <optional>
@@ -19,13 +23,14 @@ namespace korvel::python {
 
 namespace {
 
-// The figures of one analysis by column name, the report as korvel-cli prints it, and
-// the warnings given on the way.
+// The figures of one analysis by column name, the report as korvel-cli prints it, the
+// warnings given on the way, and the cosinor (for population_cosinor).
 struct Result
 {
     py::dict figures;
     std::string report;
     py::list warnings;
+    std::optional<CosinorFit> cosinor;
 };
 
 [[noreturn]] void raise(py::handle type, const std::string& message)
@@ -62,30 +67,104 @@ AnalysisOptions analysisOptions(const NumericRequest& request, bool cosinor)
     const std::string fault = OptionsFromNumbers(request, options);
     if (!fault.empty())
         raise(PyExc_ValueError, fault);
-    if (cosinor)
-        raise(PyExc_NotImplementedError, "the least-squares cosinor is not part of this build");
+    options.cosinor = cosinor;
     return options;
 }
 
+void setFigures(Result& result, const std::vector<ResultColumn>& columns,
+                const std::vector<ResultCell>& cells)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        result.figures[py::str(std::string(columns[i].name))] = cellObject(cells[i]);
+}
+
 // The warnings go to Python's warnings machinery too, named as korvel-cli names them.
-Result toResult(const FileOutcome& outcome, bool thresholdTicked)
+void warn(Result& result, const std::string& path, const std::string& warning)
+{
+    result.warnings.append(warning);
+    const std::string text = path.empty() ? warning : path + ": " + warning;
+    if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 2) != 0)
+        throw py::error_already_set();
+}
+
+Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
 {
     Result result;
-    for (const std::string& warning : outcome.warnings) {
-        result.warnings.append(warning);
-        const std::string text = outcome.path.empty() ? warning : outcome.path + ": " + warning;
-        if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 2) != 0)
-            throw py::error_already_set();
-    }
+    for (const std::string& warning : outcome.warnings)
+        warn(result, outcome.path, warning);
     if (outcome.error || !outcome.analysis) {
         const std::string reason = outcome.error.value_or("not analysed");
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
-    const std::vector<ResultCell> cells = ResultCells(outcome, CsvColumns{thresholdTicked, false});
-    const std::vector<ResultColumn> columns = ResultColumns(CsvColumns{thresholdTicked, false});
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        result.figures[py::str(std::string(columns[i].name))] = cellObject(cells[i]);
-    result.report = PrintedReport(outcome.analysis->report);
+    const CsvColumns columns{options.thresholdTicked, options.cosinor};
+    setFigures(result, ResultColumns(columns), ResultCells(outcome, columns));
+    result.report = PrintedReport(FileReport(outcome));
+    result.cosinor = outcome.cosinor;
+    return result;
+}
+
+double periodOf(double periodHours)
+{
+    AnalysisOptions unused;
+    const std::string fault = SetNumericOption(unused, "period", periodHours);
+    if (!fault.empty())
+        raise(PyExc_ValueError, fault);
+    return periodHours;
+}
+
+Result cosinor(const py::object& times, const py::object& values, double period)
+{
+    const HeldNumbers heldTimes(times, "t");
+    const HeldNumbers heldValues(values, "y");
+    if (heldTimes.span().size() != heldValues.span().size())
+        raise(PyExc_ValueError,
+              std::to_string(heldTimes.span().size()) + " times for "
+                  + std::to_string(heldValues.span().size()) + " values");
+    const double periodHours = periodOf(period);
+    Result result;
+    CosinorFit fit;
+    {
+        py::gil_scoped_release unlocked;
+        fit = FitCosinor(heldTimes.span(), heldValues.span(), periodHours);
+    }
+    if (!fit.determined())
+        warn(result, "", "cosinor undetermined: " + fit.undeterminedReason);
+    setFigures(result, CosinorColumns(), CosinorCells(fit));
+    result.report = PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries));
+    result.cosinor = std::move(fit);
+    return result;
+}
+
+// As korvel-cli --population: the fits whose cosinor is determined make the population.
+Result populationCosinor(const py::iterable& fits)
+{
+    std::vector<CosinorCoefficients> subjects;
+    std::optional<double> periodHours;
+    std::size_t count = 0;
+    for (const py::handle item : fits) {
+        const Result& fit = item.cast<const Result&>();
+        if (!fit.cosinor)
+            raise(PyExc_ValueError,
+                  "a result without a cosinor: analyse with cosinor=True, or use korvel.cosinor");
+        if (periodHours && *periodHours != fit.cosinor->periodHours)
+            raise(PyExc_ValueError,
+                  "the fits have different periods: " + RoundTripText(*periodHours) + " and "
+                      + RoundTripText(fit.cosinor->periodHours) + " h");
+        periodHours = fit.cosinor->periodHours;
+        ++count;
+        if (fit.cosinor->determined())
+            subjects.push_back(fit.cosinor->coefficients);
+    }
+    const CosinorFit population = FitPopulationCosinor(subjects, periodHours.value_or(0));
+    if (!population.determined())
+        raiseDataError("population cosinor undetermined: " + population.undeterminedReason + " ("
+                       + std::to_string(subjects.size()) + " of " + std::to_string(count)
+                       + " fits with a determined cosinor)");
+    Result result;
+    const CsvColumns columns{false, true};
+    setFigures(result, ResultColumns(columns), PopulationCells(population, columns));
+    result.report = PrintedReport(CosinorBlock(population, CosinorKind::Population));
+    result.cosinor = population;
     return result;
 }
 
@@ -105,7 +184,7 @@ Result analyse(const py::object& values, double period, double spacing, double f
         outcome = AnalyseValues(options, heldValues.span(),
                                 heldTimes ? heldTimes->span() : std::span<const double>{}, name.value_or(""));
     }
-    return toResult(outcome, options.thresholdTicked);
+    return toResult(outcome, options);
 }
 
 Result analyseFile(const std::string& path, double period, double spacing, double firstPoint, bool times,
@@ -118,21 +197,21 @@ Result analyseFile(const std::string& path, double period, double spacing, doubl
         py::gil_scoped_release unlocked;
         outcome = AnalyseFile(options, path);
     }
-    return toResult(outcome, options.thresholdTicked);
+    return toResult(outcome, options);
 }
 
-py::tuple columnNames()
+py::tuple columnNames(bool cosinor)
 {
     py::list names;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{}))
+    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor}))
         names.append(std::string(column.name));
     return py::tuple(names);
 }
 
-py::dict columnKinds()
+py::dict columnKinds(bool cosinor)
 {
     py::dict kinds;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{})) {
+    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor})) {
         const char* kind = column.kind == ResultCell::Kind::Number ? "number"
             : column.kind == ResultCell::Kind::Flag                ? "flag"
                                                                    : "text";
@@ -155,6 +234,8 @@ skip: skip this many leading cycles first (0 or more). With average None and ski
     one cycle is read, as korvel-cli reads without --average and --skip.
 threshold: percent of the range: also find the clock time (hours) at which the
     fitted wave rises through it.
+cosinor: also the least-squares cosinor of the values the method uses (the cosinor_*
+    figures, and its block in the report), each value at its clock time in hours.
 name: the file name that heads the report; without it the report has the header of
     typed data.
 
@@ -176,6 +257,29 @@ time marks and values.
 Returns a Result whose figures and report equal korvel-cli's for the file. Raises
 DataError (a ValueError) with korvel-cli's message "PATH: reason" when the file cannot
 be analysed.)";
+
+const char* const CosinorDoc = R"(The least-squares cosinor of values y at times t.
+
+t: the time of each value in hours after clock midnight of the time origin (a clock
+    time when the period is 24 h); y: the values, as measured. Any sequences of numbers
+    of one length. period: in hours, above 0 (default 24).
+Model y = M + b cos(2 pi t / period) + g sin(2 pi t / period), fitted by ordinary least
+squares, with 95% intervals and the zero-amplitude test.
+
+Returns a Result with the cosinor_* figures of korvel-cli's CSV (MESOR and amplitude in
+the units of y, acrophase in hours and degrees, F, its residual degrees of freedom, p,
+percent rhythm, residual SD) and report, the cosinor's block as korvel-cli prints it.
+An undetermined cosinor (fewer than 4 values, every time at one phase, all values
+equal) has cosinor_n and nan elsewhere, and a warning with the reason.)";
+
+const char* const PopulationDoc = R"(The population-mean cosinor of several fits, as korvel-cli --population.
+
+fits: Results that hold a cosinor (from cosinor, or analyse/analyse_file with
+    cosinor=True), all with one period; those whose cosinor is undetermined are left out.
+Returns a Result with the figures of korvel-cli's population row (file "population",
+points and cosinor_n the number of fits, period_h, the cosinor_* figures) and the
+population block of the report. Raises DataError when fewer than 3 determined fits, or
+fits that do not spread, leave it undetermined.)";
 
 } // namespace
 
@@ -228,6 +332,10 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("period") = 24.0, py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
           py::arg("times") = false, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("cosinor") = false);
-    m.def("columns", &columnNames, "The names of the figures of a Result, in the order of korvel-cli's CSV.");
-    m.def("column_kinds", &columnKinds, "The kind of each column's figures: 'number', 'text' or 'flag'.");
+    m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0);
+    m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
+    m.def("columns", &columnNames, "The names of the figures of a Result, in the order of korvel-cli's CSV.",
+          py::kw_only(), py::arg("cosinor") = false);
+    m.def("column_kinds", &columnKinds, "The kind of each column's figures: 'number', 'text' or 'flag'.",
+          py::kw_only(), py::arg("cosinor") = false);
 }

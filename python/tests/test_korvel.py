@@ -49,7 +49,7 @@ def assert_same_figures(figures, row):
             assert isinstance(value, float) and math.isnan(value), name
         elif text in ("TRUE", "FALSE"):
             assert value is (text == "TRUE"), name
-        elif korvel.column_kinds()[name] == "number":
+        elif korvel.column_kinds(cosinor=True)[name] == "number":
             # Bit for bit: the shortest text reads back to exactly this double.
             assert value == float(text) and repr(float(text)) == repr(value), name
         else:
@@ -61,7 +61,11 @@ def values_of(path, times):
     return (table[:, 1], table[:, 0]) if times else (table, None)
 
 
-@pytest.mark.parametrize("name, arguments, options", CASES)
+WITH_COSINOR = [(name, [*arguments, "--cosinor"], {**options, "cosinor": True})
+                for name, arguments, options in CASES]
+
+
+@pytest.mark.parametrize("name, arguments, options", CASES + WITH_COSINOR)
 def test_file_gives_the_figures_and_report_of_the_cli(cli, examples, name, arguments, options):
     path = str(examples / name)
     result = korvel.analyse_file(path, **options)
@@ -71,7 +75,7 @@ def test_file_gives_the_figures_and_report_of_the_cli(cli, examples, name, argum
     assert result.warnings == []
 
 
-@pytest.mark.parametrize("name, arguments, options", CASES)
+@pytest.mark.parametrize("name, arguments, options", CASES + WITH_COSINOR)
 def test_values_in_memory_give_the_figures_of_their_file(cli, examples, name, arguments, options):
     path = examples / name
     values, times = values_of(path, options.get("times"))
@@ -107,6 +111,7 @@ def test_several_files_print_as_the_cli_prints_them(cli, examples):
     assert "\n".join(r.report for r in results) == run_cli(cli, "--spacing", "60", *paths).stdout
     frame = korvel.to_frame(results)
     assert list(frame.columns) == list(korvel.columns())
+    assert "cosinor_n" not in frame
     assert frame["significant"].dtype == bool
     assert frame["mean_ci_low"].isna().all() and frame["mean_ci_low"].dtype == np.float64
     for row, result in zip(frame.to_dict("records"), results):
@@ -188,3 +193,49 @@ def test_result_attributes_and_dict_agree(examples):
     with pytest.raises(AttributeError):
         result.no_such_figure
     assert "acrophase_h" in dir(result)
+
+
+SUBJECTS = [f"cli/subject{i}.txt" for i in range(1, 5)]
+
+
+def test_population_gives_the_cli_population_row_and_block(cli, test_data):
+    paths = [str(test_data / s) for s in SUBJECTS]
+    results = [korvel.analyse_file(p, spacing=60, cosinor=True) for p in paths]
+    population = korvel.population_cosinor(results)
+    rows = cli_rows(cli, ["--spacing", "60", "--population", *paths])
+    assert [r["file"] for r in rows] == [*paths, "population"]
+    for result, row in zip(results, rows):
+        assert_same_figures(result.to_dict(), row)
+    assert_same_figures(population.to_dict(), rows[-1])
+    report = run_cli(cli, "--spacing", "60", "--population", *paths).stdout
+    assert "\n".join([*(r.report for r in results), population.report]) == report
+    frame = korvel.to_frame([*results, population])
+    assert list(frame.columns) == list(korvel.columns(cosinor=True))
+    assert frame["cosinor_percent_rhythm"].isna().tolist() == [False] * 4 + [True]
+
+
+def test_cosinor_of_times_and_values_is_the_files_cosinor(cli, test_data):
+    path = str(test_data / SUBJECTS[0])
+    values = np.loadtxt(path)
+    hours = 7.5 + np.arange(len(values))  # hourly from 7.5 h
+    fit = korvel.cosinor(hours, values, period=24)
+    (row,) = cli_rows(cli, ["--spacing", "60", "--first-point", "7.5", "--cosinor", path])
+    expected = {name: text for name, text in row.items() if name.startswith("cosinor_")}
+    assert_same_figures(fit.to_dict(), expected)
+    report = run_cli(cli, "--spacing", "60", "--first-point", "7.5", "--cosinor", path).stdout
+    assert fit.report == report[report.index("Least-squares cosinor"):]
+
+
+def test_undetermined_cosinor_warns_and_population_of_too_few_is_refused():
+    with pytest.warns(UserWarning, match="cosinor undetermined: fewer than 4 values"):
+        fit = korvel.cosinor([0, 1, 2], [1, 2, 1])
+    assert fit.cosinor_n == 3 and math.isnan(fit.cosinor_mesor)
+    good = [korvel.cosinor([0, 6, 12, 18, 3], [1, 2, 3, 2, 1.5 + k]) for k in range(2)]
+    with pytest.raises(korvel.DataError, match=r"fewer than 3 determined cosinors \(2 of 3 fits"):
+        korvel.population_cosinor([*good, fit])
+    with pytest.raises(ValueError, match="different periods"):
+        korvel.population_cosinor([*good, korvel.cosinor([0, 3, 6, 9, 1], [1, 2, 3, 2, 1.5], period=12)])
+    with pytest.raises(ValueError, match="without a cosinor"):
+        korvel.population_cosinor([korvel.analyse([1, 2, 3, 2], spacing=360)])
+    with pytest.raises(ValueError, match="4 times for 3 values"):
+        korvel.cosinor([0, 1, 2, 3], [1, 2, 3])

@@ -1,7 +1,7 @@
 // The glue between R and the core: converts arguments and results and calls the same
 // functions korvel-cli calls. No figure is computed here.
 
-#include "analysis/AnalysisOptions.h"
+#include "output/AnalysisOptions.h"
 #include "output/CsvWriter.h"
 #include "output/FileAnalysis.h"
 #include "output/ReportWriter.h"

@@ -48,19 +48,6 @@ bool writeGraph(const std::string& dir, const FileOutcome& outcome, SvgNames& na
     return true;
 }
 
-// The report of one file: the method's (or, for a table's series it could not run on,
-// the line that says why), then with --cosinor the cosinor's block after an empty line.
-std::string fileReport(const FileOutcome& outcome)
-{
-    std::string text = outcome.analysis
-        ? outcome.analysis->report
-        : NotRunReport(BaseName(outcome.path) + ":" + outcome.parameters.series,
-                       outcome.methodNotRun.value_or(""));
-    if (outcome.cosinor)
-        text += "\n\n" + CosinorBlock(*outcome.cosinor, CosinorKind::OneSeries);
-    return text;
-}
-
 // The population-mean cosinor of the files whose own cosinor was determined; written
 // last. Undetermined, it is only explained on err, and the run fails.
 int writePopulation(const CliOptions& options, const std::vector<CosinorCoefficients>& subjects,
@@ -115,7 +102,7 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
             if (csv)
                 csv->write(outcome);
             else if (outcome.analysis || outcome.methodNotRun)
-                report->write(fileReport(outcome));
+                report->write(FileReport(outcome));
             if (outcome.cosinor && outcome.cosinor->determined())
                 subjects.push_back(outcome.cosinor->coefficients);
         }

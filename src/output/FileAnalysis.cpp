@@ -5,9 +5,11 @@
 #include "data/HeldFields.h"
 #include "data/MultiCycleReader.h"
 #include "data/SingleCycleReader.h"
+#include "output/CosinorReport.h"
 #include "output/GraphPrimitives.h"
 #include "output/StandardInput.h"
 #include "output/SvgFigure.h"
+#include "output/TableAnalysis.h"
 #include "state/Errors.h"
 #include "state/TextLines.h"
 #include "state/TypedNumber.h"
@@ -122,6 +124,18 @@ std::string refusalReason(const ReadingResult& reading, const std::string& path)
 }
 
 } // namespace
+
+std::string FileReport(const FileOutcome& outcome)
+{
+    std::string text;
+    if (outcome.analysis)
+        text = outcome.analysis->report;
+    else if (outcome.methodNotRun)
+        text = NotRunReport(BaseName(outcome.path) + ":" + outcome.parameters.series, *outcome.methodNotRun);
+    if (outcome.cosinor)
+        text += "\n\n" + CosinorBlock(*outcome.cosinor, CosinorKind::OneSeries);
+    return text;
+}
 
 std::string BaseName(const std::string& path)
 {

@@ -58,6 +58,11 @@ FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
                           std::span<const double> timeMarks, const std::string& name);
 
+// The report of an analysed file: the method's (or, for a table's series it could not
+// run on, the line that says why), then with the cosinor its block after an empty line
+// (line breaks as composed; ReportWriter writes them as newlines).
+std::string FileReport(const FileOutcome& outcome);
+
 // The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);
 
