@@ -9,8 +9,16 @@
     .Call(`_korvel_korvelFile`, path, times, options)
 }
 
-.korvel_columns <- function() {
-    .Call(`_korvel_korvelColumns`)
+.korvel_cosinor <- function(times, values, period) {
+    .Call(`_korvel_korvelCosinor`, times, values, period)
+}
+
+.korvel_population <- function(mesor, beta, gamma, period, determined) {
+    .Call(`_korvel_korvelPopulation`, mesor, beta, gamma, period, determined)
+}
+
+.korvel_columns <- function(cosinor) {
+    .Call(`_korvel_korvelColumns`, cosinor)
 }
 
 .korvel_number_text <- function(numbers) {

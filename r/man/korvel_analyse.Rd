@@ -25,7 +25,11 @@ korvel_analyse(values, period = 24, spacing = 6, first_point = 0, times = NULL,
     and \code{skip = 0} one cycle is read.}
   \item{threshold}{percent of the range: also find the clock time (hours) at which the
     fitted wave rises through it.}
-  \item{cosinor}{the least-squares cosinor; not part of this build.}
+  \item{cosinor}{\code{TRUE} for also the least-squares cosinor of the values the
+    method uses, each at its clock time in hours: the \code{cosinor_*} columns (MESOR
+    and amplitude in the units of the data, acrophase in hours and degrees, F, p,
+    percent rhythm) and the cosinor's block in the report. The result then keeps the
+    fitted coefficients for \code{\link{korvel_population}}.}
   \item{name}{file name that heads the report; empty, the report has the header of typed data.}
 }
 \value{

@@ -6,9 +6,13 @@ The columns of \command{korvel-cli --format csv}, in order, named by the kind of
 figures: \code{"number"}, \code{"text"} or \code{"flag"} (logical).
 }
 \usage{
-korvel_columns()
+korvel_columns(cosinor = FALSE)
+}
+\arguments{
+  \item{cosinor}{\code{TRUE} for the columns with the cosinor's.}
 }
 \value{A named character vector.}
 \examples{
 korvel_columns()
+names(korvel_columns(cosinor = TRUE))
 }

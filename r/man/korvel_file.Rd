@@ -20,7 +20,11 @@ korvel_file(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
   \item{average}{average this many cycles point by point (1 or more).}
   \item{skip}{skip this many leading cycles first (0 or more).}
   \item{threshold}{percent of the range for the threshold of rise.}
-  \item{cosinor}{the least-squares cosinor; not part of this build.}
+  \item{cosinor}{\code{TRUE} for also the least-squares cosinor of the values the
+    method uses, each at its clock time in hours: the \code{cosinor_*} columns (MESOR
+    and amplitude in the units of the data, acrophase in hours and degrees, F, p,
+    percent rhythm) and the cosinor's block in the report. The result then keeps the
+    fitted coefficients for \code{\link{korvel_population}}.}
 }
 \value{
 A data frame with one row per file and the columns of \command{korvel-cli --format

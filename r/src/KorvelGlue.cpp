@@ -1,7 +1,10 @@
 // The glue between R and the core: converts arguments and results and calls the same
 // functions korvel-cli calls. No figure is computed here.
 
+#include "analysis/Cosinor.h"
+#include "analysis/PopulationCosinor.h"
 #include "output/AnalysisOptions.h"
+#include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/FileAnalysis.h"
 #include "output/ReportWriter.h"
@@ -11,8 +14,12 @@
 #include <Rcpp.h>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
+
+using korvel::ResultCell;
+using korvel::ResultColumn;
 
 std::optional<double> optionalNumber(const Rcpp::Nullable<double>& number)
 {
@@ -36,12 +43,18 @@ korvel::AnalysisOptions analysisOptions(const Rcpp::List& given, bool timeMarks)
     const std::string fault = korvel::OptionsFromNumbers(request, options);
     if (!fault.empty())
         Rcpp::stop(fault);
+    options.cosinor = Rcpp::as<bool>(given["cosinor"]);
     return options;
 }
 
-SEXP cellValue(const korvel::ResultCell& cell, korvel::ResultCell::Kind kind)
+Rcpp::String textOrNa(const std::optional<std::string>& text)
 {
-    using Kind = korvel::ResultCell::Kind;
+    return text ? Rcpp::String(*text) : Rcpp::String(NA_STRING);
+}
+
+SEXP cellValue(const ResultCell& cell, ResultCell::Kind kind)
+{
+    using Kind = ResultCell::Kind;
     const bool filled = cell.kind != Kind::Empty && cell.kind != Kind::Missing;
     switch (kind) {
     case Kind::Number:
@@ -51,18 +64,13 @@ SEXP cellValue(const korvel::ResultCell& cell, korvel::ResultCell::Kind kind)
     default:
         break;
     }
-    Rcpp::CharacterVector text(1);
-    text[0] = filled ? Rcpp::String(cell.text) : Rcpp::String(NA_STRING);
-    return text;
+    return Rcpp::CharacterVector::create(
+        textOrNa(filled ? std::optional<std::string>(cell.text) : std::nullopt));
 }
 
-// One row of figures (a list of length-one columns, typed by column), the report as
-// korvel-cli prints it (NA when not analysed), the warnings and the error.
-Rcpp::List toList(const korvel::FileOutcome& outcome, bool thresholdTicked)
+// A list of length-one columns, typed by column.
+Rcpp::List figuresOf(const std::vector<ResultColumn>& columns, const std::vector<ResultCell>& cells)
 {
-    const std::vector<korvel::ResultCell> cells
-        = korvel::ResultCells(outcome, korvel::CsvColumns{thresholdTicked, false});
-    const std::vector<korvel::ResultColumn> columns = korvel::ResultColumns(korvel::CsvColumns{});
     Rcpp::List figures(columns.size());
     Rcpp::CharacterVector names(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -70,19 +78,62 @@ Rcpp::List toList(const korvel::FileOutcome& outcome, bool thresholdTicked)
         names[i] = std::string(columns[i].name);
     }
     figures.names() = names;
-    Rcpp::CharacterVector report(1);
-    report[0] = outcome.analysis ? Rcpp::String(korvel::PrintedReport(outcome.analysis->report))
-                                 : Rcpp::String(NA_STRING);
-    Rcpp::CharacterVector error(1);
-    error[0] = outcome.error ? Rcpp::String(*outcome.error) : Rcpp::String(NA_STRING);
-    return Rcpp::List::create(Rcpp::Named("figures") = figures, Rcpp::Named("report") = report,
-                              Rcpp::Named("warnings") = Rcpp::wrap(outcome.warnings),
-                              Rcpp::Named("error") = error);
+    return figures;
+}
+
+// What korvel_population needs of a fit: its coefficients, its period, and whether it
+// was determined; NULL without a cosinor.
+SEXP coefficientsOf(const std::optional<korvel::CosinorFit>& fit)
+{
+    if (!fit)
+        return R_NilValue;
+    return Rcpp::NumericVector::create(
+        Rcpp::Named("mesor") = fit->coefficients.mesor, Rcpp::Named("beta") = fit->coefficients.beta,
+        Rcpp::Named("gamma") = fit->coefficients.gamma, Rcpp::Named("period") = fit->periodHours,
+        Rcpp::Named("determined") = fit->determined() ? 1.0 : 0.0);
+}
+
+// One row of figures, the report as korvel-cli prints it (NA when not analysed), the
+// warnings, the error and the cosinor's coefficients.
+Rcpp::List resultList(Rcpp::List figures, const std::optional<std::string>& report,
+                      const std::vector<std::string>& warnings, const std::optional<std::string>& error,
+                      const std::optional<korvel::CosinorFit>& fit)
+{
+    return Rcpp::List::create(Rcpp::Named("figures") = figures,
+                              Rcpp::Named("report") = Rcpp::CharacterVector::create(textOrNa(report)),
+                              Rcpp::Named("warnings") = Rcpp::wrap(warnings),
+                              Rcpp::Named("error") = Rcpp::CharacterVector::create(textOrNa(error)),
+                              Rcpp::Named("coefficients") = coefficientsOf(fit));
+}
+
+Rcpp::List toList(const korvel::FileOutcome& outcome, const korvel::AnalysisOptions& options)
+{
+    const korvel::CsvColumns columns{options.thresholdTicked, options.cosinor};
+    std::optional<std::string> report;
+    if (outcome.analysis)
+        report = korvel::PrintedReport(korvel::FileReport(outcome));
+    return resultList(figuresOf(korvel::ResultColumns(columns), korvel::ResultCells(outcome, columns)),
+                      report, outcome.warnings, outcome.error, outcome.cosinor);
 }
 
 std::span<const double> spanOf(const Rcpp::NumericVector& numbers)
 {
     return {numbers.begin(), static_cast<std::size_t>(numbers.size())};
+}
+
+Rcpp::CharacterVector kindsOf(const std::vector<ResultColumn>& columns)
+{
+    using Kind = ResultCell::Kind;
+    Rcpp::CharacterVector kinds(columns.size());
+    Rcpp::CharacterVector names(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        kinds[i] = columns[i].kind == Kind::Number ? "number"
+            : columns[i].kind == Kind::Flag        ? "flag"
+                                                   : "text";
+        names[i] = std::string(columns[i].name);
+    }
+    kinds.names() = names;
+    return kinds;
 }
 
 } // namespace
@@ -95,32 +146,68 @@ Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::Numeric
     Rcpp::NumericVector marks;
     if (times.isNotNull())
         marks = Rcpp::NumericVector(times.get());
-    return toList(korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name),
-                  analysis.thresholdTicked);
+    return toList(korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name), analysis);
 }
 
 // [[Rcpp::export(.korvel_file)]]
 Rcpp::List korvelFile(std::string path, bool times, Rcpp::List options)
 {
     const korvel::AnalysisOptions analysis = analysisOptions(options, times);
-    return toList(korvel::AnalyseFile(analysis, path), analysis.thresholdTicked);
+    return toList(korvel::AnalyseFile(analysis, path), analysis);
+}
+
+// [[Rcpp::export(.korvel_cosinor)]]
+Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, double period)
+{
+    if (times.size() != values.size())
+        Rcpp::stop(std::to_string(times.size()) + " times for " + std::to_string(values.size()) + " values");
+    korvel::AnalysisOptions unused;
+    if (const std::string fault = korvel::SetNumericOption(unused, "period", period); !fault.empty())
+        Rcpp::stop(fault);
+    const korvel::CosinorFit fit = korvel::FitCosinor(spanOf(times), spanOf(values), period);
+    std::vector<std::string> warnings;
+    if (!fit.determined())
+        warnings.push_back("cosinor undetermined: " + fit.undeterminedReason);
+    return resultList(figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit)),
+                      korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)),
+                      warnings, std::nullopt, fit);
+}
+
+// As korvel-cli --population: the determined fits make the population.
+// [[Rcpp::export(.korvel_population)]]
+Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta, Rcpp::NumericVector gamma,
+                            Rcpp::NumericVector period, Rcpp::LogicalVector determined)
+{
+    // A file that failed has no cosinor (its period is NA) and is left out, as korvel-cli
+    // leaves it out, but counted among the fits given.
+    std::vector<korvel::CosinorCoefficients> subjects;
+    std::optional<double> periodHours;
+    for (R_xlen_t i = 0; i < mesor.size(); ++i) {
+        if (Rcpp::NumericVector::is_na(period[i]))
+            continue;
+        if (periodHours && *periodHours != period[i])
+            Rcpp::stop("the fits have different periods: " + korvel::RoundTripText(*periodHours) + " and "
+                       + korvel::RoundTripText(period[i]) + " h");
+        periodHours = period[i];
+        if (determined[i] == TRUE)
+            subjects.push_back({mesor[i], beta[i], gamma[i]});
+    }
+    const korvel::CosinorFit population = korvel::FitPopulationCosinor(subjects, periodHours.value_or(0));
+    if (!population.determined())
+        Rcpp::stop("population cosinor undetermined: " + population.undeterminedReason + " ("
+                   + std::to_string(subjects.size()) + " of " + std::to_string(mesor.size())
+                   + " fits with a determined cosinor)");
+    const korvel::CsvColumns columns{false, true};
+    return resultList(
+        figuresOf(korvel::ResultColumns(columns), korvel::PopulationCells(population, columns)),
+        korvel::PrintedReport(korvel::CosinorBlock(population, korvel::CosinorKind::Population)), {},
+        std::nullopt, population);
 }
 
 // [[Rcpp::export(.korvel_columns)]]
-Rcpp::CharacterVector korvelColumns()
+Rcpp::CharacterVector korvelColumns(bool cosinor)
 {
-    using Kind = korvel::ResultCell::Kind;
-    const std::vector<korvel::ResultColumn> columns = korvel::ResultColumns(korvel::CsvColumns{});
-    Rcpp::CharacterVector kinds(columns.size());
-    Rcpp::CharacterVector names(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        kinds[i] = columns[i].kind == Kind::Number ? "number"
-            : columns[i].kind == Kind::Flag        ? "flag"
-                                                   : "text";
-        names[i] = std::string(columns[i].name);
-    }
-    kinds.names() = names;
-    return kinds;
+    return kindsOf(korvel::ResultColumns(korvel::CsvColumns{false, cosinor}));
 }
 
 // The shortest text that reads back to each double, as korvel-cli writes numbers: lets

@@ -37,13 +37,42 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
-// korvelColumns
-Rcpp::CharacterVector korvelColumns();
-RcppExport SEXP _korvel_korvelColumns() {
+// korvelCosinor
+Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, double period);
+RcppExport SEXP _korvel_korvelCosinor(SEXP timesSEXP, SEXP valuesSEXP, SEXP periodSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    rcpp_result_gen = Rcpp::wrap(korvelColumns());
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type times(timesSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type values(valuesSEXP);
+    Rcpp::traits::input_parameter< double >::type period(periodSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelCosinor(times, values, period));
+    return rcpp_result_gen;
+END_RCPP
+}
+// korvelPopulation
+Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta, Rcpp::NumericVector gamma, Rcpp::NumericVector period, Rcpp::LogicalVector determined);
+RcppExport SEXP _korvel_korvelPopulation(SEXP mesorSEXP, SEXP betaSEXP, SEXP gammaSEXP, SEXP periodSEXP, SEXP determinedSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type mesor(mesorSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type beta(betaSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type gamma(gammaSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type period(periodSEXP);
+    Rcpp::traits::input_parameter< Rcpp::LogicalVector >::type determined(determinedSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelPopulation(mesor, beta, gamma, period, determined));
+    return rcpp_result_gen;
+END_RCPP
+}
+// korvelColumns
+Rcpp::CharacterVector korvelColumns(bool cosinor);
+RcppExport SEXP _korvel_korvelColumns(SEXP cosinorSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< bool >::type cosinor(cosinorSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelColumns(cosinor));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -62,7 +91,9 @@ END_RCPP
 static const R_CallMethodDef CallEntries[] = {
     {"_korvel_korvelValues", (DL_FUNC) &_korvel_korvelValues, 4},
     {"_korvel_korvelFile", (DL_FUNC) &_korvel_korvelFile, 3},
-    {"_korvel_korvelColumns", (DL_FUNC) &_korvel_korvelColumns, 0},
+    {"_korvel_korvelCosinor", (DL_FUNC) &_korvel_korvelCosinor, 3},
+    {"_korvel_korvelPopulation", (DL_FUNC) &_korvel_korvelPopulation, 5},
+    {"_korvel_korvelColumns", (DL_FUNC) &_korvel_korvelColumns, 1},
     {"_korvel_korvelNumberText", (DL_FUNC) &_korvel_korvelNumberText, 1},
     {NULL, NULL, 0}
 };

@@ -20,17 +20,17 @@ cli_rows <- function(...) {
 }
 
 expect_same_figures <- function(rows, expected) {
-  kinds <- korvel_columns()
-  expect_identical(names(rows), names(kinds))
+  kinds <- korvel_columns(cosinor = TRUE)
   expect_identical(names(rows), names(expected))
-  for (name in names(kinds)) {
+  for (name in names(rows)) {
     text <- expected[[name]]
     value <- rows[[name]]
     shown <- switch(kinds[[name]],
       number = korvel:::.korvel_number_text(value),
       flag = ifelse(value, "TRUE", "FALSE"),
       value)
-    shown[is.na(shown)] <- ifelse(name == "threshold_h" & text[is.na(shown)] == "NA", "NA", "")
+    # NA stands for both an empty field and "NA" (asked for, undetermined).
+    shown[is.na(shown)] <- ifelse(text[is.na(shown)] == "NA", "NA", "")
     expect_identical(shown, text, label = name)
   }
 }
@@ -46,9 +46,15 @@ cases <- list(
        options = list(spacing = 7, first_point = 7.25, threshold = 99.9))
 )
 
+with_cosinor <- lapply(cases, function(case) {
+  case$args <- c(case$args, "--cosinor")
+  case$options$cosinor <- TRUE
+  case
+})
+
 test_that("a file gives the figures and the report of korvel-cli", {
   skip_if(cli == "", "KORVEL_CLI is not set")
-  for (case in cases) {
+  for (case in c(cases, with_cosinor)) {
     path <- example(case$file)
     result <- do.call(korvel_file, c(list(path), case$options))
     expect_same_figures(result, cli_rows(case$args, path))
@@ -58,7 +64,7 @@ test_that("a file gives the figures and the report of korvel-cli", {
 
 test_that("values in memory give the figures of the file that holds them", {
   skip_if(cli == "", "KORVEL_CLI is not set")
-  for (case in cases) {
+  for (case in c(cases, with_cosinor)) {
     path <- example(case$file)
     options <- case$options
     numbers <- scan(path, quiet = TRUE)
@@ -102,4 +108,42 @@ test_that("integer and double vectors give the same figures", {
   values <- c(10L, 12L, 15L, 19L, 22L, 20L, 16L, 12L)
   expect_identical(korvel_analyse(values, period = 8, spacing = 60),
                    korvel_analyse(as.double(values), period = 8, spacing = 60))
+})
+
+subjects <- file.path(Sys.getenv("KORVEL_TEST_DATA"), "cli", sprintf("subject%d.txt", 1:4))
+
+test_that("the population gives korvel-cli's population row and block", {
+  skip_if(cli == "" || Sys.getenv("KORVEL_TEST_DATA") == "", "KORVEL_CLI or KORVEL_TEST_DATA is not set")
+  fits <- korvel_file(subjects, spacing = 60, cosinor = TRUE)
+  population <- korvel_population(fits)
+  expected <- cli_rows("--spacing", "60", "--population", subjects)
+  expect_same_figures(fits, expected[1:4, ])
+  rownames(expected) <- NULL
+  expect_same_figures(population, expected[5, , drop = FALSE])
+  expect_identical(paste0(attr(fits, "report"), "\n", attr(population, "report")),
+                   run_cli("--spacing", "60", "--population", subjects)$out)
+  # The same from single fits in a list.
+  one_by_one <- lapply(subjects, korvel_file, spacing = 60, cosinor = TRUE)
+  expect_identical(korvel_population(one_by_one), population)
+})
+
+test_that("korvel_cosinor of times and values is the cosinor of their file", {
+  skip_if(cli == "" || Sys.getenv("KORVEL_TEST_DATA") == "", "KORVEL_CLI or KORVEL_TEST_DATA is not set")
+  values <- scan(subjects[1], quiet = TRUE)
+  fit <- korvel_cosinor(7.5 + seq_along(values) - 1, values, period = 24)
+  expected <- cli_rows("--spacing", "60", "--first-point", "7.5", "--cosinor", subjects[1])
+  expect_same_figures(fit, expected[, grepl("^cosinor_", names(expected))])
+  report <- run_cli("--spacing", "60", "--first-point", "7.5", "--cosinor", subjects[1])$out
+  expect_identical(attr(fit, "report"), substring(report, regexpr("Least-squares cosinor", report)))
+})
+
+test_that("an undetermined cosinor warns; too few determined fits are refused", {
+  expect_warning(fit <- korvel_cosinor(0:2, c(1, 2, 1)), "cosinor undetermined: fewer than 4 values")
+  expect_identical(fit$cosinor_n, 3)
+  expect_true(is.na(fit$cosinor_mesor))
+  good <- lapply(1:2, function(k) korvel_cosinor(c(0, 6, 12, 18, 3), c(1, 2, 3, 2, 1.5 + k)))
+  expect_error(korvel_population(c(good, list(fit))), "fewer than 3 determined cosinors \\(2 of 3 fits")
+  expect_error(korvel_population(list(korvel_analyse(c(1, 2, 3, 2), spacing = 360))), "without a cosinor")
+  twelve <- korvel_cosinor(c(0, 3, 6, 9, 1), c(1, 2, 3, 2, 1.5), period = 12)
+  expect_error(korvel_population(c(good, list(twelve))), "different periods")
 })
