@@ -65,16 +65,19 @@ WITH_COSINOR = [(name, [*arguments, "--cosinor"], {**options, "cosinor": True})
                 for name, arguments, options in CASES]
 
 
+@pytest.mark.filterwarnings("ignore::UserWarning")
 @pytest.mark.parametrize("name, arguments, options", CASES + WITH_COSINOR)
 def test_file_gives_the_figures_and_report_of_the_cli(cli, examples, name, arguments, options):
     path = str(examples / name)
     result = korvel.analyse_file(path, **options)
     (row,) = cli_rows(cli, [*arguments, path])
     assert_same_figures(result.to_dict(), row)
-    assert result.report == run_cli(cli, *arguments, path).stdout
-    assert result.warnings == []
+    run = run_cli(cli, *arguments, path)
+    assert result.report == run.stdout
+    assert "".join(f"{path}: warning: {w}\n" for w in result.warnings) == run.stderr
 
 
+@pytest.mark.filterwarnings("ignore::UserWarning")
 @pytest.mark.parametrize("name, arguments, options", CASES + WITH_COSINOR)
 def test_values_in_memory_give_the_figures_of_their_file(cli, examples, name, arguments, options):
     path = examples / name
@@ -105,6 +108,7 @@ def test_report_without_a_name_has_the_header_of_typed_data(examples):
     assert result.file is None
 
 
+@pytest.mark.filterwarnings("ignore::UserWarning")
 def test_several_files_print_as_the_cli_prints_them(cli, examples):
     paths = [str(examples / "heart_rate_6min.txt"), str(examples / "temperature_hourly.txt")]
     results = [korvel.analyse_file(p, spacing=60) for p in paths]
@@ -136,7 +140,7 @@ def test_data_error_carries_the_reason_the_cli_prints(cli, test_data, fixture, a
 
 
 def test_values_refused_name_the_place_a_file_would():
-    with pytest.raises(korvel.DataError, match=r"^line 3: field 3: 'nan' is not a number$"):
+    with pytest.raises(korvel.DataError, match=r"^line 3: field 1 \(field 3 of the file\): 'nan' is not a number$"):
         korvel.analyse([1.0, 2.0, math.nan, 4.0], spacing=60)
     with pytest.raises(korvel.DataError, match=r"^2 time marks for 3 values"):
         korvel.analyse([1, 2, 3], times=[0, 1])

@@ -86,18 +86,26 @@ test_that("several files give one row each; a failed file its error and a warnin
   skip_if(cli == "", "KORVEL_CLI is not set")
   paths <- c(example("heart_rate_6min.txt"), file.path(tempdir(), "no_such_file.txt"),
              example("temperature_hourly.txt"))
-  expect_warning(result <- korvel_file(paths, spacing = 60), "no_such_file.txt: cannot open")
+  warned <- character(0)
+  result <- withCallingHandlers(korvel_file(paths, spacing = 60), warning = function(w) {
+    warned <<- c(warned, conditionMessage(w))
+    invokeRestart("muffleWarning")
+  })
   run <- run_cli("--spacing", "60", paths)
   expect_identical(nrow(result), 3L)
   expect_same_figures(result, cli_rows("--spacing", "60", paths))
   expect_identical(attr(result, "report"), run$out)
-  expect_identical(paste0(result$file[2], ": ", result$error[2], "\n"), run$err)
+  # One warning for each line korvel-cli writes on stderr, with its text.
+  cli_lines <- strsplit(run$err, "\n")[[1]]
+  expect_identical(length(warned), length(cli_lines))
+  expect_identical(sub(": warning: ", ": ", cli_lines, fixed = TRUE), warned)
+  expect_true(paste0(result$file[2], ": ", result$error[2]) %in% warned)
   expect_type(result$significant, "logical")
   expect_identical(is.na(result$significant), c(FALSE, TRUE, FALSE))
 })
 
 test_that("refused data stop with the reason; options out of range are refused", {
-  expect_error(korvel_analyse(c(1, 2, NaN, 4), spacing = 60), "^line 3: field 3: 'nan' is not a number$")
+  expect_error(korvel_analyse(c(1, 2, NaN, 4), spacing = 60), "^line 3: field 1 \\(field 3 of the file\\): 'nan' is not a number$")
   expect_error(korvel_analyse(1:3, times = 0:1), "2 time marks for 3 values")
   expect_error(korvel_analyse(1:2, period = 0), "period must be above 0, not 0", fixed = TRUE)
   expect_error(korvel_analyse(1:2, skip = -1), "skip must be 0 or more, not -1", fixed = TRUE)
