@@ -4,8 +4,8 @@
 // threshold", hours, minutes, percent). bench/bindings writes both and times the
 // same call from Python.
 
-#include "analysis/AnalysisOptions.h"
 #include "data/FieldReader.h"
+#include "output/AnalysisOptions.h"
 #include "output/FileAnalysis.h"
 #include "output/ReportWriter.h"
 
