@@ -5,11 +5,11 @@ columns of korvel-cli's CSV) and the report text are those korvel-cli gives, to 
 last bit. Times are in hours, spacings in minutes, thresholds in percent of the range.
 """
 
-from ._korvel import (DataError, Result, analyse, analyse_file, column_kinds, columns, cosinor,
-                      population_cosinor)
+from ._korvel import (DataError, Result, analyse, analyse_file, analyse_table, column_kinds, columns, cosinor,
+                      population_cosinor, read_table)
 
-__all__ = ["DataError", "Result", "analyse", "analyse_file", "cosinor", "population_cosinor", "columns",
-           "column_kinds", "to_frame"]
+__all__ = ["DataError", "Result", "analyse", "analyse_file", "analyse_table", "read_table", "cosinor",
+           "population_cosinor", "columns", "column_kinds", "to_frame"]
 
 
 def to_frame(results):

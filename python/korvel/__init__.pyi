@@ -2,8 +2,9 @@
 
 from collections.abc import Iterable, Mapping, Sequence
 from os import PathLike
-from typing import Any, Literal
+from typing import Any, Literal, TypedDict
 
+import numpy
 import pandas
 
 Figure = float | str | bool | None
@@ -84,6 +85,43 @@ def analyse_file(
     cosinor: bool = False,
 ) -> Result:
     """Analyse a data file as korvel-cli does."""
+
+class TableSeries(TypedDict):
+    name: str
+    times: numpy.ndarray
+    """Hours: the clock time of the first row plus the elapsed hours."""
+    values: numpy.ndarray
+    missing: int
+
+def read_table(
+    path: str | PathLike[str],
+    *,
+    delimiter: str | None = None,
+    decimal_comma: bool = False,
+    header: bool = True,
+    time_column: str | int | None = None,
+    date_column: str | int | None = None,
+    value_columns: Sequence[str | int] | None = None,
+    date_order: Literal["dmy", "mdy"] | None = None,
+) -> list[TableSeries]:
+    """Each value column of a date-time table with its times (hours) and values."""
+
+def analyse_table(
+    path: str | PathLike[str],
+    *,
+    period: float = 24,
+    average: float | None = None,
+    skip: float = 0,
+    threshold: float | None = None,
+    delimiter: str | None = None,
+    decimal_comma: bool = False,
+    header: bool = True,
+    time_column: str | int | None = None,
+    date_column: str | int | None = None,
+    value_columns: Sequence[str | int] | None = None,
+    date_order: Literal["dmy", "mdy"] | None = None,
+) -> list[Result]:
+    """One Result per value column, as korvel-cli --table."""
 
 def cosinor(t: Sequence[float] | Any, y: Sequence[float] | Any, period: float = 24) -> Result:
     """Least-squares cosinor of y at times t (hours), period in hours above 0."""

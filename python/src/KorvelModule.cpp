@@ -4,15 +4,20 @@
 #include "output/AnalysisOptions.h"
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationCosinor.h"
+#include "data/TableColumns.h"
+#include "data/TableOptionTexts.h"
 #include "HeldNumbers.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/FileAnalysis.h"
 #include "output/ReportWriter.h"
+#include "output/StandardInput.h"
+#include "output/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
 #include <cmath>
 #include <optional>
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <string>
@@ -87,12 +92,20 @@ void warn(Result& result, const std::string& path, const std::string& warning)
         throw py::error_already_set();
 }
 
+// How korvel-cli names the outcome in its diagnostics: the file, or FILE:COLUMN for a
+// table's series.
+std::string diagnosticName(const FileOutcome& outcome)
+{
+    const std::string& series = outcome.parameters.series;
+    return series.empty() ? outcome.path : outcome.path + ":" + series;
+}
+
 Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
 {
     Result result;
     for (const std::string& warning : outcome.warnings)
-        warn(result, outcome.path, warning);
-    if (outcome.error || !outcome.analysis) {
+        warn(result, diagnosticName(outcome), warning);
+    if (outcome.error || !(outcome.analysis || outcome.methodNotRun)) {
         const std::string reason = outcome.error.value_or("not analysed");
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
@@ -187,6 +200,96 @@ Result analyse(const py::object& values, double period, double spacing, double f
     return toResult(outcome, options);
 }
 
+// The table reader's options as the keywords give them.
+TableOptions tableOptions(const std::optional<std::string>& delimiter, bool decimalComma, bool header,
+                          const py::object& timeColumn, const py::object& dateColumn,
+                          const std::optional<std::vector<py::object>>& valueColumns,
+                          const std::optional<std::string>& dateOrder)
+{
+    // A column by its name or its 1-based number.
+    const auto columnText = [](const py::handle& column) { return std::string(py::str(column)); };
+    TableOptions table;
+    if (delimiter) {
+        table.delimiter = DelimiterFromText(*delimiter);
+        if (!table.delimiter)
+            raise(PyExc_ValueError, "delimiter must be ',', ';' or tab, not " + *delimiter);
+    }
+    table.decimalComma = decimalComma;
+    table.header = header;
+    if (!timeColumn.is_none())
+        table.timeColumn = columnText(timeColumn);
+    if (!dateColumn.is_none())
+        table.dateColumn = columnText(dateColumn);
+    if (valueColumns)
+        for (const py::object& column : *valueColumns)
+            table.valueColumns.push_back(columnText(column));
+    if (dateOrder) {
+        const auto order = DateOrderFromText(*dateOrder);
+        if (!order)
+            raise(PyExc_ValueError, "date_order must be dmy or mdy, not " + *dateOrder);
+        table.dateOrder = *order;
+    }
+    if (const std::string fault = TableOptionsFault(table); !fault.empty())
+        raise(PyExc_ValueError, fault);
+    return table;
+}
+
+// A numpy array that owns the vector's numbers, without copying them.
+py::array_t<double> arrayOf(std::vector<double>&& numbers)
+{
+    auto* owned = new std::vector<double>(std::move(numbers));
+    const py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+    return py::array_t<double>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
+}
+
+py::list readTable(const std::string& path, const std::optional<std::string>& delimiter, bool decimalComma,
+                   bool header, const py::object& timeColumn, const py::object& dateColumn,
+                   const std::optional<std::vector<py::object>>& valueColumns,
+                   const std::optional<std::string>& dateOrder)
+{
+    const TableOptions table
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    std::vector<TableColumnValues> columns;
+    try {
+        py::gil_scoped_release unlocked;
+        columns = ReadTableColumns(ReadingPath(path), table);
+    } catch (const DataError& e) {
+        raiseDataError(e.what());
+    }
+    py::list series;
+    for (TableColumnValues& column : columns) {
+        py::dict one;
+        one["name"] = column.column.name;
+        one["times"] = arrayOf(std::move(column.hours));
+        one["values"] = arrayOf(std::move(column.values));
+        one["missing"] = column.missing;
+        series.append(one);
+    }
+    return series;
+}
+
+py::list analyseTable(const std::string& path, double period, std::optional<double> average, double skip,
+                      std::optional<double> threshold, const std::optional<std::string>& delimiter,
+                      bool decimalComma, bool header, const py::object& timeColumn,
+                      const py::object& dateColumn,
+                      const std::optional<std::vector<py::object>>& valueColumns,
+                      const std::optional<std::string>& dateOrder)
+{
+    // The times give the spacing and the first point; a table always has its cosinor.
+    AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
+    options.table
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    std::vector<FileOutcome> outcomes;
+    {
+        py::gil_scoped_release unlocked;
+        outcomes = AnalyseTable(options, path);
+    }
+    py::list results;
+    for (const FileOutcome& outcome : outcomes)
+        results.append(toResult(outcome, options));
+    return results;
+}
+
 Result analyseFile(const std::string& path, double period, double spacing, double firstPoint, bool times,
                    std::optional<double> average, double skip, std::optional<double> threshold, bool cosinor)
 {
@@ -257,6 +360,34 @@ time marks and values.
 Returns a Result whose figures and report equal korvel-cli's for the file. Raises
 DataError (a ValueError) with korvel-cli's message "PATH: reason" when the file cannot
 be analysed.)";
+
+const char* const ReadTableDoc = R"(Read a date-time table as korvel-cli --table reads it.
+
+path: a table with a header line (unless header=False) and rows of a time and values,
+    delimited by ',', ';' or tab (found from the header line unless delimiter is given:
+    ',', ';', 'tab'). Times: ISO date-times (with Z or an offset), DD/MM/YYYY,
+    MM/DD/YYYY or DD.MM.YYYY dates with a clock time, clock times alone, or decimal
+    hours. NA, NaN, nan, '.', '-' and empty fields are missing.
+decimal_comma: read 36,81 as 36.81 (with ';' or tab).
+time_column, date_column, value_columns: columns by name or 1-based number (default:
+    the first column named for time or holding a time, and every other column whose
+    first value is a number).
+date_order: 'dmy' or 'mdy', for slash dates that fit both orders.
+
+Returns one dict per value column: name, times (hours: the clock time of the first row
+plus the elapsed hours, a numpy array), values (numpy array; missing values left out)
+and missing (their count). Raises DataError with the reason korvel-cli prints.)";
+
+const char* const AnalyseTableDoc = R"(Analyse every value column of a table as korvel-cli --table does.
+
+The table options are those of read_table; period in hours, average (cycles, 1 or
+more), skip (cycles, 0 or more) and threshold (percent) as for analyse. Each column is
+a series: its cosinor at the times of its values, and the phase search when the rows
+are evenly spaced, no value is missing in the cycles used and one whole cycle is there
+(else its figures are None and the report says why).
+
+Returns one Result per series (series names the column), with the cosinor figures, as
+the rows of korvel-cli --table --format csv. Raises DataError for a refused table.)";
 
 const char* const CosinorDoc = R"(The least-squares cosinor of values y at times t.
 
@@ -332,6 +463,16 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("period") = 24.0, py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
           py::arg("times") = false, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("cosinor") = false);
+    m.def("read_table", &readTable, ReadTableDoc, py::arg("path"), py::kw_only(),
+          py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
+          py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
+          py::arg("value_columns") = py::none(), py::arg("date_order") = py::none());
+    m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
+          py::arg("period") = 24.0, py::arg("average") = py::none(), py::arg("skip") = 0.0,
+          py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
+          py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
+          py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
+          py::arg("date_order") = py::none());
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0);
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
     m.def("columns", &columnNames, "The names of the figures of a Result, in the order of korvel-cli's CSV.",

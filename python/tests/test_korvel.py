@@ -243,3 +243,59 @@ def test_undetermined_cosinor_warns_and_population_of_too_few_is_refused():
         korvel.population_cosinor([korvel.analyse([1, 2, 3, 2], spacing=360)])
     with pytest.raises(ValueError, match="4 times for 3 values"):
         korvel.cosinor([0, 1, 2, 3], [1, 2, 3])
+
+
+TABLES = [
+    ("temperature_week.csv", [], {}),
+    ("temperature_week.csv", ["--average", "1"], {"average": 1}),
+    ("activity_three_subjects.csv", ["--decimal-comma", "--threshold", "50"], {"decimal_comma": True, "threshold": 50}),
+]
+
+
+@pytest.mark.filterwarnings("ignore::UserWarning")
+@pytest.mark.parametrize("name, arguments, options", TABLES)
+def test_table_gives_the_rows_report_and_warnings_of_the_cli(cli, examples, name, arguments, options):
+    path = str(examples / name)
+    results = korvel.analyse_table(path, **options)
+    rows = cli_rows(cli, ["--table", *arguments, path])
+    assert len(results) == len(rows)
+    for result, row in zip(results, rows):
+        assert_same_figures(result.to_dict(), row)
+    run = run_cli(cli, "--table", *arguments, path)
+    assert "\n".join(r.report for r in results) == run.stdout
+    warned = "".join(f"{path}:{r.series}: warning: {w}\n" for r in results for w in r.warnings)
+    assert warned == run.stderr
+
+
+def test_read_table_gives_each_series_with_its_times(cli, examples):
+    path = str(examples / "activity_three_subjects.csv")
+    series = korvel.read_table(path, delimiter=";", decimal_comma=True)
+    assert [s["name"] for s in series] == ["Subject A", "Subject B", "Subject C"]
+    assert [s["missing"] for s in series] == [0, 2, 1]
+    assert [len(s["values"]) for s in series] == [192, 190, 191]
+    first = series[0]
+    assert first["times"][0] == 12.0 and first["times"][1] == 12.5 and first["values"][0] == 65.2
+    assert first["times"].dtype == np.float64 and len(first["times"]) == len(first["values"])
+    # Their cosinor is the table's (fitted there from running sums: equal to rounding).
+    rows = cli_rows(cli, ["--table", "--decimal-comma", path])
+    for one, row in zip(series, rows):
+        fit = korvel.cosinor(one["times"], one["values"], period=24)
+        for name in ("cosinor_mesor", "cosinor_amplitude", "cosinor_acrophase_h", "cosinor_f"):
+            assert getattr(fit, name) == pytest.approx(float(row[name]), rel=1e-9), name
+        assert fit.cosinor_n == float(row["cosinor_n"])
+
+
+def test_refused_table_raises_the_reason_the_cli_prints(cli, tmp_path):
+    path = tmp_path / "bad.csv"
+    path.write_text("time,value\n00:00,1\n01:00,x\n")
+    with pytest.raises(korvel.DataError) as raised:
+        korvel.read_table(str(path))
+    with pytest.raises(korvel.DataError) as analysed:
+        korvel.analyse_table(str(path))
+    run = run_cli(cli, "--table", str(path))
+    assert str(raised.value) + "\n" == run.stderr
+    assert str(analysed.value) + "\n" == run.stderr
+    with pytest.raises(ValueError, match="delimiter must be"):
+        korvel.read_table(str(path), delimiter="|")
+    with pytest.raises(ValueError, match="decimal comma needs"):
+        korvel.read_table(str(path), delimiter=",", decimal_comma=True)

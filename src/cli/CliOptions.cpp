@@ -93,7 +93,6 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
         if (name == "--first-point")
             options.firstPointGiven = true;
         options.spacingGiven = options.spacingGiven || name == "--spacing";
-
     } else if (name == "--format") {
         if (value == "report")
             options.format = OutputFormat::Report;

@@ -1,5 +1,7 @@
 #include "cli/TableCliOptions.h"
 
+#include "data/TableOptionTexts.h"
+
 namespace korvel::cli {
 
 namespace {
@@ -44,23 +46,16 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
     noteTableOption(options, name);
     TableOptions& table = options.table;
     if (name == "--delimiter") {
-        if (value == "," || value == "comma")
-            table.delimiter = ',';
-        else if (value == ";" || value == "semicolon")
-            table.delimiter = ';';
-        else if (value == "\t" || value == "tab")
-            table.delimiter = '\t';
-        else
+        table.delimiter = DelimiterFromText(value);
+        if (!table.delimiter)
             return "--delimiter must be ',', ';' or tab, not " + inQuotes(value);
         return {};
     }
     if (name == "--date-order") {
-        if (value == "dmy")
-            table.dateOrder = DateOrder::DayMonth;
-        else if (value == "mdy")
-            table.dateOrder = DateOrder::MonthDay;
-        else
+        const auto order = DateOrderFromText(value);
+        if (!order)
             return "--date-order must be dmy or mdy, not " + inQuotes(value);
+        table.dateOrder = *order;
         return {};
     }
     if (value.empty())
@@ -87,7 +82,7 @@ std::string CheckTableOptions(const CliOptions& options)
         return "--spacing does not apply to --table: the spacing comes from the table's times";
     if (options.firstPointGiven)
         return "--first-point does not apply to --table: the first point is the clock time of the first row";
-    if (options.table.decimalComma && options.table.delimiter == ',')
+    if (!TableOptionsFault(options.table).empty())
         return "--decimal-comma needs ';' or tab as the delimiter";
     return {};
 }

@@ -55,7 +55,8 @@ struct NumericOption
 std::span<const NumericOption> NumericOptions();
 
 // Stores an accepted text of option, and what giving it means: several cycles for
-// average and skip, the threshold ticked for threshold.
+// average and skip (and the count given for average), the threshold ticked for
+// threshold.
 void SetOptionText(AnalysisOptions& options, const NumericOption& option, std::string text);
 
 // Sets a numeric option by its name (period, spacing, first_point, average, skip,
