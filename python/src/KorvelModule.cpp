@@ -154,6 +154,7 @@ Result populationCosinor(const py::iterable& fits)
     std::vector<CosinorCoefficients> subjects;
     std::optional<double> periodHours;
     std::size_t count = 0;
+    bool allSeries = true; // every fit a table's series: the block counts series, not files
     for (const py::handle item : fits) {
         const Result& fit = item.cast<const Result&>();
         if (!fit.cosinor)
@@ -165,6 +166,7 @@ Result populationCosinor(const py::iterable& fits)
                       + RoundTripText(fit.cosinor->periodHours) + " h");
         periodHours = fit.cosinor->periodHours;
         ++count;
+        allSeries = allSeries && fit.figures.contains("series") && !fit.figures["series"].is_none();
         if (fit.cosinor->determined())
             subjects.push_back(fit.cosinor->coefficients);
     }
@@ -176,7 +178,8 @@ Result populationCosinor(const py::iterable& fits)
     Result result;
     const CsvColumns columns{false, true};
     setFigures(result, ResultColumns(columns), PopulationCells(population, columns));
-    result.report = PrintedReport(CosinorBlock(population, CosinorKind::Population));
+    result.report = PrintedReport(CosinorBlock(
+        population, allSeries && count > 0 ? CosinorKind::PopulationOfSeries : CosinorKind::Population));
     result.cosinor = population;
     return result;
 }

@@ -299,3 +299,14 @@ def test_refused_table_raises_the_reason_the_cli_prints(cli, tmp_path):
         korvel.read_table(str(path), delimiter="|")
     with pytest.raises(ValueError, match="decimal comma needs"):
         korvel.read_table(str(path), delimiter=",", decimal_comma=True)
+
+
+def test_population_of_table_series_is_the_clis(cli, examples):
+    path = str(examples / "activity_three_subjects.csv")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        population = korvel.population_cosinor(korvel.analyse_table(path, decimal_comma=True))
+    rows = cli_rows(cli, ["--table", "--decimal-comma", "--population", path])
+    assert_same_figures(population.to_dict(), rows[-1])
+    report = run_cli(cli, "--table", "--decimal-comma", "--population", path).stdout
+    assert report.endswith("\n" + population.report)

@@ -13,10 +13,12 @@
 # The cosinor coefficients of each row, for korvel_population: a data frame (mesor,
 # beta, gamma, period, determined), NA where a row has no cosinor.
 .coefficients <- function(outcomes) {
-  none <- c(mesor = NA_real_, beta = NA_real_, gamma = NA_real_, period = NA_real_, determined = 0)
+  none <- c(mesor = NA_real_, beta = NA_real_, gamma = NA_real_, period = NA_real_, determined = 0,
+            series = 0)
   rows <- lapply(outcomes, function(o) if (is.null(o$coefficients)) none else o$coefficients)
   table <- as.data.frame(do.call(rbind, rows))
   table$determined <- table$determined == 1
+  table$series <- table$series == 1
   table
 }
 
@@ -65,6 +67,28 @@ korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times =
   .frame(outcomes, cosinor)
 }
 
+korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold = NULL,
+                         delimiter = NULL, decimal_comma = FALSE, header = TRUE,
+                         time_column = NULL, date_column = NULL, value_columns = NULL,
+                         date_order = NULL) {
+  options <- .options(period, 6, 0, average, skip, threshold, TRUE)
+  column <- function(c) if (is.null(c)) NULL else as.character(c)
+  table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
+                time_column = column(time_column), date_column = column(date_column),
+                value_columns = column(value_columns), date_order = date_order)
+  outcomes <- unlist(lapply(as.character(path), function(p) {
+    series <- .korvel_table(p, options, table)
+    for (s in series) {
+      name <- if (nzchar(s$name)) paste0(p, ":", s$name) else p
+      .warn_all(s, paste0(name, ": "))
+      if (!is.na(s$error))
+        warning(paste0(name, ": ", s$error), call. = FALSE)
+    }
+    series
+  }), recursive = FALSE)
+  .frame(outcomes, TRUE)
+}
+
 korvel_cosinor <- function(t, y, period = 24) {
   outcome <- .korvel_cosinor(as.double(t), as.double(y), period)
   .warn_all(outcome)
@@ -81,7 +105,9 @@ korvel_population <- function(fits) {
     table
   })
   table <- do.call(rbind, tables)
-  outcome <- .korvel_population(table$mesor, table$beta, table$gamma, table$period, table$determined)
+  # Every fit a table's series: the report counts series, as korvel-cli does for tables.
+  outcome <- .korvel_population(table$mesor, table$beta, table$gamma, table$period, table$determined,
+                                nrow(table) > 0 && all(table$series))
   .frame(list(outcome), TRUE)
 }
 

@@ -3,11 +3,13 @@
 
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationCosinor.h"
+#include "data/TableOptionTexts.h"
 #include "output/AnalysisOptions.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/FileAnalysis.h"
 #include "output/ReportWriter.h"
+#include "output/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
 #include <optional>
@@ -83,37 +85,39 @@ Rcpp::List figuresOf(const std::vector<ResultColumn>& columns, const std::vector
 
 // What korvel_population needs of a fit: its coefficients, its period, and whether it
 // was determined; NULL without a cosinor.
-SEXP coefficientsOf(const std::optional<korvel::CosinorFit>& fit)
+SEXP coefficientsOf(const std::optional<korvel::CosinorFit>& fit, bool series)
 {
     if (!fit)
         return R_NilValue;
     return Rcpp::NumericVector::create(
         Rcpp::Named("mesor") = fit->coefficients.mesor, Rcpp::Named("beta") = fit->coefficients.beta,
         Rcpp::Named("gamma") = fit->coefficients.gamma, Rcpp::Named("period") = fit->periodHours,
-        Rcpp::Named("determined") = fit->determined() ? 1.0 : 0.0);
+        Rcpp::Named("determined") = fit->determined() ? 1.0 : 0.0,
+        Rcpp::Named("series") = series ? 1.0 : 0.0);
 }
 
 // One row of figures, the report as korvel-cli prints it (NA when not analysed), the
 // warnings, the error and the cosinor's coefficients.
 Rcpp::List resultList(Rcpp::List figures, const std::optional<std::string>& report,
                       const std::vector<std::string>& warnings, const std::optional<std::string>& error,
-                      const std::optional<korvel::CosinorFit>& fit)
+                      const std::optional<korvel::CosinorFit>& fit, bool series = false)
 {
     return Rcpp::List::create(Rcpp::Named("figures") = figures,
                               Rcpp::Named("report") = Rcpp::CharacterVector::create(textOrNa(report)),
                               Rcpp::Named("warnings") = Rcpp::wrap(warnings),
                               Rcpp::Named("error") = Rcpp::CharacterVector::create(textOrNa(error)),
-                              Rcpp::Named("coefficients") = coefficientsOf(fit));
+                              Rcpp::Named("coefficients") = coefficientsOf(fit, series));
 }
 
 Rcpp::List toList(const korvel::FileOutcome& outcome, const korvel::AnalysisOptions& options)
 {
     const korvel::CsvColumns columns{options.thresholdTicked, options.cosinor};
     std::optional<std::string> report;
-    if (outcome.analysis)
+    if (outcome.analysis || outcome.methodNotRun)
         report = korvel::PrintedReport(korvel::FileReport(outcome));
     return resultList(figuresOf(korvel::ResultColumns(columns), korvel::ResultCells(outcome, columns)),
-                      report, outcome.warnings, outcome.error, outcome.cosinor);
+                      report, outcome.warnings, outcome.error, outcome.cosinor,
+                      !outcome.parameters.series.empty());
 }
 
 std::span<const double> spanOf(const Rcpp::NumericVector& numbers)
@@ -136,7 +140,59 @@ Rcpp::CharacterVector kindsOf(const std::vector<ResultColumn>& columns)
     return kinds;
 }
 
+// The table reader's options as the arguments give them; NULL leaves one unset.
+korvel::TableOptions tableOptions(const Rcpp::List& given)
+{
+    korvel::TableOptions table;
+    const Rcpp::Nullable<std::string> delimiter = given["delimiter"];
+    if (delimiter.isNotNull()) {
+        const std::string text = Rcpp::as<std::string>(delimiter.get());
+        table.delimiter = korvel::DelimiterFromText(text);
+        if (!table.delimiter)
+            Rcpp::stop("delimiter must be ',', ';' or tab, not " + text);
+    }
+    table.decimalComma = Rcpp::as<bool>(given["decimal_comma"]);
+    table.header = Rcpp::as<bool>(given["header"]);
+    const Rcpp::Nullable<std::string> timeColumn = given["time_column"];
+    if (timeColumn.isNotNull())
+        table.timeColumn = Rcpp::as<std::string>(timeColumn.get());
+    const Rcpp::Nullable<std::string> dateColumn = given["date_column"];
+    if (dateColumn.isNotNull())
+        table.dateColumn = Rcpp::as<std::string>(dateColumn.get());
+    const Rcpp::Nullable<Rcpp::CharacterVector> valueColumns = given["value_columns"];
+    if (valueColumns.isNotNull())
+        table.valueColumns = Rcpp::as<std::vector<std::string>>(valueColumns.get());
+    const Rcpp::Nullable<std::string> dateOrder = given["date_order"];
+    if (dateOrder.isNotNull()) {
+        const std::string text = Rcpp::as<std::string>(dateOrder.get());
+        const auto order = korvel::DateOrderFromText(text);
+        if (!order)
+            Rcpp::stop("date_order must be dmy or mdy, not " + text);
+        table.dateOrder = *order;
+    }
+    if (const std::string fault = korvel::TableOptionsFault(table); !fault.empty())
+        Rcpp::stop(fault);
+    return table;
+}
+
 } // namespace
+
+// One list per series of the table (or one with the error of a refused table).
+// [[Rcpp::export(.korvel_table)]]
+Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table)
+{
+    korvel::AnalysisOptions analysis = analysisOptions(options, false);
+    analysis.cosinor = true; // a table always has its cosinor
+    analysis.table = tableOptions(table);
+    const std::vector<korvel::FileOutcome> outcomes = korvel::AnalyseTable(analysis, path);
+    Rcpp::List series(outcomes.size());
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        Rcpp::List one = toList(outcomes[i], analysis);
+        one["name"] = outcomes[i].parameters.series;
+        series[i] = one;
+    }
+    return series;
+}
 
 // [[Rcpp::export(.korvel_values)]]
 Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::NumericVector> times,
@@ -176,7 +232,7 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
 // As korvel-cli --population: the determined fits make the population.
 // [[Rcpp::export(.korvel_population)]]
 Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta, Rcpp::NumericVector gamma,
-                            Rcpp::NumericVector period, Rcpp::LogicalVector determined)
+                            Rcpp::NumericVector period, Rcpp::LogicalVector determined, bool series)
 {
     // A file that failed has no cosinor (its period is NA) and is left out, as korvel-cli
     // leaves it out, but counted among the fits given.
@@ -200,8 +256,9 @@ Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta,
     const korvel::CsvColumns columns{false, true};
     return resultList(
         figuresOf(korvel::ResultColumns(columns), korvel::PopulationCells(population, columns)),
-        korvel::PrintedReport(korvel::CosinorBlock(population, korvel::CosinorKind::Population)), {},
-        std::nullopt, population);
+        korvel::PrintedReport(korvel::CosinorBlock(
+            population, series ? korvel::CosinorKind::PopulationOfSeries : korvel::CosinorKind::Population)),
+        {}, std::nullopt, population);
 }
 
 // [[Rcpp::export(.korvel_columns)]]

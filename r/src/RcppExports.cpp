@@ -10,6 +10,19 @@ Rcpp::Rostream<true>&  Rcpp::Rcout = Rcpp::Rcpp_cout_get();
 Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
+// korvelTable
+Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table);
+RcppExport SEXP _korvel_korvelTable(SEXP pathSEXP, SEXP optionsSEXP, SEXP tableSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
+    Rcpp::traits::input_parameter< Rcpp::List >::type options(optionsSEXP);
+    Rcpp::traits::input_parameter< Rcpp::List >::type table(tableSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelTable(path, options, table));
+    return rcpp_result_gen;
+END_RCPP
+}
 // korvelValues
 Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::NumericVector> times, Rcpp::List options, std::string name);
 RcppExport SEXP _korvel_korvelValues(SEXP valuesSEXP, SEXP timesSEXP, SEXP optionsSEXP, SEXP nameSEXP) {
@@ -51,8 +64,8 @@ BEGIN_RCPP
 END_RCPP
 }
 // korvelPopulation
-Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta, Rcpp::NumericVector gamma, Rcpp::NumericVector period, Rcpp::LogicalVector determined);
-RcppExport SEXP _korvel_korvelPopulation(SEXP mesorSEXP, SEXP betaSEXP, SEXP gammaSEXP, SEXP periodSEXP, SEXP determinedSEXP) {
+Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta, Rcpp::NumericVector gamma, Rcpp::NumericVector period, Rcpp::LogicalVector determined, bool series);
+RcppExport SEXP _korvel_korvelPopulation(SEXP mesorSEXP, SEXP betaSEXP, SEXP gammaSEXP, SEXP periodSEXP, SEXP determinedSEXP, SEXP seriesSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -61,7 +74,8 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< Rcpp::NumericVector >::type gamma(gammaSEXP);
     Rcpp::traits::input_parameter< Rcpp::NumericVector >::type period(periodSEXP);
     Rcpp::traits::input_parameter< Rcpp::LogicalVector >::type determined(determinedSEXP);
-    rcpp_result_gen = Rcpp::wrap(korvelPopulation(mesor, beta, gamma, period, determined));
+    Rcpp::traits::input_parameter< bool >::type series(seriesSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelPopulation(mesor, beta, gamma, period, determined, series));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -89,10 +103,11 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
+    {"_korvel_korvelTable", (DL_FUNC) &_korvel_korvelTable, 3},
     {"_korvel_korvelValues", (DL_FUNC) &_korvel_korvelValues, 4},
     {"_korvel_korvelFile", (DL_FUNC) &_korvel_korvelFile, 3},
     {"_korvel_korvelCosinor", (DL_FUNC) &_korvel_korvelCosinor, 3},
-    {"_korvel_korvelPopulation", (DL_FUNC) &_korvel_korvelPopulation, 5},
+    {"_korvel_korvelPopulation", (DL_FUNC) &_korvel_korvelPopulation, 6},
     {"_korvel_korvelColumns", (DL_FUNC) &_korvel_korvelColumns, 1},
     {"_korvel_korvelNumberText", (DL_FUNC) &_korvel_korvelNumberText, 1},
     {NULL, NULL, 0}

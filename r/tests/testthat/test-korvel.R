@@ -155,3 +155,45 @@ test_that("an undetermined cosinor warns; too few determined fits are refused", 
   twelve <- korvel_cosinor(c(0, 3, 6, 9, 1), c(1, 2, 3, 2, 1.5), period = 12)
   expect_error(korvel_population(c(good, list(twelve))), "different periods")
 })
+
+test_that("a table gives korvel-cli's rows, report and warnings, one row per series", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  for (case in list(list(file = "temperature_week.csv", args = character(0), options = list()),
+                    list(file = "temperature_week.csv", args = c("--average", "1"), options = list(average = 1)),
+                    list(file = "activity_three_subjects.csv", args = c("--decimal-comma", "--threshold", "50"),
+                         options = list(decimal_comma = TRUE, threshold = 50)))) {
+    path <- example(case$file)
+    warned <- character(0)
+    rows <- withCallingHandlers(do.call(korvel_table, c(list(path), case$options)), warning = function(w) {
+      warned <<- c(warned, conditionMessage(w))
+      invokeRestart("muffleWarning")
+    })
+    run <- run_cli("--table", case$args, path)
+    expect_same_figures(rows, cli_rows("--table", case$args, path))
+    expect_identical(attr(rows, "report"), run$out)
+    cli_lines <- if (nzchar(run$err)) strsplit(run$err, "\n")[[1]] else character(0)
+    expect_identical(warned, sub(": warning: ", ": ", cli_lines, fixed = TRUE))
+  }
+})
+
+test_that("a refused table gives a row with its error and a warning", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  path <- tempfile(fileext = ".csv")
+  writeLines(c("time,value", "00:00,1", "01:00,x"), path)
+  expect_warning(rows <- korvel_table(path), "is not a number")
+  run <- run_cli("--table", path)
+  expect_identical(paste0(path, ": ", rows$error, "\n"), run$err)
+  expect_error(korvel_table(path, delimiter = "|"), "delimiter must be")
+})
+
+test_that("the population of a table's series is korvel-cli's", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  path <- example("activity_three_subjects.csv")
+  population <- korvel_population(suppressWarnings(korvel_table(path, decimal_comma = TRUE)))
+  expected <- cli_rows("--table", "--decimal-comma", "--population", path)
+  last <- expected[nrow(expected), , drop = FALSE]
+  rownames(last) <- NULL
+  expect_same_figures(population, last)
+  report <- run_cli("--table", "--decimal-comma", "--population", path)$out
+  expect_true(endsWith(report, paste0("\n", attr(population, "report"))))
+})
