@@ -1,12 +1,12 @@
 // The korvel Python module: converts arguments and results and calls the core, the
 // same functions korvel-cli calls. No figure is computed here.
 
-#include "output/AnalysisOptions.h"
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationCosinor.h"
 #include "data/TableColumns.h"
 #include "data/TableOptionTexts.h"
 #include "HeldNumbers.h"
+#include "output/AnalysisOptions.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/FileAnalysis.h"
