@@ -69,30 +69,61 @@ int writePopulation(const CliOptions& options, const std::vector<CosinorCoeffici
     return ExitAnalysed;
 }
 
+// A file, or a table's series, analysed, with its output made beside it: the csv row, or
+// the printed report (none when there is no report).
+struct AnalysedSeries
+{
+    FileOutcome outcome;
+    std::string text;
+};
+
+// A table gives one outcome per series; every other file one.
+std::vector<AnalysedSeries> analyseOne(const CliOptions& options, const std::string& path,
+                                       const std::optional<CsvColumns>& csv)
+{
+    std::vector<FileOutcome> outcomes
+        = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
+    std::vector<AnalysedSeries> analysed;
+    analysed.reserve(outcomes.size());
+    for (FileOutcome& outcome : outcomes) {
+        std::string text;
+        if (csv)
+            text = CsvRow(outcome, *csv);
+        else if (outcome.analysis || outcome.methodNotRun)
+            text = PrintedReport(FileReport(outcome));
+        analysed.push_back({std::move(outcome), std::move(text)});
+    }
+    return analysed;
+}
+
 // Files are analysed on options.jobs threads (one per core by default), and their output
 // is written in the order of the arguments, each file's as soon as it and every earlier
 // one are done: the same bytes as one file after the other. The output is flushed after
 // each file with one thread, and with several whenever the next file is not done yet,
-// so that a long batch shows its progress without a write per file. Graphs are written
-// here too, in order, so that they get the names one after the other gives them.
+// so that a long batch shows its progress without a write per file. The output text is
+// made on the worker threads, so that this thread, which every file passes through,
+// only writes it. Graphs are written here, in order, so that they get the names one
+// after the other gives them.
 int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
     std::optional<ReportWriter> report;
     std::optional<CsvWriter> csv;
-    if (options.format == OutputFormat::Csv)
-        csv.emplace(out, CsvColumns{options.thresholdTicked, options.cosinor});
-    else
+    std::optional<CsvColumns> columns;
+    if (options.format == OutputFormat::Csv) {
+        columns = CsvColumns{options.thresholdTicked, options.cosinor};
+        csv.emplace(out, *columns);
+    } else {
         report.emplace(out);
+    }
     std::vector<CosinorCoefficients> subjects;
     std::size_t seriesCount = 0; // files, or the series of the tables
 
     int status = ExitAnalysed;
     SvgNames svgNames;
     const unsigned jobs = JobCount(options);
-    // A table gives one outcome per series; every other file one.
-    const auto write = [&](std::size_t, const std::vector<FileOutcome>& outcomes) {
-        seriesCount += outcomes.size();
-        for (const FileOutcome& outcome : outcomes) {
+    const auto write = [&](std::size_t, const std::vector<AnalysedSeries>& analysed) {
+        seriesCount += analysed.size();
+        for (const auto& [outcome, text] : analysed) {
             for (const std::string& warning : outcome.warnings)
                 diagnose(err, outcome, "warning: " + warning);
             if (outcome.error) {
@@ -100,26 +131,22 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
                 status = ExitFileFailed;
             }
             if (csv)
-                csv->write(outcome);
+                csv->writeRow(text);
             else if (outcome.analysis || outcome.methodNotRun)
-                report->write(FileReport(outcome));
+                report->writePrinted(text);
             if (outcome.cosinor && outcome.cosinor->determined())
                 subjects.push_back(outcome.cosinor->coefficients);
         }
         if (jobs == 1)
             out.flush();
-        for (const FileOutcome& outcome : outcomes)
+        for (const auto& [outcome, text] : analysed)
             if (outcome.analysis && options.svgDir && !writeGraph(*options.svgDir, outcome, svgNames, err))
                 status = ExitFileFailed;
     };
-    OrderedParallel<std::vector<FileOutcome>>(
+    OrderedParallel<std::vector<AnalysedSeries>>(
         options.files.size(), jobs,
-        [&](std::size_t index) {
-            const std::string& path = options.files[index];
-            return options.tables ? AnalyseTable(options, path)
-                                  : std::vector<FileOutcome>{AnalyseFile(options, path)};
-        },
-        write, [&] { out.flush(); });
+        [&](std::size_t index) { return analyseOne(options, options.files[index], columns); }, write,
+        [&] { out.flush(); });
     if (options.population
         && writePopulation(options, subjects, seriesCount, report, csv, err) != ExitAnalysed)
         status = ExitFileFailed;

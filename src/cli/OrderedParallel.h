@@ -2,31 +2,78 @@
 // Runs produce(i) for i = 0 .. count - 1 on `workers` threads and consume(i, result) on
 // the calling thread, strictly in index order, each as soon as its result and all
 // earlier ones are there; idle() runs on the calling thread whenever it is about to wait
-// for the next result. At most Window x workers results (or one batch of MaxBatch, if
-// more) wait beside the batch being consumed, so memory stays bounded by the number of
-// workers however long the list.
+// for the next result. At most Window x workers results wait for the consumer beside
+// the one it holds, so memory stays bounded by the number of workers however long the
+// list.
 // With one worker (or one item) everything runs on the calling thread, one item after
 // the other, and idle() never runs.
 //
 // An exception from produce is thrown again from this call, at the place of its item
 // in the order; an exception from consume stops the workers and propagates. Either way
 // every thread has been joined when the call returns or throws.
+//
+// Items are taken one at a time from an atomic counter and their results put in a ring
+// of Window x workers slots, each with its own ready flag, so that neither side takes a
+// lock while the other keeps up. A thread sleeps only when it must, and is woken only
+// when it sleeps, and then not for every item: the consumer, finding the next result
+// missing, sleeps until the one a worker count further on is there (most of those
+// between are there too by then); workers sleeping on a full ring are woken each time a
+// quarter of it has been consumed. Items of some tens of microseconds thus cost no
+// system call each. The ring is wide because on a busy machine a worker may lose its
+// core for milliseconds while holding the next item in the order; the others go on
+// filling the ring meanwhile.
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <variant>
 #include <vector>
 
 namespace korvel::cli {
 
-// Results that may wait for the consumer, per worker (at least one batch), and the
-// most items handed out at once.
-inline constexpr std::size_t Window = 32;
-inline constexpr std::size_t MaxBatch = 16;
+// Results that may wait for the consumer, per worker.
+inline constexpr std::size_t Window = 64;
+
+namespace detail {
+
+// One side's sleep: wait(ready) returns once ready() holds; wake() after making it hold.
+// The count of sleepers lets wake() skip the lock and the system call when nobody sleeps
+// (sequentially consistent on both sides, so a sleeper and a waker never miss each other).
+class Sleep
+{
+public:
+    template <class Ready>
+    void wait(Ready ready)
+    {
+        std::unique_lock lock(mutex_);
+        sleepers_.fetch_add(1);
+        condition_.wait(lock, ready);
+        sleepers_.fetch_sub(1);
+    }
+
+    void wake()
+    {
+        if (sleepers_.load() == 0)
+            return;
+        {
+            const std::lock_guard lock(mutex_); // a sleeper is in wait() or past its check
+        }
+        condition_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    std::atomic<int> sleepers_{0};
+};
+
+} // namespace detail
 
 template <class Result, class Produce, class Consume, class Idle>
 void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consume consume, Idle idle)
@@ -36,84 +83,75 @@ void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consu
             consume(i, produce(i));
         return;
     }
-    // Items go out in batches of consecutive ones, small enough that every worker gets
-    // several and large enough that a list of small files costs few hand-overs; a batch
-    // is one slot of the window.
     using Outcome = std::variant<Result, std::exception_ptr>;
-    const std::size_t batch = std::clamp<std::size_t>(count / (8 * std::size_t{workers}), 1, MaxBatch);
-    const std::size_t batches = (count + batch - 1) / batch;
-    const std::size_t window = std::max<std::size_t>(1, Window * workers / batch);
-    std::vector<std::vector<Outcome>> slots(window);
-    std::vector<bool> full(window, false);
-    std::mutex mutex;
-    std::condition_variable filled; // a slot became full
-    std::condition_variable emptied; // a slot became empty, or the run stops
-    std::size_t next = 0; // next batch to hand out
-    std::size_t consumed = 0; // batches consumed
-    bool stopping = false;
+    struct Slot
+    {
+        std::optional<Outcome> outcome;
+        std::atomic<bool> ready{false};
+    };
+    const std::size_t window = std::min(count, Window * workers);
+    const std::unique_ptr<Slot[]> slots(new Slot[window]);
+    std::atomic<std::size_t> next{0}; // next item to take
+    std::atomic<std::size_t> consumed{0}; // items the consumer has taken out of the ring
+    std::atomic<bool> stopping{false};
+    std::atomic<std::size_t> awaited{count}; // the item the consumer sleeps on, if it does
+    // Sleeping workers are woken when consumed reaches a multiple of this: one sleeping on
+    // item i needs consumed > i - window, and consumed passes a multiple on its way there.
+    const std::size_t wakeEvery = std::max<std::size_t>(1, window / 4);
+    detail::Sleep consumerSleep; // the consumer, for the next result
+    detail::Sleep workerSleep; // workers, for a slot
 
     const auto work = [&] {
         for (;;) {
-            std::size_t taken = 0;
-            {
-                std::unique_lock lock(mutex);
-                emptied.wait(lock, [&] { return stopping || next >= batches || next < consumed + window; });
-                if (stopping || next >= batches)
-                    return;
-                taken = next++;
+            const std::size_t item = next.fetch_add(1);
+            if (item >= count)
+                return;
+            const auto slotFree = [&] { return stopping.load() || item < consumed.load() + window; };
+            if (!slotFree())
+                workerSleep.wait(slotFree);
+            if (stopping.load())
+                return;
+            Slot& slot = slots[item % window];
+            try {
+                slot.outcome.emplace(std::in_place_index<0>, produce(item));
+            } catch (...) {
+                slot.outcome.emplace(std::in_place_index<1>, std::current_exception());
             }
-            std::vector<Outcome> outcomes;
-            const std::size_t first = taken * batch;
-            for (std::size_t item = first; item < std::min(count, first + batch); ++item) {
-                try {
-                    outcomes.emplace_back(std::in_place_index<0>, produce(item));
-                } catch (...) {
-                    outcomes.emplace_back(std::in_place_index<1>, std::current_exception());
-                    break; // nothing after a failure is consumed
-                }
-            }
-            {
-                const std::lock_guard lock(mutex);
-                slots[taken % window] = std::move(outcomes);
-                full[taken % window] = true;
-            }
-            filled.notify_one(); // only the consumer waits for it
+            slot.ready.store(true);
+            if (item == awaited.load())
+                consumerSleep.wake();
         }
     };
 
     std::vector<std::thread> threads;
     const auto stopAndJoin = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        emptied.notify_all();
+        stopping.store(true);
+        workerSleep.wake();
         for (std::thread& thread : threads)
             thread.join();
     };
     try {
-        for (unsigned w = 0; w < workers && w < batches; ++w)
+        for (unsigned w = 0; w < workers && w < count; ++w)
             threads.emplace_back(work);
-        for (std::size_t taken = 0; taken < batches; ++taken) {
-            std::vector<Outcome> outcomes;
-            {
-                std::unique_lock lock(mutex);
-                if (!full[taken % window]) {
-                    lock.unlock();
-                    idle();
-                    lock.lock();
-                    filled.wait(lock, [&] { return full[taken % window]; });
+        for (std::size_t item = 0; item < count; ++item) {
+            Slot& slot = slots[item % window];
+            if (!slot.ready.load()) {
+                idle();
+                // The slot of a later item is still that item's: item + workers - 1 < item + window.
+                for (const std::size_t wanted : {std::min(count, item + workers) - 1, item}) {
+                    awaited.store(wanted);
+                    consumerSleep.wait([&] { return slots[wanted % window].ready.load(); });
                 }
-                outcomes = std::move(slots[taken % window]);
-                full[taken % window] = false;
-                ++consumed;
             }
-            emptied.notify_all();
-            for (std::size_t k = 0; k < outcomes.size(); ++k) {
-                if (auto* failure = std::get_if<1>(&outcomes[k]))
-                    std::rethrow_exception(*failure);
-                consume(taken * batch + k, std::move(std::get<0>(outcomes[k])));
-            }
+            Outcome outcome = std::move(*slot.outcome);
+            slot.outcome.reset();
+            slot.ready.store(false);
+            consumed.store(item + 1);
+            if ((item + 1) % wakeEvery == 0)
+                workerSleep.wake();
+            if (auto* failure = std::get_if<1>(&outcome))
+                std::rethrow_exception(*failure);
+            consume(item, std::move(std::get<0>(outcome)));
         }
     } catch (...) {
         stopAndJoin();

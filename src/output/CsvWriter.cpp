@@ -302,7 +302,12 @@ CsvWriter::CsvWriter(std::ostream& out, const CsvColumns& columns)
 
 void CsvWriter::write(const FileOutcome& outcome)
 {
-    m_out << CsvRow(outcome, m_columns) << '\n';
+    writeRow(CsvRow(outcome, m_columns));
+}
+
+void CsvWriter::writeRow(std::string_view row)
+{
+    m_out << row << '\n';
 }
 
 void CsvWriter::writePopulation(const CosinorFit& population)

@@ -92,6 +92,8 @@ public:
     CsvWriter(std::ostream& out, const CsvColumns& columns);
 
     void write(const FileOutcome& outcome);
+    // A row made by CsvRow with the same columns (which may run on another thread).
+    void writeRow(std::string_view row);
     void writePopulation(const CosinorFit& population);
 
 private:

@@ -11,10 +11,15 @@ std::string PrintedReport(std::string_view report)
 
 void ReportWriter::write(std::string_view report)
 {
+    writePrinted(PrintedReport(report));
+}
+
+void ReportWriter::writePrinted(std::string_view printed)
+{
     if (!m_first)
         m_out << '\n';
     m_first = false;
-    m_out << PrintedReport(report);
+    m_out << printed;
 }
 
 } // namespace korvel

@@ -23,6 +23,9 @@ public:
 
     // Writes one report (header and block as composed) followed by a newline.
     void write(std::string_view report);
+    // The same for a report made into PrintedReport already (which may run on another
+    // thread).
+    void writePrinted(std::string_view printed);
 
 private:
     std::ostream& m_out;

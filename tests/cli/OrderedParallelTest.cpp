@@ -12,10 +12,17 @@ namespace korvel::cli {
 namespace {
 
 // Items finish out of order (later ones sooner), yet are consumed in order, each once,
-// with never more than the window and a batch made and not yet consumed.
+// with never more than the window made and not yet consumed: with a quick consumer
+// that waits for the workers, and with a slow one that the workers wait for.
 TEST(OrderedParallel, ConsumesInOrderWithBoundedResultsAlive)
 {
-    for (const unsigned workers : {1u, 2u, 7u}) {
+    struct Case
+    {
+        unsigned workers;
+        bool slowConsumer;
+    };
+    for (const auto [workers, slowConsumer] :
+         {Case{1, false}, Case{2, false}, Case{7, false}, Case{7, true}}) {
         constexpr std::size_t Count = 3000;
         std::atomic<int> alive{0};
         int mostAlive = 0;
@@ -23,11 +30,14 @@ TEST(OrderedParallel, ConsumesInOrderWithBoundedResultsAlive)
         OrderedParallel<std::string>(
             Count, workers,
             [&](std::size_t i) {
-                std::this_thread::sleep_for(std::chrono::microseconds((Count - i) % 7 * 5));
+                if (!slowConsumer)
+                    std::this_thread::sleep_for(std::chrono::microseconds((Count - i) % 7 * 5));
                 ++alive;
                 return std::to_string(i);
             },
             [&](std::size_t i, std::string&& result) {
+                if (slowConsumer)
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
                 mostAlive = std::max(mostAlive, alive.load());
                 --alive;
                 EXPECT_EQ(result, std::to_string(i));
@@ -36,8 +46,8 @@ TEST(OrderedParallel, ConsumesInOrderWithBoundedResultsAlive)
         ASSERT_EQ(order.size(), Count) << workers;
         for (std::size_t i = 0; i < Count; ++i)
             ASSERT_EQ(order[i], i) << workers;
-        // The window ahead, and the batch in the consumer's hands.
-        EXPECT_LE(mostAlive, static_cast<int>(Window * workers + MaxBatch)) << workers;
+        // The window ahead, and the one in the consumer's hands.
+        EXPECT_LE(mostAlive, static_cast<int>(Window * workers + 1)) << workers;
     }
 }
 
