@@ -3,8 +3,8 @@
 //   korvel-bench-time ROUNDS RUNS -- NAME COMMAND... [--- NAME COMMAND...]...
 // Each round runs every command RUNS times in turn, with stdin, stdout and stderr on
 // /dev/null. Prints one line per command: its name, the median and the best wall time
-// in microseconds, the largest peak resident memory in kilobytes, and the last exit
-// status.
+// in microseconds, the largest peak resident memory in kilobytes, the last exit status,
+// and the median processor time (user and system, all threads) in microseconds.
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +28,7 @@ struct Command
     std::string name;
     std::vector<char*> argv; // null-terminated
     std::vector<double> micros;
+    std::vector<double> cpuMicros;
     long peakKilobytes = 0;
     int status = 0;
 };
@@ -54,6 +55,10 @@ bool runOnce(Command& command)
         return false;
     const auto end = std::chrono::steady_clock::now();
     command.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    const auto micros = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
+    };
+    command.cpuMicros.push_back(micros(usage.ru_utime) + micros(usage.ru_stime));
     command.peakKilobytes = std::max(command.peakKilobytes, static_cast<long>(usage.ru_maxrss));
     command.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return true;
@@ -84,7 +89,7 @@ int main(int argc, char** argv)
                 ++i;
             if (i >= argc)
                 break;
-            commands.push_back({argv[i], {}, {}, 0, 0});
+            commands.push_back({argv[i], {}, {}, {}, 0, 0});
             continue;
         }
         commands.back().argv.push_back(argv[i]);
@@ -102,8 +107,8 @@ int main(int argc, char** argv)
                 if (!runOnce(command))
                     return 1;
     for (const Command& command : commands)
-        std::printf("%s %.1f %.1f %ld %d\n", command.name.c_str(), median(command.micros),
+        std::printf("%s %.1f %.1f %ld %d %.1f\n", command.name.c_str(), median(command.micros),
                     *std::min_element(command.micros.begin(), command.micros.end()), command.peakKilobytes,
-                    command.status);
+                    command.status, median(command.cpuMicros));
     return 0;
 }

@@ -2,9 +2,8 @@
 // Runs produce(i) for i = 0 .. count - 1 on `workers` threads and consume(i, result) on
 // the calling thread, strictly in index order, each as soon as its result and all
 // earlier ones are there; idle() runs on the calling thread whenever it is about to wait
-// for the next result. At most Window x workers results wait for the consumer beside
-// the one it holds, so memory stays bounded by the number of workers however long the
-// list.
+// for the next result. At most Window x workers results (or what consume left of them)
+// are kept, so memory stays bounded by the number of workers however long the list.
 // With one worker (or one item) everything runs on the calling thread, one item after
 // the other, and idle() never runs.
 //
@@ -143,15 +142,16 @@ void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consu
                     consumerSleep.wait([&] { return slots[wanted % window].ready.load(); });
                 }
             }
-            Outcome outcome = std::move(*slot.outcome);
-            slot.outcome.reset();
+            if (auto* failure = std::get_if<1>(&*slot.outcome))
+                std::rethrow_exception(*failure);
+            consume(item, std::move(std::get<0>(*slot.outcome)));
+            // What is left of the result is destroyed by the worker that next fills the
+            // slot: freeing on this thread, which every item passes, would wait on the
+            // allocator's lock of the thread that made it.
             slot.ready.store(false);
             consumed.store(item + 1);
             if ((item + 1) % wakeEvery == 0)
                 workerSleep.wake();
-            if (auto* failure = std::get_if<1>(&outcome))
-                std::rethrow_exception(*failure);
-            consume(item, std::move(std::get<0>(outcome)));
         }
     } catch (...) {
         stopAndJoin();

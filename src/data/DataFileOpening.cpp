@@ -15,20 +15,18 @@ std::string systemReason(int error)
 }
 } // namespace
 
-std::FILE* OpenDataFile(const std::string& path)
+void OpenDataFile(ReadOnlyFile& file, const std::string& path)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw DataError("cannot open: " + systemReason(EISDIR), path, 0, 0);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        throw DataError("cannot open: " + systemReason(errno), path, 0, 0);
-    return file;
+    if (const int error = file.open(path.c_str()))
+        throw DataError("cannot open: " + systemReason(error), path, 0, 0);
 }
 
-std::string ReadFailureReason()
+std::string ReadFailureReason(int error)
 {
-    return "cannot read: " + systemReason(errno);
+    return "cannot read: " + systemReason(error);
 }
 
 } // namespace korvel

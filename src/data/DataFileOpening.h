@@ -2,16 +2,17 @@
 // Opening a data file for reading, shared by the readers: the reasons they give when
 // it cannot be opened or read are the same.
 
-#include <cstdio>
+#include "data/ReadOnlyFile.h"
+
 #include <string>
 
 namespace korvel {
 
-// Opens path for binary reading. Throws DataError "cannot open: <system reason>" (a
-// folder, which some systems open, included) with the path and no line.
-std::FILE* OpenDataFile(const std::string& path);
+// Opens path into file. Throws DataError "cannot open: <system reason>" (a folder, which
+// some systems open, included) with the path and no line.
+void OpenDataFile(ReadOnlyFile& file, const std::string& path);
 
-// "cannot read: <system reason>" for the last failed read.
-std::string ReadFailureReason();
+// "cannot read: <system reason>" for a read that failed with the error number.
+std::string ReadFailureReason(int error);
 
 } // namespace korvel

@@ -10,9 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace korvel {
 
@@ -209,12 +207,11 @@ bool parseShortDecimal(const char* first, const char* last, double& value)
 FieldReader::FieldReader(const std::string& path)
     : m_path(path)
 {
-    m_file = OpenDataFile(path);
+    OpenDataFile(m_file, path);
     // A small file needs no full block: the buffer is not zeroed, and each page of it
     // costs a fault at the first read.
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    m_capacity = !sizeError && size < BlockSize ? std::max<std::size_t>(size + 1, 64) : BlockSize;
+    const std::optional<std::size_t> size = m_file.regularSize();
+    m_capacity = size && *size < BlockSize ? std::max<std::size_t>(*size + 1, 64) : BlockSize;
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
 }
 
@@ -225,20 +222,19 @@ FieldReader::~FieldReader()
 
 void FieldReader::close()
 {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
+    m_file.close();
 }
 
 bool FieldReader::fill()
 {
     m_pos = 0;
     m_end = 0;
-    if (!m_file)
+    if (!m_file.isOpen())
         return false;
-    m_end = std::fread(m_buffer.get(), 1, m_capacity, m_file);
-    if (m_end < m_capacity && std::ferror(m_file))
-        fail(ReadFailureReason(), m_fieldLine, m_fieldCount, m_fieldLinePosition);
+    int error = 0;
+    m_end = m_file.read(m_buffer.get(), m_capacity, error);
+    if (error != 0)
+        fail(ReadFailureReason(error), m_fieldLine, m_fieldCount, m_fieldLinePosition);
     if (m_firstBlock) {
         m_firstBlock = false;
         if (m_end >= 3 && std::memcmp(m_buffer.get(), "\xEF\xBB\xBF", 3) == 0)

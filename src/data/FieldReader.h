@@ -27,9 +27,9 @@
 // field read for "missing" and "cannot read"; none for "cannot open".
 
 #include "data/FieldSource.h"
+#include "data/ReadOnlyFile.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -104,7 +104,7 @@ private:
     [[noreturn]] void fail(const std::string& reason, long line, long field, long fieldOnLine) const;
 
     std::string m_path;
-    std::FILE* m_file = nullptr;
+    ReadOnlyFile m_file;
     std::unique_ptr<char[]> m_buffer; // m_capacity bytes, not zeroed
     std::size_t m_capacity = 0;
     std::size_t m_pos = 0;

@@ -10,17 +10,11 @@ namespace korvel {
 TableRecords::TableRecords(const std::string& path)
     : m_path(path)
 {
-    m_file = OpenDataFile(path);
+    OpenDataFile(m_file, path);
     m_buffer.resize(BufferSize);
     setDelimiter(',');
     if (fill() && m_end >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
         m_pos = 3;
-}
-
-TableRecords::~TableRecords()
-{
-    if (m_file)
-        std::fclose(m_file);
 }
 
 bool TableRecords::fill()
@@ -34,10 +28,11 @@ bool TableRecords::fill()
     }
     if (m_end == m_buffer.size())
         fail("line of more than " + std::to_string(BufferSize) + " bytes", m_line);
-    const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+    int error = 0;
+    const std::size_t got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end, error);
     if (got == 0) {
-        if (std::ferror(m_file))
-            fail(ReadFailureReason(), m_line);
+        if (error != 0)
+            fail(ReadFailureReason(error), m_line);
         m_eof = true;
         return false;
     }

@@ -16,8 +16,9 @@
 // a closing quote", "line of more than N bytes", and "'\x00' in the file" for a NUL
 // byte (binary data, UTF-16).
 
+#include "data/ReadOnlyFile.h"
+
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,6 @@ public:
     static constexpr std::size_t BufferSize = 1024 * 1024;
 
     explicit TableRecords(const std::string& path);
-    ~TableRecords();
     TableRecords(const TableRecords&) = delete;
     TableRecords& operator=(const TableRecords&) = delete;
 
@@ -68,7 +68,7 @@ private:
     [[noreturn]] void fail(const std::string& reason, long line) const;
 
     std::string m_path;
-    std::FILE* m_file = nullptr;
+    ReadOnlyFile m_file;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
