@@ -15,8 +15,9 @@
 // of Window x workers slots, each with its own ready flag, so that neither side takes a
 // lock while the other keeps up. A thread sleeps only when it must, and is woken only
 // when it sleeps, and then not for every item: the consumer, finding the next result
-// missing, sleeps until the one a worker count further on is there (most of those
-// between are there too by then); workers sleeping on a full ring are woken each time a
+// missing, sleeps until the one Ahead x workers further on is there (most of those
+// between are there too by then; a wake-up costs more than some items on a virtual
+// machine); workers sleeping on a full ring are woken each time a
 // quarter of it has been consumed. Items of some tens of microseconds thus cost no
 // system call each. The ring is wide because on a busy machine a worker may lose its
 // core for milliseconds while holding the next item in the order; the others go on
@@ -36,8 +37,10 @@
 
 namespace korvel::cli {
 
-// Results that may wait for the consumer, per worker.
+// Results that may wait for the consumer, per worker; and how many per worker the
+// consumer, finding the next one missing, waits for before it goes on.
 inline constexpr std::size_t Window = 64;
+inline constexpr std::size_t Ahead = 4;
 
 namespace detail {
 
@@ -136,8 +139,8 @@ void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consu
             Slot& slot = slots[item % window];
             if (!slot.ready.load()) {
                 idle();
-                // The slot of a later item is still that item's: item + workers - 1 < item + window.
-                for (const std::size_t wanted : {std::min(count, item + workers) - 1, item}) {
+                // The slot of a later item is still that item's: item + Ahead x workers - 1 < item + window.
+                for (const std::size_t wanted : {std::min(count, item + Ahead * workers) - 1, item}) {
                     awaited.store(wanted);
                     consumerSleep.wait([&] { return slots[wanted % window].ready.load(); });
                 }
