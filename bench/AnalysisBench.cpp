@@ -6,6 +6,7 @@
 #include "analysis/AnalysisRun.h"
 #include "BenchData.h"
 #include "data/SingleCycleReader.h"
+#include "state/TypedNumber.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -52,7 +53,8 @@ std::unique_ptr<AnalysisState> readInput(const InputCase& c)
     state->DataSource = DataSource::Disk;
     state->DataFilePath = inputFile(c).file.path().string();
     state->HasTimeMarks = c.timeMarks;
-    const ReadingResult result = SingleCycleReader(*state, {c.periodText, c.spacingText, c.name});
+    const ReadingResult result = SingleCycleReader(
+        *state, {ParseTypedNumber(c.periodText), ParseTypedNumber(c.spacingText), c.name});
     if (result.outcome != ReadOutcome::Completed)
         return nullptr;
     return state;
@@ -60,7 +62,7 @@ std::unique_ptr<AnalysisState> readInput(const InputCase& c)
 
 AnalysisInputs inputsFor(const InputCase& c)
 {
-    return {c.periodText, c.spacingText, "0", true, "20"};
+    return AnalysisInputsFromTexts(c.periodText, c.spacingText, "0", true, "20");
 }
 
 void WholeAnalysis(benchmark::State& run, InputCase c)

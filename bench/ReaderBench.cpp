@@ -46,7 +46,7 @@ void FieldReaderFields(benchmark::State& run)
 void MultiCycleReading(benchmark::State& run)
 {
     const CycleFile& data = cycleFile();
-    const MultiCycleInput input{"24", "6", std::to_string(data.written.cycles), "0", "CYCLES.TXT"};
+    const MultiCycleInput input{24, 6, static_cast<double>(data.written.cycles), 0, "CYCLES.TXT"};
     for (auto _ : run) {
         auto state = std::make_unique<AnalysisState>();
         state->DataSource = DataSource::Disk;

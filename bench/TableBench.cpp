@@ -102,8 +102,8 @@ void TableAnalysis(benchmark::State& run)
             benchmark::DoNotOptimize(FitCosinorFromMoments(series.cosinor, 24));
             if (series.method) {
                 const TableMethodInput& method = *series.method;
-                benchmark::DoNotOptimize(
-                    RunAnalysis(*method.state, {"24", method.spacingText, method.firstPointText, false, ""}));
+                benchmark::DoNotOptimize(RunAnalysis(
+                    *method.state, {24, method.spacingMinutes, method.firstPointHours, false, 0, ""}));
                 ++phaseSearches;
             }
         }

@@ -30,19 +30,36 @@ void requireAnalysableSeries(const AnalysisState& state)
 }
 } // namespace
 
+double IntervalMinutesUsed(bool hasTimeMarks, double intervalMinutes)
+{
+    return hasTimeMarks ? TimeMarksIntervalMinutes : intervalMinutes;
+}
+
+double FirstPointHoursUsed(bool hasTimeMarks, double firstPointHours)
+{
+    return hasTimeMarks ? TimeMarksFirstPointHours : firstPointHours;
+}
+
+AnalysisInputs AnalysisInputsFromTexts(std::string_view periodText, std::string_view intervalText,
+                                       std::string_view firstPointText, bool thresholdTicked,
+                                       const std::string& criterionText)
+{
+    return {ParseTypedNumber(periodText),     ParseTypedNumber(intervalText),
+            ParseTypedNumber(firstPointText), thresholdTicked,
+            ParseTypedNumber(criterionText),  criterionText};
+}
+
 AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs)
 {
     AnalysisResult result;
-    const std::string intervalText = state.HasTimeMarks ? TimeMarksIntervalText : inputs.intervalText;
-
-    const double periodHours = TypedFigure(inputs.periodText, "period", RefusedFigure::Period);
-    const double intervalMinutes = TypedFigure(intervalText, "interval", RefusedFigure::Interval);
+    const double periodHours = TypedFigure(inputs.periodHours, "period", RefusedFigure::Period);
+    const double intervalMinutes = TypedFigure(
+        IntervalMinutesUsed(state.HasTimeMarks, inputs.intervalMinutes), "interval", RefusedFigure::Interval);
     const double firstPointClock
-        = TypedFigure(inputs.firstPointText, "first data point", RefusedFigure::FirstPoint);
-    // An unticked criterion is searched but never reported, so only a ticked one must be a number.
-    const double criterionNumber = inputs.thresholdTicked
-        ? TypedFigure(inputs.criterionText, "criterion", RefusedFigure::Criterion)
-        : ParseTypedNumber(inputs.criterionText);
+        = TypedFigure(inputs.firstPointHours, "first data point", RefusedFigure::FirstPoint);
+    // Only a ticked criterion is searched and reported, so only a ticked one must be a number.
+    if (inputs.thresholdTicked)
+        TypedFigure(inputs.criterionPercent, "criterion", RefusedFigure::Criterion);
     if (periodHours == 0)
         throw AnalysisError("period must not be 0", RefusedFigure::Period);
     if (intervalMinutes == 0)
@@ -67,7 +84,7 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
     // Only the report reads the threshold (the graph walks its own grid): unticked, it is
     // not searched.
     if (inputs.thresholdTicked)
-        result.threshold = FindThreshold(fit, criterionNumber / 100);
+        result.threshold = FindThreshold(fit, inputs.criterionPercent / 100);
     ToClockTime(fit, firstPointClock);
     FinishFit(state, fit);
     result.grade = GradeSignificance(fit.FitIndex, state.PointCount);

@@ -9,20 +9,37 @@
 #include "state/AnalysisState.h"
 
 #include <string>
+#include <string_view>
 
 namespace korvel {
 
-// With time marks the values are taken an hour apart, whatever the interval box holds.
-inline constexpr const char* TimeMarksIntervalText = "60";
+// With time marks the values are taken an hour apart, whatever the interval box holds,
+// and the marks are clock times already: the first point is at 0 h, whatever its box holds.
+inline constexpr double TimeMarksIntervalMinutes = 60;
+inline constexpr double TimeMarksFirstPointHours = 0;
 
+// The interval and the first point by the rule above. RunAnalysis applies the interval's
+// itself; the first point it takes as given, so its callers pass FirstPointHoursUsed.
+double IntervalMinutesUsed(bool hasTimeMarks, double intervalMinutes);
+double FirstPointHoursUsed(bool hasTimeMarks, double firstPointHours);
+
+// The figures as typed numbers (ParseTypedNumber), unchecked: the analysis refuses those
+// it cannot use.
 struct AnalysisInputs
 {
-    std::string periodText; // period of the cycle, hours
-    std::string intervalText; // spacing of the values, minutes; TimeMarksIntervalText with time marks
-    std::string firstPointText; // clock time of the first point, hours
+    double periodHours = 0; // period of the cycle
+    double intervalMinutes = 0; // spacing of the values; not used with time marks
+    double firstPointHours = 0; // clock time of the first point
     bool thresholdTicked = false; // "Compute also threshold"
-    std::string criterionText; // criterion of the threshold, percent
+    double criterionPercent = 0; // criterion of the threshold, percent of the range
+    std::string criterionText; // the criterion as typed, shown trimmed in the report
 };
+
+// The inputs from figures held as texts (a fuzz input's lines, a binding's arguments),
+// each read by ParseTypedNumber as the window reads its boxes; the criterion text kept.
+AnalysisInputs AnalysisInputsFromTexts(std::string_view periodText, std::string_view intervalText,
+                                       std::string_view firstPointText, bool thresholdTicked,
+                                       const std::string& criterionText);
 
 struct AnalysisResult
 {

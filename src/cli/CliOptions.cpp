@@ -47,19 +47,25 @@ ParsedCommandLine refuse(const std::string& fault)
     return parsed;
 }
 
-// Empty when the value is acceptable, else the fault.
-std::string checkNumber(const NumericOption& option, const std::string& value)
+// The value read as a typed number when it is acceptable, else the fault.
+struct CheckedNumber
+{
+    double number = 0;
+    std::string fault; // empty when accepted
+};
+
+CheckedNumber checkNumber(const NumericOption& option, const std::string& value)
 {
     const std::string name = cliName(option.name);
     if (!IsPlainDecimal(value))
-        return name + ": " + inQuotes(value) + " is not a plain decimal number";
+        return {0, name + ": " + inQuotes(value) + " is not a plain decimal number"};
     const double number = ParseTypedNumber(value);
     if (!std::isfinite(number))
-        return name + ": " + inQuotes(value) + " is too large";
+        return {number, name + ": " + inQuotes(value) + " is too large"};
     const std::string fault = RangeFault(option.range, number);
     if (!fault.empty())
-        return name + " " + fault + ", not " + inQuotes(value);
-    return {};
+        return {number, name + " " + fault + ", not " + inQuotes(value)};
+    return {number, {}};
 }
 
 const NumericOption* findNumberOption(std::string_view name)
@@ -86,10 +92,10 @@ bool isFlag(std::string_view name)
 std::string apply(CliOptions& options, std::string_view name, const std::string& value)
 {
     if (const NumericOption* option = findNumberOption(name)) {
-        std::string fault = checkNumber(*option, value);
-        if (!fault.empty())
-            return fault;
-        SetOptionText(options, *option, value);
+        CheckedNumber checked = checkNumber(*option, value);
+        if (!checked.fault.empty())
+            return checked.fault;
+        SetOption(options, *option, checked.number, value);
         if (name == "--first-point")
             options.firstPointGiven = true;
         options.spacingGiven = options.spacingGiven || name == "--spacing";

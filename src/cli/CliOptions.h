@@ -1,11 +1,11 @@
 #pragma once
 // The options of korvel-cli and how the command line becomes them.
 //
-// Option values are kept as the texts given, as the window keeps the texts of its
-// boxes; the core reads them as typed numbers itself. Parsing only checks that each
-// value is a plain decimal number in its range. Arguments are taken in order: the
-// first of --help (or -h), --version or a faulty argument decides; "--" ends the
-// options, and options may also follow the files. "-" is a file: standard input.
+// Each number option is read once, as the window reads its boxes (ParseTypedNumber),
+// after checking that its value is a plain decimal number in its range. Arguments are
+// taken in order: the first of --help (or -h), --version or a faulty argument decides;
+// "--" ends the options, and options may also follow the files. "-" is a file: standard
+// input.
 
 #include "output/AnalysisOptions.h"
 

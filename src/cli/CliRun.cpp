@@ -11,7 +11,6 @@
 #include "output/StandardInput.h"
 #include "output/TableAnalysis.h"
 #include "state/TextLines.h"
-#include "state/TypedNumber.h"
 
 #include <optional>
 #include <string>
@@ -54,7 +53,7 @@ int writePopulation(const CliOptions& options, const std::vector<CosinorCoeffici
                     std::size_t seriesCount, std::optional<ReportWriter>& report,
                     std::optional<CsvWriter>& csv, std::ostream& err)
 {
-    const CosinorFit population = FitPopulationCosinor(subjects, ParseTypedNumber(options.periodText));
+    const CosinorFit population = FitPopulationCosinor(subjects, options.periodHours);
     if (!population.determined()) {
         err << "korvel-cli: population cosinor undetermined: " << population.undeterminedReason << " ("
             << subjects.size() << " of " << seriesCount << (options.tables ? " series" : " files")

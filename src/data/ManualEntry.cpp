@@ -114,7 +114,7 @@ void EntryColumn::Load()
     m_editText = m_entries[static_cast<std::size_t>(m_selected)];
 }
 
-CommitResult CommitEntry(EntryColumn& column, bool timeColumn, const std::string& periodText)
+CommitResult CommitEntry(EntryColumn& column, bool timeColumn, double periodHours)
 {
     // A line break that Enter left in the box arrives as CR LF; CR ends the number.
     const double x = ParseTypedNumber(column.editText());
@@ -123,7 +123,7 @@ CommitResult CommitEntry(EntryColumn& column, bool timeColumn, const std::string
         column.setEditText({});
         return {CommitOutcome::NumberTooLarge, numberTooLarge()};
     }
-    if (timeColumn && x >= ParseTypedNumber(periodText)) {
+    if (timeColumn && x >= periodHours) {
         column.setEditText({});
         return {CommitOutcome::TimeNotBelowPeriod, timeNotBelowPeriod()};
     }

@@ -55,7 +55,7 @@ enum class CommitOutcome
 };
 
 // CommitEntry: parses the column's edit text; the time column first tests it against
-// the period parsed from periodText (refused when x >= period: the edit text is
+// the period, the typed number of its box (refused when x >= period: the edit text is
 // emptied, nothing else changes). A column that already holds MaxPoints + 1 entries
 // refuses appending. The message to show, if any, comes with the outcome.
 struct CommitResult
@@ -66,7 +66,7 @@ struct CommitResult
 // The period test comes first; the limit message is "This program has a limit of 4801
 // data pairs; no more can be entered." / "Error", and that refusal empties the edit text
 // too. Replacing a committed entry is never refused for the limit.
-CommitResult CommitEntry(EntryColumn& column, bool timeColumn, const std::string& periodText);
+CommitResult CommitEntry(EntryColumn& column, bool timeColumn, double periodHours);
 
 enum class AcceptOutcome
 {

@@ -5,7 +5,6 @@
 #include "data/GuardedReading.h"
 #include "data/SingleCycleReader.h"
 #include "state/Errors.h"
-#include "state/TypedNumber.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,12 +36,12 @@ ReadOutcome shortfall(AnalysisState& state, FieldSource& file, ReadingResult& re
 ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const FieldOpener& open,
                        std::unique_ptr<FieldSource>& file, ReadingResult& result)
 {
-    const double cycles = ParseTypedNumber(input.cyclesText);
-    const double skipped = ParseTypedNumber(input.skipText);
+    const double cycles = input.cycles;
+    const double skipped = input.skipped;
     if (cycles < 1 || skipped < 0)
         return ReadOutcome::InvalidCycleCounts;
 
-    state.PointCount = CyclePointCount(input.periodText, input.spacingText);
+    state.PointCount = CyclePointCount(input.periodHours, input.spacingMinutes);
     if (state.PointCount > MaxPoints) {
         result.messages.push_back(ReaderMessages::limitNotice());
         result.limitNoticeShown = true;

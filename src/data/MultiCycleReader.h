@@ -9,8 +9,9 @@
 // file runs short. The caller starts the analysis on Completed when SameParameters is
 // set.
 //
-// C and K are the typed numbers of their boxes, used unrounded: the cycle loops run
-// k = 1, 2, ... while k <= C (or K), every division uses C as typed. A cycle holds
+// P (hours), S (minutes), C and K are the typed numbers of their boxes (ParseTypedNumber),
+// used unrounded: the cycle loops run k = 1, 2, ... while k <= C (or K), every division
+// uses C as typed. A cycle holds
 // SeriesLength(PointCount) values, PointCount = P / (S / 60) keeping its fraction.
 //
 // Outcomes: InvalidCycleCounts (C < 1 or K < 0; no message, nothing changed: the window
@@ -33,10 +34,10 @@ namespace korvel {
 
 struct MultiCycleInput
 {
-    std::string periodText; // period of the cycle, hours
-    std::string spacingText; // spacing of the values, minutes
-    std::string cyclesText; // cycles to average (C)
-    std::string skipText; // leading cycles to skip (K)
+    double periodHours = 0; // period of the cycle (P)
+    double spacingMinutes = 0; // spacing of the values (S)
+    double cycles = 0; // cycles to average (C)
+    double skipped = 0; // leading cycles to skip (K)
     std::string fileName; // the name alone, for the report header
     // After the averaged cycles, go on to the end of the file counting the fields not
     // read (result.unreadFields), as for the single-cycle reader.

@@ -3,7 +3,6 @@
 #include "data/FieldReader.h"
 #include "data/GuardedReading.h"
 #include "state/Errors.h"
-#include "state/TypedNumber.h"
 
 #include <cmath>
 #include <memory>
@@ -12,10 +11,8 @@
 
 namespace korvel {
 
-double CyclePointCount(const std::string& periodText, const std::string& spacingText)
+double CyclePointCount(double periodHours, double spacingMinutes)
 {
-    const double periodHours = ParseTypedNumber(periodText);
-    const double spacingMinutes = ParseTypedNumber(spacingText);
     if (spacingMinutes == 0)
         throw AnalysisError("spacing must not be 0");
     return periodHours / (spacingMinutes / 60);
@@ -33,7 +30,7 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, const
     const bool timeMarks = state.HasTimeMarks;
     double target = MaxPoints;
     if (!timeMarks) {
-        target = CyclePointCount(input.periodText, input.spacingText);
+        target = CyclePointCount(input.periodHours, input.spacingMinutes);
         if (!std::isfinite(target))
             throw AnalysisError("period and spacing give no finite number of data points");
     }

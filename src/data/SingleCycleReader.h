@@ -3,7 +3,7 @@
 // raw data, and standardises the series.
 //
 // Values only: reads ceil(P / (S / 60)) values (P the period in hours, S the spacing in
-// minutes, read from the box texts as typed numbers). Time marks: reads at most
+// minutes, as typed numbers: ParseTypedNumber of their boxes). Time marks: reads at most
 // MaxPoints pairs of (clock time in hours, value). Writes CycleMode OneCycle first;
 // clears SameParameters on TooFewPoints. It does not start the analysis: the caller
 // does, on Completed, when SameParameters is set.
@@ -30,8 +30,8 @@ namespace korvel {
 
 struct SingleCycleInput
 {
-    std::string periodText; // period of the cycle, hours
-    std::string spacingText; // spacing of the values, minutes (ignored with time marks)
+    double periodHours = 0; // period of the cycle
+    double spacingMinutes = 0; // spacing of the values (ignored with time marks)
     std::string fileName; // the name alone, for the report header
     // After the cycle, go on to the end of the file counting the fields not read
     // (result.unreadFields), so that a caller can say what was left out. The window
@@ -46,9 +46,9 @@ ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& in
 // only names them in a reason.
 ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input, const FieldOpener& open);
 
-// Data points in one cycle: P / (S / 60) from the period (hours) and spacing (minutes)
-// box texts, S / 60 computed first, unrounded; may be fractional, negative or
-// infinite. Throws AnalysisError "spacing must not be 0" when S is 0.
-double CyclePointCount(const std::string& periodText, const std::string& spacingText);
+// Data points in one cycle: P / (S / 60) from the period (hours) and spacing (minutes),
+// S / 60 computed first, unrounded; may be fractional, negative or infinite. Throws
+// AnalysisError "spacing must not be 0" when S is 0.
+double CyclePointCount(double periodHours, double spacingMinutes);
 
 } // namespace korvel

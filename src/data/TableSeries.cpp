@@ -28,6 +28,13 @@ struct TableSeriesCollector::Column
 
 namespace {
 
+// A figure as a user would type it for the values-only file: as NumberText shows it
+// (15 significant digits), read back.
+double typedAsShown(double value)
+{
+    return ParseTypedNumber(NumberText(value));
+}
+
 // Whole cycles a loop k = 1, 2, ... while k <= count runs over (0 for a count below 1).
 long wholeCycles(double count)
 {
@@ -48,12 +55,12 @@ std::string cyclesShort(long needed, long skipped)
 TableSeriesCollector::TableSeriesCollector(TableSeriesPlan plan)
     : m_plan(std::move(plan))
 {
-    m_periodHours = ParseTypedNumber(m_plan.periodText);
+    m_periodHours = m_plan.periodHours;
     m_omega = 2 * std::numbers::pi / m_periodHours;
     if (m_plan.cyclesGiven) {
-        m_skipCycles = wholeCycles(ParseTypedNumber(m_plan.skipText));
-        if (!m_plan.cyclesText.empty()) {
-            m_cyclesTyped = ParseTypedNumber(m_plan.cyclesText);
+        m_skipCycles = wholeCycles(m_plan.skipped);
+        if (m_plan.cycles) {
+            m_cyclesTyped = *m_plan.cycles;
             m_averagedCycles = wholeCycles(m_cyclesTyped);
         }
     }
@@ -70,9 +77,9 @@ void TableSeriesCollector::begin(const TableLayout& layout)
 
 void TableSeriesCollector::startCycles(double stepHours)
 {
-    m_spacingText = NumberText(stepHours * 60);
+    m_spacingMinutes = typedAsShown(stepHours * 60);
     try {
-        m_pointCount = CyclePointCount(m_plan.periodText, m_spacingText);
+        m_pointCount = CyclePointCount(m_periodHours, m_spacingMinutes);
     } catch (const AnalysisError& e) {
         m_notRun = e.what();
         return;
@@ -188,10 +195,10 @@ std::vector<TableSeries> TableSeriesCollector::finish(const TableSummary& summar
                 method.summary
                     = column.average->finish(cycles, fileName + ":" + out.column.name, method.texts);
                 method.state = std::move(column.state);
-                method.spacingText = m_spacingText;
-                method.firstPointText = NumberText(m_firstClockHours);
-                method.cyclesText = m_averagedCycles ? m_plan.cyclesText : std::to_string(column.completed);
-                method.skipText = std::to_string(m_skipCycles);
+                method.spacingMinutes = m_spacingMinutes;
+                method.firstPointHours = typedAsShown(m_firstClockHours);
+                method.cycles = cycles;
+                method.skipped = static_cast<double>(m_skipCycles);
                 method.valuesUsed = column.completed * m_cycleLength;
                 out.method = std::move(method);
             } catch (const AnalysisError& e) {

@@ -12,7 +12,8 @@
 // is SeriesLength(period / spacing) rows counted from the first row; K cycles are
 // skipped (K = 0 unless given) and C cycles averaged (unless given, every whole cycle
 // after the skipped ones). The figures are those of the averaging reader on a file of
-// the same values with those texts, to the last bit: the same arithmetic (CycleAverage).
+// the same values with those figures typed, to the last bit: the same arithmetic
+// (CycleAverage), and the spacing and first point as NumberText shows them, read back.
 //
 // Cosinor values: every non-missing value of the column; with cycles given (--skip or
 // --average), those of the cycles the phase search averages when it runs, and else
@@ -36,10 +37,10 @@ namespace korvel {
 
 struct TableSeriesPlan
 {
-    std::string periodText = "24"; // hours
+    double periodHours = 24;
     bool cyclesGiven = false; // --average or --skip given
-    std::string cyclesText; // C; empty: every whole cycle after the skipped ones
-    std::string skipText = "0"; // K
+    std::optional<double> cycles; // C; none: every whole cycle after the skipped ones
+    double skipped = 0; // K
 };
 
 // The phase search's input for one column, ready for RunAnalysis.
@@ -48,10 +49,10 @@ struct TableMethodInput
     std::unique_ptr<AnalysisState> state; // standardised average cycle, header built
     ReadingSummary summary;
     SummaryTexts texts;
-    std::string spacingText; // minutes
-    std::string firstPointText; // hours
-    std::string cyclesText; // C as used
-    std::string skipText; // K as used
+    double spacingMinutes = 0;
+    double firstPointHours = 0;
+    double cycles = 0; // C as used
+    double skipped = 0; // K as used
     long valuesUsed = 0; // the values of the averaged cycles
 };
 
@@ -93,7 +94,7 @@ private:
     double m_firstClockHours = 0;
     long m_rows = 0;
     // Positions of the phase search, once the first step is known.
-    std::string m_spacingText;
+    double m_spacingMinutes = 0;
     double m_pointCount = 0;
     long m_cycleLength = 0;
     std::string m_notRun; // why no column can run (set once the step is known)

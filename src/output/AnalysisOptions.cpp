@@ -10,12 +10,12 @@ namespace korvel {
 namespace {
 
 constexpr NumericOption Numeric[] = {
-    {"period", OptionRange::AboveZero, &AnalysisOptions::periodText},
-    {"spacing", OptionRange::AboveZero, &AnalysisOptions::spacingText},
-    {"first_point", OptionRange::ClockTime, &AnalysisOptions::firstPointText},
-    {"average", OptionRange::AtLeastOne, &AnalysisOptions::cyclesText},
-    {"skip", OptionRange::NotNegative, &AnalysisOptions::skipText},
-    {"threshold", OptionRange::Any, &AnalysisOptions::criterionText},
+    {"period", OptionRange::AboveZero, &AnalysisOptions::periodHours},
+    {"spacing", OptionRange::AboveZero, &AnalysisOptions::spacingMinutes},
+    {"first_point", OptionRange::ClockTime, &AnalysisOptions::firstPointHours},
+    {"average", OptionRange::AtLeastOne, &AnalysisOptions::cycles},
+    {"skip", OptionRange::NotNegative, &AnalysisOptions::skipped},
+    {"threshold", OptionRange::Any, &AnalysisOptions::criterionPercent},
 };
 
 } // namespace
@@ -25,15 +25,17 @@ std::span<const NumericOption> NumericOptions()
     return Numeric;
 }
 
-void SetOptionText(AnalysisOptions& options, const NumericOption& option, std::string text)
+void SetOption(AnalysisOptions& options, const NumericOption& option, double number, std::string text)
 {
-    options.*(option.text) = std::move(text);
+    options.*(option.number) = number;
     if (option.name == "average" || option.name == "skip")
         options.multiCycle = true;
     if (option.name == "average")
         options.cyclesGiven = true;
-    if (option.name == "threshold")
+    if (option.name == "threshold") {
         options.thresholdTicked = true;
+        options.criterionText = std::move(text);
+    }
 }
 
 std::string RangeFault(OptionRange range, double value)
@@ -64,7 +66,8 @@ std::string SetNumericOption(AnalysisOptions& options, std::string_view name, do
         const std::string fault = RangeFault(option.range, value);
         if (!fault.empty())
             return named + " " + fault + ", not " + RoundTripText(value);
-        SetOptionText(options, option, PlainRoundTripText(value));
+        // The text reads back to value exactly, so the number is value itself.
+        SetOption(options, option, value, PlainRoundTripText(value));
         return {};
     }
     return "unknown option " + named;

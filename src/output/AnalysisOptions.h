@@ -1,8 +1,7 @@
 #pragma once
-// What one analysis is asked to do, as the texts of the window's boxes: the core reads
-// them as typed numbers itself, so a program that hands over numbers gives them as the
-// plain text that reads back to the same double. The command line and the language
-// bindings fill this one record and share its checks.
+// What one analysis is asked to do, as the figures of the window's boxes: the command
+// line reads each option's text once as a typed number, a program hands over numbers.
+// The command line and the language bindings fill this one record and share its checks.
 
 #include "data/TableReader.h"
 
@@ -13,19 +12,20 @@
 
 namespace korvel {
 
-// The defaults are the texts the window's boxes hold when it starts.
+// The defaults are the figures the window's boxes hold when it starts.
 struct AnalysisOptions
 {
-    std::string periodText = "24"; // hours, above 0
-    std::string spacingText = "6"; // minutes, above 0; not used with time marks
-    std::string firstPointText = "0"; // clock time of the first value, hours, 0 to below 24
+    double periodHours = 24; // above 0
+    double spacingMinutes = 6; // above 0; not used with time marks
+    double firstPointHours = 0; // clock time of the first value, 0 to below 24
     bool timeMarks = false; // time marks and values
     bool multiCycle = false; // several cycles averaged (cycles and skip used)
-    std::string cyclesText = "1"; // cycles to average, at least 1
+    double cycles = 1; // cycles to average, at least 1
     bool cyclesGiven = false; // the count to average given (tables average every whole cycle else)
-    std::string skipText = "0"; // leading cycles to skip, 0 or more
+    double skipped = 0; // leading cycles to skip, 0 or more
     bool thresholdTicked = false;
-    std::string criterionText; // percent of the range, with the threshold
+    double criterionPercent = 0; // percent of the range, with the threshold
+    std::string criterionText; // the threshold as given, shown in the report
     bool cosinor = false; // also the least-squares cosinor of the values the method used
     bool drawGraph = false; // keep the graph as SVG text
     TableOptions table; // how date-time tables are read
@@ -50,17 +50,17 @@ struct NumericOption
 {
     std::string_view name;
     OptionRange range;
-    std::string AnalysisOptions::*text;
+    double AnalysisOptions::*number;
 };
 std::span<const NumericOption> NumericOptions();
 
-// Stores an accepted text of option, and what giving it means: several cycles for
-// average and skip (and the count given for average), the threshold ticked for
-// threshold.
-void SetOptionText(AnalysisOptions& options, const NumericOption& option, std::string text);
+// Stores an accepted number of option, given as text, and what giving it means: several
+// cycles for average and skip (and the count given for average), the threshold ticked
+// for threshold, whose text the report shows.
+void SetOption(AnalysisOptions& options, const NumericOption& option, double number, std::string text);
 
 // Sets a numeric option by its name (period, spacing, first_point, average, skip,
-// threshold) from a number: its text, and multiCycle for average and skip,
+// threshold) from a number, given as PlainRoundTripText, and multiCycle for average and skip,
 // thresholdTicked for threshold. Returns the fault on one line, e.g. "period must be
 // above 0, not -1", "skip is not a finite number"; empty when accepted.
 std::string SetNumericOption(AnalysisOptions& options, std::string_view name, double value);

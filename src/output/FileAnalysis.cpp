@@ -12,7 +12,6 @@
 #include "output/TableAnalysis.h"
 #include "state/Errors.h"
 #include "state/TextLines.h"
-#include "state/TypedNumber.h"
 
 #include <cmath>
 #include <exception>
@@ -30,11 +29,11 @@ ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const s
     // The rest of the file is counted, so that what was left out can be told.
     if (options.multiCycle)
         return MultiCycleReader(state,
-                                {options.periodText, options.spacingText, options.cyclesText,
-                                 options.skipText, fileName, true, options.cosinor},
+                                {options.periodHours, options.spacingMinutes, options.cycles, options.skipped,
+                                 fileName, true, options.cosinor},
                                 open);
     return SingleCycleReader(
-        state, {options.periodText, options.spacingText, fileName, true, options.cosinor}, open);
+        state, {options.periodHours, options.spacingMinutes, fileName, true, options.cosinor}, open);
 }
 
 std::string counted(long count, const char* one, const char* many)
@@ -72,14 +71,14 @@ std::vector<std::string> leftOut(const ReadingResult& reading, const AnalysisOpt
 AnalysisParameters parametersUsed(const AnalysisOptions& options, const AnalysisState& state)
 {
     AnalysisParameters used;
-    used.periodHours = ParseTypedNumber(options.periodText);
-    used.spacingMinutes = ParseTypedNumber(options.timeMarks ? TimeMarksIntervalText : options.spacingText);
+    used.periodHours = options.periodHours;
+    used.spacingMinutes = IntervalMinutesUsed(options.timeMarks, options.spacingMinutes);
     if (!options.timeMarks)
-        used.firstPointHours = ParseTypedNumber(options.firstPointText);
+        used.firstPointHours = options.firstPointHours;
     used.valuesUsed = SeriesLength(state.PointCount);
     if (options.multiCycle) {
-        used.cycles = ParseTypedNumber(options.cyclesText);
-        used.skip = ParseTypedNumber(options.skipText);
+        used.cycles = options.cycles;
+        used.skip = options.skipped;
         // The cycles read are the whole ones up to the typed count.
         used.valuesUsed *= static_cast<long>(std::floor(used.cycles));
     }
@@ -169,8 +168,12 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
             return outcome;
         }
 
-        const AnalysisInputs inputs{options.periodText, options.spacingText, options.firstPointText,
-                                    options.thresholdTicked, options.criterionText};
+        const AnalysisInputs inputs{options.periodHours,
+                                    options.spacingMinutes,
+                                    FirstPointHoursUsed(options.timeMarks, options.firstPointHours),
+                                    options.thresholdTicked,
+                                    options.criterionPercent,
+                                    options.criterionText};
         AnalysisResult result = RunAnalysis(*state, inputs);
         outcome.parameters = parametersUsed(options, *state);
         if (options.cosinor && reading.used)

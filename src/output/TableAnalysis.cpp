@@ -7,7 +7,6 @@
 #include "output/StandardInput.h"
 #include "output/SvgFigure.h"
 #include "state/Errors.h"
-#include "state/TypedNumber.h"
 
 #include <exception>
 
@@ -20,10 +19,11 @@ constexpr const char* NotRunLead = "Phase search not run: ";
 TableSeriesPlan planOf(const AnalysisOptions& options)
 {
     TableSeriesPlan plan;
-    plan.periodText = options.periodText;
+    plan.periodHours = options.periodHours;
     plan.cyclesGiven = options.multiCycle;
-    plan.cyclesText = options.cyclesGiven ? options.cyclesText : std::string();
-    plan.skipText = options.skipText;
+    if (options.cyclesGiven)
+        plan.cycles = options.cycles;
+    plan.skipped = options.skipped;
     return plan;
 }
 
@@ -31,15 +31,15 @@ TableSeriesPlan planOf(const AnalysisOptions& options)
 // cosinor used otherwise (the period and the series).
 void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOutcome& outcome)
 {
-    const AnalysisInputs inputs{options.periodText, method.spacingText, method.firstPointText,
-                                options.thresholdTicked, options.criterionText};
+    const AnalysisInputs inputs{options.periodHours,     method.spacingMinutes,    method.firstPointHours,
+                                options.thresholdTicked, options.criterionPercent, options.criterionText};
     try {
         AnalysisResult result = RunAnalysis(*method.state, inputs);
         AnalysisParameters& used = outcome.parameters;
-        used.spacingMinutes = ParseTypedNumber(method.spacingText);
-        used.firstPointHours = ParseTypedNumber(method.firstPointText);
-        used.cycles = ParseTypedNumber(method.cyclesText);
-        used.skip = ParseTypedNumber(method.skipText);
+        used.spacingMinutes = method.spacingMinutes;
+        used.firstPointHours = method.firstPointHours;
+        used.cycles = method.cycles;
+        used.skip = method.skipped;
         used.valuesUsed = method.valuesUsed;
         if (options.drawGraph) {
             FigureInput figure{BaseName(outcome.path) + ":" + used.series,
@@ -63,7 +63,7 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     FileOutcome outcome;
     outcome.path = path;
     outcome.parameters.series = series.column.name;
-    outcome.parameters.periodHours = ParseTypedNumber(options.periodText);
+    outcome.parameters.periodHours = options.periodHours;
     outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
     if (series.method)
         runMethod(options, *series.method, outcome);

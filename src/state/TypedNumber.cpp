@@ -67,9 +67,8 @@ double ParseTypedNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-double TypedFigure(std::string_view text, const std::string& name, RefusedFigure figure)
+double TypedFigure(double value, const std::string& name, RefusedFigure figure)
 {
-    const double value = ParseTypedNumber(text);
     if (!std::isfinite(value))
         throw AnalysisError(name + " is not a number", figure);
     return value;

@@ -17,10 +17,10 @@ namespace korvel {
 
 double ParseTypedNumber(std::string_view text);
 
-// A figure typed for the analysis, read by the rule above. A text whose number does not
-// fit in a double is refused: AnalysisError "<name> is not a number", naming figure as
-// the one to correct.
-double TypedFigure(std::string_view text, const std::string& name, RefusedFigure figure);
+// A typed number (as ParseTypedNumber gives it) taken as a figure of the analysis: one that
+// did not fit in a double is refused, AnalysisError "<name> is not a number", naming figure
+// as the one to correct. Returns value.
+double TypedFigure(double value, const std::string& name, RefusedFigure figure);
 
 // True when the whole text (blanks around allowed) is a plain decimal number:
 // optional sign, digits with an optional point, or a point and digits. Used where a

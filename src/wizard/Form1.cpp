@@ -1,5 +1,6 @@
 #include "wizard/Form1.h"
 
+#include "state/TypedNumber.h"
 #include "wizard/Catalogue.h"
 #include "wizard/FileChooser.h"
 #include "wizard/GraphView.h"
@@ -160,6 +161,16 @@ std::string Form1::textOf(const QLineEdit* box)
 std::string Form1::textOf(const MultiLineBox* box)
 {
     return box->text().toStdString();
+}
+
+double Form1::figureOf(const QLineEdit* box)
+{
+    return ParseTypedNumber(textOf(box));
+}
+
+double Form1::figureOf(const MultiLineBox* box)
+{
+    return ParseTypedNumber(textOf(box));
 }
 
 } // namespace korvel

@@ -156,6 +156,9 @@ private:
     // The texts of the boxes (multi-line boxes with CR LF breaks), as the core reads them.
     static std::string textOf(const QLineEdit* box);
     static std::string textOf(const MultiLineBox* box);
+    // Their figures: the texts read as typed numbers.
+    static double figureOf(const QLineEdit* box);
+    static double figureOf(const MultiLineBox* box);
 
     PlatformServices m_services;
     AnalysisComputation m_computation;

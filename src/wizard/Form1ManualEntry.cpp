@@ -30,7 +30,7 @@ void Form1::CommitEntry(Column column)
     m_manualEntry->takeEditText(column);
     // The period as the box holds it now, not as it was last stored.
     const CommitResult result = korvel::CommitEntry(m_manualEntry->column(column), column == Column::Times,
-                                                    textOf(m_pages.period.Text1));
+                                                    figureOf(m_pages.period.Text1));
     // A refusal is told first: the box still shows what was typed until the message
     // has been answered.
     if (result.message)

@@ -45,7 +45,7 @@ void Form1::SingleCycleReader()
         // Step 2 of the reading, before the file is read: whatever the file holds, the
         // averaging page offers one cycle afterwards.
         m_pages.averaging.Text6->setText(QStringLiteral("1"));
-        const SingleCycleInput input{textOf(m_pages.period.Text1), textOf(m_pages.spacing.Text4),
+        const SingleCycleInput input{figureOf(m_pages.period.Text1), figureOf(m_pages.spacing.Text4),
                                      m_chooser->pickedName().toStdString()};
         followReading(FileReader::OneCycle, korvel::SingleCycleReader(m_state, input), focusedBefore);
     } catch (...) {
@@ -57,8 +57,8 @@ void Form1::Command7_Click()
 {
     const QPointer<QWidget> focusedBefore = QApplication::focusWidget();
     try {
-        const MultiCycleInput input{textOf(m_pages.period.Text1), textOf(m_pages.spacing.Text4),
-                                    textOf(m_pages.averaging.Text6), textOf(m_pages.averaging.Text7),
+        const MultiCycleInput input{figureOf(m_pages.period.Text1), figureOf(m_pages.spacing.Text4),
+                                    figureOf(m_pages.averaging.Text6), figureOf(m_pages.averaging.Text7),
                                     m_chooser->pickedName().toStdString()};
         followReading(FileReader::Averaging, korvel::MultiCycleReader(m_state, input), focusedBefore);
     } catch (...) {

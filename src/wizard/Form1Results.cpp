@@ -4,6 +4,7 @@
 #include "output/GraphPrimitives.h"
 #include "output/qt/GraphRenderer.h"
 #include "state/Errors.h"
+#include "state/NumberFormat.h"
 #include "wizard/Form1.h"
 #include "wizard/GraphView.h"
 #include "wizard/LineBreaks.h"
@@ -41,12 +42,16 @@ void Form1::RunAnalysis()
     showAndRepaint(m_pages.Frame9);
     showAndRepaint(m_pages.confirm.Text5);
     if (m_state.HasTimeMarks)
-        m_pages.spacing.Text4->setText(QString::fromLatin1(TimeMarksIntervalText));
-    // Time marks are clock times already: the first-point box belongs to the values-only
-    // road, and what it still holds from an earlier analysis does not apply.
-    const std::string firstPoint = m_state.HasTimeMarks ? "0" : textOf(m_pages.spacing.Text11);
-    const AnalysisInputs inputs{textOf(m_pages.period.Text1), textOf(m_pages.spacing.Text4), firstPoint,
-                                m_pages.confirm.Check1->isChecked(), textOf(m_pages.confirm.Text10)};
+        m_pages.spacing.Text4->setText(fromStd(NumberText(TimeMarksIntervalMinutes)));
+    // What the first-point box still holds from an earlier values-only analysis does not
+    // apply to time marks.
+    const double firstPoint = FirstPointHoursUsed(m_state.HasTimeMarks, figureOf(m_pages.spacing.Text11));
+    const AnalysisInputs inputs{figureOf(m_pages.period.Text1),
+                                figureOf(m_pages.spacing.Text4),
+                                firstPoint,
+                                m_pages.confirm.Check1->isChecked(),
+                                figureOf(m_pages.confirm.Text10),
+                                textOf(m_pages.confirm.Text10)};
     const AnalysisResult result = m_computation(m_state, inputs);
     m_graph->setImage(RenderGraph(DrawGraph(m_state, result.fit), devicePixelRatioF()));
     ShowResults(result);

@@ -42,7 +42,8 @@ TEST_P(WorkedExample, ComposesTheBlockByteForByte)
     const RunCase& c = GetParam();
     AnalysisState state = HourlyCosine();
     state.ReportHeader = "File: COSINE.TXT\n\r\n\rMean: 0.0\r\nAmplitude: 1.0\r\n";
-    const AnalysisResult result = RunAnalysis(state, {"24", "60", c.firstPoint, c.ticked, c.criterion});
+    const AnalysisResult result
+        = RunAnalysis(state, AnalysisInputsFromTexts("24", "60", c.firstPoint, c.ticked, c.criterion));
     EXPECT_EQ(result.block, c.block);
     EXPECT_EQ(result.report, state.ReportHeader + c.block);
     EXPECT_EQ(result.grade.ClassText, "< 0.001");
@@ -64,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnalysisRun, CaptionAndTickLeaveTheFitAlone)
 {
     const AnalysisState state = HourlyCosine();
-    const AnalysisResult ticked = RunAnalysis(state, {"24", "60", "0", true, "20"});
-    const AnalysisResult unticked = RunAnalysis(state, {"24", "60", "0", false, "20"});
+    const AnalysisResult ticked = RunAnalysis(state, AnalysisInputsFromTexts("24", "60", "0", true, "20"));
+    const AnalysisResult unticked = RunAnalysis(state, AnalysisInputsFromTexts("24", "60", "0", false, "20"));
     EXPECT_EQ(ticked.graphCaption, "First data point at 0.0 h");
     EXPECT_EQ(ticked.fit.BestShift, unticked.fit.BestShift);
     EXPECT_EQ(ticked.fit.FitIndex, unticked.fit.FitIndex);
@@ -82,7 +83,8 @@ TEST(AnalysisRun, TimeMarksUseSixtyMinutesWhateverTheIntervalBoxHolds)
     for (long j = 0; j < 24; ++j)
         state.TimeMarks.at(j) = static_cast<double>(j);
     for (const char* interval : {"6", "0", "abc"}) {
-        const AnalysisResult result = RunAnalysis(state, {"24", interval, "7", true, "20"});
+        const AnalysisResult result
+            = RunAnalysis(state, AnalysisInputsFromTexts("24", interval, "7", true, "20"));
         EXPECT_EQ(result.fit.IntervalHours, 1.0);
         EXPECT_EQ(result.fit.SamplesPerPeriod, 24.0);
         EXPECT_EQ(result.fit.BestShift, 17.0); // the time mark itself, not a repeated sum
@@ -145,61 +147,49 @@ void onePointOnTheWave(AnalysisState& state)
 INSTANTIATE_TEST_SUITE_P(
     Reasons, Refusals,
     ::testing::Values(
-        ErrorCase{"period 0", {"0", "60", "0", false, "20"}, nullptr, "period must not be 0"},
-        ErrorCase{"period not a number", {"abc", "60", "0", false, "20"}, nullptr, "period must not be 0"},
-        ErrorCase{"interval 0", {"24", "0", "0", false, "20"}, nullptr, "interval must not be 0"},
-        ErrorCase{"no points",
-                  {"24", "60", "0", false, "20"},
-                  [](AnalysisState& s) { s.PointCount = 0; },
-                  "there are no data points"},
-        ErrorCase{"less than one point",
-                  {"24", "60", "0", false, "20"},
-                  [](AnalysisState& s) { s.PointCount = 0.5; },
-                  "there are no data points"},
-        ErrorCase{"too many points",
-                  {"24", "60", "0", false, "20"},
+        ErrorCase{"period 0", AnalysisInputsFromTexts("0", "60", "0", false, "20"), nullptr,
+                  "period must not be 0"},
+        ErrorCase{"period not a number", AnalysisInputsFromTexts("abc", "60", "0", false, "20"), nullptr,
+                  "period must not be 0"},
+        ErrorCase{"interval 0", AnalysisInputsFromTexts("24", "0", "0", false, "20"), nullptr,
+                  "interval must not be 0"},
+        ErrorCase{"no points", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
+                  [](AnalysisState& s) { s.PointCount = 0; }, "there are no data points"},
+        ErrorCase{"less than one point", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
+                  [](AnalysisState& s) { s.PointCount = 0.5; }, "there are no data points"},
+        ErrorCase{"too many points", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
                   [](AnalysisState& s) { s.PointCount = 4802; },
                   "there are more data points than the limit of 4800"},
-        ErrorCase{"equal values",
-                  {"24", "60", "0", false, "20"},
-                  [](AnalysisState& s) { s.MinValue = s.MaxValue = 0.5; },
-                  "all values are equal"},
-        ErrorCase{"every shift fits",
-                  {"24", "60", "0", false, "20"},
-                  onePointOnTheWave,
-                  "the fit is undefined: every shift fits equally"},
-        ErrorCase{"sums overflow",
-                  {"24", "60", "0", false, "20"},
+        ErrorCase{"equal values", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
+                  [](AnalysisState& s) { s.MinValue = s.MaxValue = 0.5; }, "all values are equal"},
+        ErrorCase{"every shift fits", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
+                  onePointOnTheWave, "the fit is undefined: every shift fits equally"},
+        ErrorCase{"sums overflow", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
                   [](AnalysisState& s) {
                       s.MinValue = -1e300;
                       s.MaxValue = 1e300;
                   },
                   "the fit is undefined: the sums of squares are not finite"},
         // Figures so small that their quotient underflows to 0.
-        ErrorCase{"interval vanishes", {"24", Smallest, "0", false, "20"}, nullptr, "interval must not be 0"},
-        ErrorCase{"period vanishes", {Smallest, "600000", "0", false, "20"}, nullptr, "period must not be 0"},
-        ErrorCase{"period too long", {TooLong, "60", "0", false, "20"}, nullptr, "period is not a number"},
-        ErrorCase{
-            "interval too long", {"24", TooLong, "0", false, "20"}, nullptr, "interval is not a number"},
-        ErrorCase{"first point too long",
-                  {"24", "60", TooLong, false, "20"},
-                  nullptr,
+        ErrorCase{"interval vanishes", AnalysisInputsFromTexts("24", Smallest, "0", false, "20"), nullptr,
+                  "interval must not be 0"},
+        ErrorCase{"period vanishes", AnalysisInputsFromTexts(Smallest, "600000", "0", false, "20"), nullptr,
+                  "period must not be 0"},
+        ErrorCase{"period too long", AnalysisInputsFromTexts(TooLong, "60", "0", false, "20"), nullptr,
+                  "period is not a number"},
+        ErrorCase{"interval too long", AnalysisInputsFromTexts("24", TooLong, "0", false, "20"), nullptr,
+                  "interval is not a number"},
+        ErrorCase{"first point too long", AnalysisInputsFromTexts("24", "60", TooLong, false, "20"), nullptr,
                   "first data point is not a number"},
-        ErrorCase{
-            "criterion too long", {"24", "60", "0", true, TooLong}, nullptr, "criterion is not a number"},
-        ErrorCase{"cycle too long",
-                  {"100001", "60", "0", false, "20"},
-                  nullptr,
+        ErrorCase{"criterion too long", AnalysisInputsFromTexts("24", "60", "0", true, TooLong), nullptr,
+                  "criterion is not a number"},
+        ErrorCase{"cycle too long", AnalysisInputsFromTexts("100001", "60", "0", false, "20"), nullptr,
                   "one cycle spans more than 100000 samples; check the period and the interval"},
-        ErrorCase{"cycle too dense",
-                  {"24", "0.01", "0", false, "20"},
-                  nullptr,
+        ErrorCase{"cycle too dense", AnalysisInputsFromTexts("24", "0.01", "0", false, "20"), nullptr,
                   "one cycle spans more than 100000 samples; check the period and the interval"},
         // A period of -1e308 hours puts the acrophase 1e308 h before the first point.
-        ErrorCase{"acrophase overflows",
-                  {"-" + Huge, "60", "-" + Huge, false, "20"},
-                  nullptr,
-                  "acrophase is not a finite number"}));
+        ErrorCase{"acrophase overflows", AnalysisInputsFromTexts("-" + Huge, "60", "-" + Huge, false, "20"),
+                  nullptr, "acrophase is not a finite number"}));
 
 // The window leads a refusal back to the box of the figure it names.
 TEST(AnalysisRun, RefusalsNameTheFigureToCorrect)
@@ -209,21 +199,22 @@ TEST(AnalysisRun, RefusalsNameTheFigureToCorrect)
         AnalysisInputs inputs;
         RefusedFigure figure;
     } cases[] = {
-        {{"0", "60", "0", false, "20"}, RefusedFigure::Period},
-        {{Smallest, "600000", "0", false, "20"}, RefusedFigure::Period},
-        {{TooLong, "60", "0", false, "20"}, RefusedFigure::Period},
-        {{"24", "0", "0", false, "20"}, RefusedFigure::Interval},
-        {{"24", Smallest, "0", false, "20"}, RefusedFigure::Interval},
-        {{"24", "0.01", "0", false, "20"}, RefusedFigure::SamplesPerPeriod},
-        {{"24", "60", TooLong, false, "20"}, RefusedFigure::FirstPoint},
-        {{"24", "60", "0", true, TooLong}, RefusedFigure::Criterion},
-        {{"-" + Huge, "60", "-" + Huge, false, "20"}, RefusedFigure::Data}, // the acrophase overflows
+        {AnalysisInputsFromTexts("0", "60", "0", false, "20"), RefusedFigure::Period},
+        {AnalysisInputsFromTexts(Smallest, "600000", "0", false, "20"), RefusedFigure::Period},
+        {AnalysisInputsFromTexts(TooLong, "60", "0", false, "20"), RefusedFigure::Period},
+        {AnalysisInputsFromTexts("24", "0", "0", false, "20"), RefusedFigure::Interval},
+        {AnalysisInputsFromTexts("24", Smallest, "0", false, "20"), RefusedFigure::Interval},
+        {AnalysisInputsFromTexts("24", "0.01", "0", false, "20"), RefusedFigure::SamplesPerPeriod},
+        {AnalysisInputsFromTexts("24", "60", TooLong, false, "20"), RefusedFigure::FirstPoint},
+        {AnalysisInputsFromTexts("24", "60", "0", true, TooLong), RefusedFigure::Criterion},
+        {AnalysisInputsFromTexts("-" + Huge, "60", "-" + Huge, false, "20"),
+         RefusedFigure::Data}, // the acrophase overflows
     };
     const AnalysisState state = HourlyCosine();
     for (const auto& c : cases) {
         try {
             RunAnalysis(state, c.inputs);
-            ADD_FAILURE() << c.inputs.periodText.substr(0, 20) << ": no error";
+            ADD_FAILURE() << c.inputs.periodHours << ": no error";
         } catch (const AnalysisError& error) {
             EXPECT_EQ(error.figure(), c.figure) << error.what();
         }
@@ -233,8 +224,10 @@ TEST(AnalysisRun, RefusalsNameTheFigureToCorrect)
 TEST(AnalysisRun, AcceptsTheLongestWalkableCycleAndAnUntickedOverlongCriterion)
 {
     const AnalysisState state = HourlyCosine();
-    EXPECT_NO_THROW(RunAnalysis(state, {"10000", "6", "0", false, "20"})); // exactly 100000 samples
-    const AnalysisResult result = RunAnalysis(state, {"24", "60", "0", false, TooLong});
+    EXPECT_NO_THROW(RunAnalysis(
+        state, AnalysisInputsFromTexts("10000", "6", "0", false, "20"))); // exactly 100000 samples
+    const AnalysisResult result
+        = RunAnalysis(state, AnalysisInputsFromTexts("24", "60", "0", false, TooLong));
     EXPECT_EQ(result.block, firstRows("6.0"));
 }
 

@@ -64,8 +64,8 @@ std::uint64_t bits(double value)
 PhaseFit startedFit(const DataSet& set)
 {
     PhaseFit fit;
-    const std::string interval = set.state.HasTimeMarks ? "60" : set.intervalText;
-    StartFit(set.state, ParseTypedNumber(set.periodText), ParseTypedNumber(interval), fit);
+    StartFit(set.state, ParseTypedNumber(set.periodText),
+             IntervalMinutesUsed(set.state.HasTimeMarks, ParseTypedNumber(set.intervalText)), fit);
     return fit;
 }
 
@@ -74,8 +74,8 @@ PhaseFit startedFit(const DataSet& set)
 // runs.
 std::string directBlock(const AnalysisState& state, const AnalysisInputs& inputs, PhaseFit fit)
 {
-    RiseThreshold threshold = FindThresholdDirect(fit, ParseTypedNumber(inputs.criterionText) / 100);
-    ToClockTime(fit, ParseTypedNumber(inputs.firstPointText));
+    RiseThreshold threshold = FindThresholdDirect(fit, inputs.criterionPercent / 100);
+    ToClockTime(fit, inputs.firstPointHours);
     FinishFit(state, fit);
     const SignificanceGrade grade = GradeSignificance(fit.FitIndex, state.PointCount);
     if (inputs.thresholdTicked && threshold.Found)
@@ -115,7 +115,8 @@ FastSearchStats expectSameResults(const DataSet& set)
     SCOPED_TRACE(set.label);
     const Compared compared = expectSameFit(set.state, startedFit(set));
     if (set.reportable) {
-        const AnalysisInputs inputs{set.periodText, set.intervalText, "7.25", true, "20"};
+        const AnalysisInputs inputs
+            = AnalysisInputsFromTexts(set.periodText, set.intervalText, "7.25", true, "20");
         const AnalysisResult result = RunAnalysis(set.state, inputs);
         EXPECT_SAME_BITS(result.fit.BestShift, compared.direct.BestShift);
         EXPECT_EQ(result.block, directBlock(set.state, inputs, compared.direct));

@@ -13,32 +13,33 @@ TEST(CliOptions, DefaultsAreTheWindowsStartingTexts)
     const ParsedCommandLine parsed = ParseCommandLine({"data.txt"});
     ASSERT_EQ(parsed.action, CliAction::Run) << parsed.message;
     const CliOptions& o = parsed.options;
-    EXPECT_EQ(o.periodText, "24");
-    EXPECT_EQ(o.spacingText, "6");
-    EXPECT_EQ(o.firstPointText, "0");
+    EXPECT_EQ(o.periodHours, 24);
+    EXPECT_EQ(o.spacingMinutes, 6);
+    EXPECT_EQ(o.firstPointHours, 0);
     EXPECT_FALSE(o.firstPointGiven);
     EXPECT_FALSE(o.timeMarks);
     EXPECT_FALSE(o.multiCycle);
-    EXPECT_EQ(o.cyclesText, "1");
-    EXPECT_EQ(o.skipText, "0");
+    EXPECT_EQ(o.cycles, 1);
+    EXPECT_EQ(o.skipped, 0);
     EXPECT_FALSE(o.thresholdTicked);
     EXPECT_EQ(o.format, OutputFormat::Report);
     EXPECT_FALSE(o.svgDir);
     EXPECT_EQ(o.files, std::vector<std::string>{"data.txt"});
 }
 
-TEST(CliOptions, ValuesAreKeptAsTheTextsGiven)
+TEST(CliOptions, ValuesAreReadAsTypedNumbersAndTheCriterionKeptAsGiven)
 {
     const ParsedCommandLine parsed
         = ParseCommandLine({"--period", "23.50", "a.txt", "--spacing=07", "--first-point", "07.25",
                             "--threshold", " 20 ", "--format=csv", "--", "--times", "-"});
     ASSERT_EQ(parsed.action, CliAction::Run) << parsed.message;
     const CliOptions& o = parsed.options;
-    EXPECT_EQ(o.periodText, "23.50");
-    EXPECT_EQ(o.spacingText, "07");
-    EXPECT_EQ(o.firstPointText, "07.25");
+    EXPECT_EQ(o.periodHours, 23.5);
+    EXPECT_EQ(o.spacingMinutes, 7);
+    EXPECT_EQ(o.firstPointHours, 7.25);
     EXPECT_TRUE(o.firstPointGiven);
     EXPECT_TRUE(o.thresholdTicked);
+    EXPECT_EQ(o.criterionPercent, 20);
     EXPECT_EQ(o.criterionText, " 20 ");
     EXPECT_EQ(o.format, OutputFormat::Csv);
     EXPECT_FALSE(o.timeMarks);
@@ -49,13 +50,13 @@ TEST(CliOptions, AverageOrSkipChoosesSeveralCycles)
 {
     const ParsedCommandLine average = ParseCommandLine({"--average", "2.5", "a.txt"});
     EXPECT_TRUE(average.options.multiCycle);
-    EXPECT_EQ(average.options.cyclesText, "2.5");
-    EXPECT_EQ(average.options.skipText, "0");
+    EXPECT_EQ(average.options.cycles, 2.5);
+    EXPECT_EQ(average.options.skipped, 0);
 
     const ParsedCommandLine skip = ParseCommandLine({"--skip", "0", "a.txt"});
     EXPECT_TRUE(skip.options.multiCycle);
-    EXPECT_EQ(skip.options.cyclesText, "1");
-    EXPECT_EQ(skip.options.skipText, "0");
+    EXPECT_EQ(skip.options.cycles, 1);
+    EXPECT_EQ(skip.options.skipped, 0);
 }
 
 TEST(CliOptions, TimeMarksRefuseSeveralCyclesWithTheSorryText)

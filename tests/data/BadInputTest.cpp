@@ -53,8 +53,8 @@ std::unique_ptr<AnalysisState> diskState(const std::string& path, Reader reader)
 ReadingResult readFile(AnalysisState& state, Reader reader, const std::string& name)
 {
     if (reader == Reader::Cycles)
-        return MultiCycleReader(state, {"4", "60", "1", "1", name});
-    return SingleCycleReader(state, {"24", "60", name});
+        return MultiCycleReader(state, {4, 60, 1, 1, name});
+    return SingleCycleReader(state, {24, 60, name});
 }
 
 bool showsNonFinite(std::string text)
@@ -89,7 +89,7 @@ void expectHonestReading(const AnalysisState& state, const ReadingResult& result
     EXPECT_EQ(result.summary->amplitude, (*high - *low) / 2);
     EXPECT_FALSE(showsNonFinite(state.ReportHeader)) << state.ReportHeader;
 
-    const AnalysisResult analysis = RunAnalysis(state, {"24", "60", "0", true, "50"});
+    const AnalysisResult analysis = RunAnalysis(state, {24, 60, 0, true, 50, "50"});
     EXPECT_FALSE(showsNonFinite(analysis.report)) << analysis.report;
     EXPECT_TRUE(std::isfinite(analysis.fit.AcrophaseClock) && std::isfinite(analysis.fit.FitIndex));
 }
@@ -256,13 +256,13 @@ TEST(BadInput, TenMillionValuesForTheMultiCycleReader)
         ASSERT_TRUE(out.good());
     }
     auto state = diskState(path.string(), Reader::Cycles);
-    const ReadingResult all = MultiCycleReader(*state, {"25", "60", "400000", "0", "long.txt"});
+    const ReadingResult all = MultiCycleReader(*state, {25, 60, 400000, 0, "long.txt"});
     ASSERT_EQ(all.outcome, Completed) << describe(all);
     EXPECT_EQ(state->ReportHeader,
               "File: LONG.TXT\n\r\n\rMean: 24.0\r\n     95% CI: 24.0 to 24.0\r\n"
               "Amplitude: 24.0\r\n     95% CI: 24.0 to 24.0\r\n");
     // One cycle more than the file holds.
-    const ReadingResult beyond = MultiCycleReader(*state, {"25", "60", "1", "400000", "long.txt"});
+    const ReadingResult beyond = MultiCycleReader(*state, {25, 60, 1, 400000, "long.txt"});
     EXPECT_EQ(beyond.outcome, TooFewPoints) << describe(beyond);
     fs::remove_all(folder);
 }

@@ -76,7 +76,7 @@ TEST_P(CommitEntryTest, AppendsOrRefuses)
     EntryColumn c = column(prefix, {1});
     c.setEditText(tc.editText);
 
-    const CommitResult result = CommitEntry(c, tc.timeColumn, tc.periodText);
+    const CommitResult result = CommitEntry(c, tc.timeColumn, ParseTypedNumber(tc.periodText));
 
     EXPECT_EQ(c.editText(), "");
     if (tc.committed.empty()) {
@@ -119,7 +119,7 @@ TEST(CommitEntryTest, ANumberTooLargeForADoubleIsRefusedInBothColumns)
         EntryColumn c = column(timeColumn ? "Time: " : "Value: ", {1});
         c.setEditText(std::string(400, '9'));
 
-        const CommitResult result = CommitEntry(c, timeColumn, "24");
+        const CommitResult result = CommitEntry(c, timeColumn, 24);
 
         EXPECT_EQ(result.outcome, CommitOutcome::NumberTooLarge);
         EXPECT_EQ(result.message, (Message{"The number is too large.", "Error"}));
@@ -136,7 +136,7 @@ TEST(EntryColumnTest, ReplacingTheSecondOfFourKeepsItSelected)
     EXPECT_EQ(c.editText(), "12");
 
     c.setEditText("7");
-    EXPECT_EQ(CommitEntry(c, true, "24").outcome, CommitOutcome::Committed);
+    EXPECT_EQ(CommitEntry(c, true, 24).outcome, CommitOutcome::Committed);
     EXPECT_EQ(c.entries(), (Entries{"6", "7", "18", "22", " "}));
     EXPECT_EQ(c.selected(), 1);
     EXPECT_EQ(c.editText(), "7");
@@ -144,13 +144,13 @@ TEST(EntryColumnTest, ReplacingTheSecondOfFourKeepsItSelected)
 
     // Still on that entry: the next commit replaces it again.
     c.setEditText("9");
-    CommitEntry(c, true, "24");
+    CommitEntry(c, true, 24);
     EXPECT_EQ(c.entries(), (Entries{"6", "9", "18", "22", " "}));
     EXPECT_EQ(c.selected(), 1);
 
     // A refused time on a selected entry changes nothing but the edit text.
     c.setEditText("30");
-    EXPECT_EQ(CommitEntry(c, true, "24").outcome, CommitOutcome::TimeNotBelowPeriod);
+    EXPECT_EQ(CommitEntry(c, true, 24).outcome, CommitOutcome::TimeNotBelowPeriod);
     EXPECT_EQ(c.entries(), (Entries{"6", "9", "18", "22", " "}));
     EXPECT_EQ(c.selected(), 1);
     EXPECT_EQ(c.editText(), "");
@@ -158,7 +158,7 @@ TEST(EntryColumnTest, ReplacingTheSecondOfFourKeepsItSelected)
     // Appending resumes once the append slot is selected.
     c.select(4);
     c.setEditText("23");
-    CommitEntry(c, true, "24");
+    CommitEntry(c, true, 24);
     EXPECT_EQ(c.entries(), (Entries{"6", "9", "18", "22", "23", " "}));
     EXPECT_EQ(c.selected(), 5);
     EXPECT_EQ(c.counter(), "Time: 5");
@@ -197,7 +197,7 @@ TEST(EntryColumnTest, LoadingTheAppendSlotGivesABlankThatCommitsZero)
     c.select(1);
     c.Load();
     EXPECT_EQ(c.editText(), " ");
-    CommitEntry(c, true, "24");
+    CommitEntry(c, true, 24);
     EXPECT_EQ(c.entries(), (Entries{"4", "0", " "}));
     EXPECT_EQ(c.counter(), "Time: 2");
 }
@@ -211,7 +211,7 @@ TEST(EntryColumnTest, AppendingBeyondTheArraysIsRefusedButReplacingIsNot)
     ASSERT_EQ(c.committedCount(), 4801);
 
     c.setEditText("5");
-    const CommitResult full = CommitEntry(c, true, "24");
+    const CommitResult full = CommitEntry(c, true, 24);
     EXPECT_EQ(full.outcome, CommitOutcome::ColumnFull);
     ASSERT_TRUE(full.message);
     EXPECT_EQ(full.message->title, "Error");
@@ -223,16 +223,16 @@ TEST(EntryColumnTest, AppendingBeyondTheArraysIsRefusedButReplacingIsNot)
 
     // The period test still comes first.
     c.setEditText("25");
-    EXPECT_EQ(CommitEntry(c, true, "24").outcome, CommitOutcome::TimeNotBelowPeriod);
+    EXPECT_EQ(CommitEntry(c, true, 24).outcome, CommitOutcome::TimeNotBelowPeriod);
 
     c.select(0);
     c.setEditText("5");
-    EXPECT_EQ(CommitEntry(c, true, "24").outcome, CommitOutcome::Committed);
+    EXPECT_EQ(CommitEntry(c, true, 24).outcome, CommitOutcome::Committed);
     EXPECT_EQ(c.entries().front(), "5");
 
     c.Delete();
     c.setEditText("6");
-    EXPECT_EQ(CommitEntry(c, true, "24").outcome, CommitOutcome::Committed);
+    EXPECT_EQ(CommitEntry(c, true, 24).outcome, CommitOutcome::Committed);
     EXPECT_EQ(c.committedCount(), 4801);
     EXPECT_EQ(c.entries()[4800], "6");
 }
@@ -376,9 +376,9 @@ TEST(AcceptManualDataTest, TimesAreTakenAsTypedInListOrder)
     EntryColumn values("Value: ");
     for (std::size_t i = 0; i < typed.size(); ++i) {
         times.setEditText(typed[i] + "\r\n");
-        ASSERT_EQ(CommitEntry(times, true, "30").outcome, CommitOutcome::Committed) << typed[i];
+        ASSERT_EQ(CommitEntry(times, true, 30).outcome, CommitOutcome::Committed) << typed[i];
         values.setEditText(std::to_string(i));
-        CommitEntry(values, false, "30");
+        CommitEntry(values, false, 30);
     }
     AnalysisState state;
     ASSERT_EQ(AcceptManualData(times, values, state).outcome, AcceptOutcome::Accepted);

@@ -1,6 +1,7 @@
 #include "data/MultiCycleReader.h"
 
 #include "ReaderTestFiles.h"
+#include "state/TypedNumber.h"
 
 #include <cmath>
 #include <filesystem>
@@ -38,7 +39,9 @@ std::unique_ptr<AnalysisState> diskState(const std::string& path)
 MultiCycleInput input(const std::string& period, const std::string& spacing, const std::string& cycles,
                       const std::string& skip)
 {
-    return {period, spacing, cycles, skip, "cycles.txt"};
+    // The figures as the window reads them from its boxes.
+    return {ParseTypedNumber(period), ParseTypedNumber(spacing), ParseTypedNumber(cycles),
+            ParseTypedNumber(skip), "cycles.txt"};
 }
 
 std::string failureText(const ReadingResult& result)

@@ -1,6 +1,7 @@
 #include "data/SingleCycleReader.h"
 
 #include "ReaderTestFiles.h"
+#include "state/TypedNumber.h"
 
 #include <cmath>
 #include <filesystem>
@@ -35,9 +36,10 @@ std::unique_ptr<AnalysisState> diskState(const std::string& path, bool hasTimeMa
     return state;
 }
 
+// The figures as the window reads them from its boxes.
 SingleCycleInput input(const std::string& period, const std::string& spacing)
 {
-    return {period, spacing, "data.txt"};
+    return {ParseTypedNumber(period), ParseTypedNumber(spacing), "data.txt"};
 }
 
 // Population z-scores, the form the series takes after a completed reading.

@@ -5,10 +5,12 @@
 #include "data/MultiCycleReader.h"
 #include "data/TableReader.h"
 #include "state/NumberFormat.h"
+#include "state/TypedNumber.h"
 
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,8 @@ TEST(TableSeries, CosinorFromTheSumsIsTheFitOfTheValues)
     ReadTable(path, {}, keep);
     for (const double period : {24.0, 12.0, 7.5}) {
         const CosinorFit kept = FitCosinor(keep.hours, keep.y, period);
-        const CosinorFit summed
-            = FitCosinorFromMoments(collect(path, {NumberText(period), false, "", "0"})[0].cosinor, period);
+        const CosinorFit summed = FitCosinorFromMoments(
+            collect(path, {ParseTypedNumber(NumberText(period)), false, std::nullopt, 0})[0].cosinor, period);
         ASSERT_TRUE(kept.determined() && summed.determined());
         const auto same = [](double a, double b) { EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::abs(b))); };
         same(summed.coefficients.mesor, kept.coefficients.mesor);
@@ -166,9 +168,9 @@ struct Equivalence
 {
     const char* name;
     bool cyclesGiven;
-    std::string cycles; // --average, empty when not given
-    std::string skip;
-    std::string plainCycles; // what the averaging reader is given
+    std::optional<double> cycles; // --average, none when not given
+    double skip;
+    double plainCycles; // what the averaging reader is given
 };
 
 void PrintTo(const Equivalence& c, std::ostream* os)
@@ -188,12 +190,12 @@ TEST_P(TableSeriesEquivalence, PhaseSearchInputIsTheAveragingReadersToTheBit)
     std::vector<std::string> values = cosineValues(504);
     values[470] = "NA";
     const TempFile table(evenTable(values));
-    const auto series = collect(table.path(), {"24", c.cyclesGiven, c.cycles, c.skip});
+    const auto series = collect(table.path(), {24, c.cyclesGiven, c.cycles, c.skip});
     ASSERT_EQ(series.size(), 1u);
     ASSERT_TRUE(series[0].method) << series[0].methodNotRun;
     const TableMethodInput& method = *series[0].method;
-    EXPECT_EQ(method.spacingText, "10");
-    EXPECT_EQ(method.firstPointText, "6");
+    EXPECT_EQ(method.spacingMinutes, 10);
+    EXPECT_EQ(method.firstPointHours, 6);
 
     std::string plain;
     for (std::size_t i = 0; i < 432; ++i)
@@ -202,10 +204,10 @@ TEST_P(TableSeriesEquivalence, PhaseSearchInputIsTheAveragingReadersToTheBit)
     AnalysisState state;
     state.DataSource = DataSource::Disk;
     state.DataFilePath = file.path();
-    const ReadingResult reading = MultiCycleReader(
-        state, {"24", method.spacingText, c.plainCycles, c.skip.empty() ? "0" : c.skip, "T.CSV:A"});
+    const ReadingResult reading
+        = MultiCycleReader(state, {24, method.spacingMinutes, c.plainCycles, c.skip, "T.CSV:A"});
     ASSERT_EQ(reading.outcome, ReadOutcome::Completed);
-    EXPECT_EQ(method.cyclesText, c.plainCycles);
+    EXPECT_EQ(method.cycles, c.plainCycles);
     EXPECT_EQ(method.state->PointCount, state.PointCount);
     EXPECT_EQ(method.state->ReportHeader, state.ReportHeader);
     EXPECT_EQ(method.texts.mean, reading.summaryTexts->mean);
@@ -213,19 +215,19 @@ TEST_P(TableSeriesEquivalence, PhaseSearchInputIsTheAveragingReadersToTheBit)
         ASSERT_TRUE(sameBits(method.state->Values.at(j), state.Values.at(j))) << j;
     EXPECT_TRUE(sameBits(method.state->MinValue, state.MinValue)
                 && sameBits(method.state->MaxValue, state.MaxValue));
-    EXPECT_EQ(method.valuesUsed, 144 * std::stol(c.plainCycles));
+    EXPECT_EQ(method.valuesUsed, 144 * static_cast<long>(c.plainCycles));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycles, TableSeriesEquivalence,
-                         testing::Values(Equivalence{"EveryWholeCycle", false, "", "0", "3"},
-                                         Equivalence{"SkipOne", true, "", "1", "2"},
-                                         Equivalence{"AverageTwoAndAHalf", true, "2.5", "0", "2.5"}));
+                         testing::Values(Equivalence{"EveryWholeCycle", false, std::nullopt, 0, 3},
+                                         Equivalence{"SkipOne", true, std::nullopt, 1, 2},
+                                         Equivalence{"AverageTwoAndAHalf", true, 2.5, 0, 2.5}));
 
 TEST(TableSeries, CosinorWithCyclesGivenUsesTheAveragedCycles)
 {
     const TempFile table(evenTable(cosineValues(504)));
     const auto whole = collect(table.path());
-    const auto skipped = collect(table.path(), {"24", true, "", "1"});
+    const auto skipped = collect(table.path(), {24, true, std::nullopt, 1});
     EXPECT_EQ(whole[0].cosinor.n, 504);
     EXPECT_EQ(skipped[0].cosinor.n, 288); // cycles 2 and 3; the half cycle after them is not used
 }
@@ -267,35 +269,34 @@ std::vector<std::string> withMissing(std::vector<std::string> values, std::vecto
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, TableSeriesNotRun,
-    testing::Values(
-        NotRun{"LessThanOneCycle", cosineValues(143), {}, "less than one cycle"},
-        NotRun{"OneRow", cosineValues(1), {}, "less than one cycle"},
-        NotRun{"FewerCyclesThanAsked", cosineValues(300), {"24", true, "3", "0"}, "less than 3 cycles"},
-        NotRun{"NothingAfterTheSkipped",
-               cosineValues(300),
-               {"24", true, "", "2"},
-               "less than one cycle after 2 skipped"},
-        NotRun{"MissingInTheAveragedCycles",
-               withMissing(cosineValues(300), {3, 200, 201}),
-               {},
-               "3 missing values"},
-        NotRun{"OneMissing", withMissing(cosineValues(144), {0}), {}, "1 missing value"},
-        NotRun{"TooManyPointsACycle",
-               cosineValues(10),
-               {"1000", false, "", "0"},
-               "more than 4800 values a cycle"},
-        NotRun{"AllEqual", std::vector<std::string>(150, "5"), {}, "all values are equal"},
-        NotRun{"Uneven",
-               {},
-               {"1", false, "", "0"},
-               "not evenly spaced",
-               "time,v\n00:00,1\n00:10,2\n00:22,3\n00:30,4\n00:40,5\n00:50,6\n01:00,7\n"}));
+    testing::Values(NotRun{"LessThanOneCycle", cosineValues(143), {}, "less than one cycle"},
+                    NotRun{"OneRow", cosineValues(1), {}, "less than one cycle"},
+                    NotRun{"FewerCyclesThanAsked", cosineValues(300), {24, true, 3, 0}, "less than 3 cycles"},
+                    NotRun{"NothingAfterTheSkipped",
+                           cosineValues(300),
+                           {24, true, std::nullopt, 2},
+                           "less than one cycle after 2 skipped"},
+                    NotRun{"MissingInTheAveragedCycles",
+                           withMissing(cosineValues(300), {3, 200, 201}),
+                           {},
+                           "3 missing values"},
+                    NotRun{"OneMissing", withMissing(cosineValues(144), {0}), {}, "1 missing value"},
+                    NotRun{"TooManyPointsACycle",
+                           cosineValues(10),
+                           {1000, false, std::nullopt, 0},
+                           "more than 4800 values a cycle"},
+                    NotRun{"AllEqual", std::vector<std::string>(150, "5"), {}, "all values are equal"},
+                    NotRun{"Uneven",
+                           {},
+                           {1, false, std::nullopt, 0},
+                           "not evenly spaced",
+                           "time,v\n00:00,1\n00:10,2\n00:22,3\n00:30,4\n00:40,5\n00:50,6\n01:00,7\n"}));
 
 TEST(TableSeries, UnevenStepsAfterTheAveragedSpanDoNotMatter)
 {
     // Period 1 h at 10 min: one whole cycle of 6 rows, then a step of 12 minutes.
     const TempFile table("time,v\n00:00,1\n00:10,2\n00:20,3\n00:30,4\n00:40,5\n00:50,6\n01:02,7\n");
-    const auto series = collect(table.path(), {"1", true, "1", "0"});
+    const auto series = collect(table.path(), {1, true, 1, 0});
     EXPECT_TRUE(series[0].method) << series[0].methodNotRun;
 }
 

@@ -32,7 +32,7 @@ TEST(UsedValues, TimeMarksAcrossMidnightBecomeElapsedHours)
     // 24 is read as 0 and is the midnight pass; every later mark gets 24 h more.
     const TempFile file("22 1.5\n23.5 2\n24 3.25\n0.5 4\n7 5\n");
     auto state = diskState(file.path(), true);
-    SingleCycleInput input{"24", "60", "marks.txt"};
+    SingleCycleInput input{24, 60, "marks.txt"};
     input.keepUsedValues = true;
     const ReadingResult result = SingleCycleReader(*state, input);
     ASSERT_EQ(result.outcome, ReadOutcome::Completed);
@@ -50,7 +50,7 @@ TEST(UsedValues, OneCycleOfValuesStandsAtTheFirstPointPlusItsPosition)
     // Period 2 h at 30 min: the first 4 values of the file; the fifth is not read.
     const TempFile file(lines({7, 8, 9, 10, 11}));
     auto state = diskState(file.path(), false);
-    SingleCycleInput input{"2", "30", "values.txt"};
+    SingleCycleInput input{2, 30, "values.txt"};
     input.keepUsedValues = true;
     const ReadingResult result = SingleCycleReader(*state, input);
     ASSERT_TRUE(result.used);
@@ -63,7 +63,7 @@ TEST(UsedValues, AveragedCyclesKeepTheirPlaceInTheWholeRecord)
     // Cycles of 3 values; one skipped, two averaged, a fourth not read.
     const TempFile file(lines(ramp(12)));
     auto state = diskState(file.path(), false);
-    MultiCycleInput input{"3", "60", "2", "1", "cycles.txt"};
+    MultiCycleInput input{3, 60, 2, 1, "cycles.txt"};
     input.keepUsedValues = true;
     const ReadingResult result = MultiCycleReader(*state, input);
     ASSERT_EQ(result.outcome, ReadOutcome::Completed);
@@ -77,12 +77,12 @@ TEST(UsedValues, KeptOnlyWhenAskedAndWhenTheReadingCompleted)
 {
     const TempFile file(lines(ramp(2)));
     auto state = diskState(file.path(), false);
-    SingleCycleInput asked{"24", "60", "short.txt"};
+    SingleCycleInput asked{24, 60, "short.txt"};
     asked.keepUsedValues = true;
     EXPECT_FALSE(SingleCycleReader(*state, asked).used);
     const TempFile full(lines(ramp(24)));
     auto fullState = diskState(full.path(), false);
-    EXPECT_FALSE(SingleCycleReader(*fullState, {"24", "60", "full.txt"}).used);
+    EXPECT_FALSE(SingleCycleReader(*fullState, {24, 60, "full.txt"}).used);
 }
 
 } // namespace

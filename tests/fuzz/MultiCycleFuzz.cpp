@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string_view rest = asText(data, size);
     MultiCycleInput input;
-    input.periodText = takeLine(rest);
-    input.spacingText = takeLine(rest);
-    input.cyclesText = takeLine(rest);
-    input.skipText = takeLine(rest);
+    input.periodHours = ParseTypedNumber(takeLine(rest));
+    input.spacingMinutes = ParseTypedNumber(takeLine(rest));
+    input.cycles = ParseTypedNumber(takeLine(rest));
+    input.skipped = ParseTypedNumber(takeLine(rest));
     input.fileName = "fuzz.txt";
 
     auto state = std::make_unique<AnalysisState>();
@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   ReadOutcome::TooFewPoints, ReadOutcome::FatalDataError});
     require(state->CycleMode == CycleMode::SeveralCycles, "the multi-cycle reader wrote CycleMode");
 
-    const double cycles = ParseTypedNumber(input.cyclesText);
-    const double skipped = ParseTypedNumber(input.skipText);
-    const bool countsRefused = cycles < 1 || skipped < 0;
+    const bool countsRefused = input.cycles < 1 || input.skipped < 0;
     require(countsRefused == (result.outcome == ReadOutcome::InvalidCycleCounts),
             "cycle counts judged wrongly");
     if (result.outcome == ReadOutcome::InvalidCycleCounts)
@@ -49,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!state->SameParameters, "shortfall kept SameParameters");
     if (result.outcome == ReadOutcome::Completed) {
         require(state->PointCount <= MaxPoints, "completed above the limit");
-        require(result.summary->meanInterval.has_value() == (cycles > 1), "interval lines against C > 1");
+        require(result.summary->meanInterval.has_value() == (input.cycles > 1),
+                "interval lines against C > 1");
     }
     return 0;
 }

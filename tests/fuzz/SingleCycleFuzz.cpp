@@ -6,6 +6,7 @@
 #include "data/SingleCycleReader.h"
 #include "FuzzSupport.h"
 #include "ReadingChecks.h"
+#include "state/TypedNumber.h"
 
 #include <cmath>
 #include <memory>
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->HasTimeMarks = KORVEL_FUZZ_TIME_MARKS;
     state->DataFilePath = MemoryFile::instance().write(asText(data + 1, size - 1));
 
-    const ReadingResult result = SingleCycleReader(*state, {setting.period, setting.spacing, "fuzz.txt"});
+    const ReadingResult result = SingleCycleReader(
+        *state, {ParseTypedNumber(setting.period), ParseTypedNumber(setting.spacing), "fuzz.txt"});
     if (KORVEL_FUZZ_TIME_MARKS) {
         checkReading(result, *state,
                      {ReadOutcome::Completed, ReadOutcome::TimeOutOfRange, ReadOutcome::SecondClockWrap,
@@ -65,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 require(t >= 0 && t < 24, "stored time mark outside 0 to 24");
             }
         } else {
-            const double target = CyclePointCount(setting.period, setting.spacing);
+            const double target
+                = CyclePointCount(ParseTypedNumber(setting.period), ParseTypedNumber(setting.spacing));
             require(static_cast<double>(length) == std::ceil(target), "values read differ from the target");
         }
     }

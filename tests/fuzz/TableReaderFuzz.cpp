@@ -17,7 +17,6 @@
 #include "data/TableSeries.h"
 #include "FuzzSupport.h"
 #include "state/Errors.h"
-#include "state/TypedNumber.h"
 
 #include <cmath>
 #include <string>
@@ -83,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.header = !((data[0] >> 3) & 1);
     options.dateOrder = static_cast<DateOrder>((data[0] >> 4) % 3);
     TableSeriesPlan plan;
-    plan.periodText = data[1] % 3 == 0 ? "1" : data[1] % 3 == 1 ? "6" : "24";
+    plan.periodHours = data[1] % 3 == 0 ? 1 : data[1] % 3 == 1 ? 6 : 24;
     if ((data[0] >> 6) & 1) {
         plan.cyclesGiven = true;
-        plan.skipText = "1";
+        plan.skipped = 1;
     }
 
     const std::string& path = MemoryFile::instance().write(asText(data + 2, size - 2));
@@ -112,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "values and missing do not add up to the rows");
         require(series.cosinor.n <= series.values, "cosinor of more values than the column holds");
         require(finiteSums(series.cosinor), "cosinor sums not finite");
-        const CosinorFit fit = FitCosinorFromMoments(series.cosinor, ParseTypedNumber(plan.periodText));
+        const CosinorFit fit = FitCosinorFromMoments(series.cosinor, plan.periodHours);
         if (fit.determined()) {
             for (const double x :
                  {fit.coefficients.mesor, fit.mesorInterval.first, fit.mesorInterval.second, fit.amplitude,
@@ -137,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!showsNonFinite(figures(method.state->ReportHeader)), "header shows a non-finite figure");
         try {
             const AnalysisResult result = RunAnalysis(
-                *method.state, {plan.periodText, method.spacingText, method.firstPointText, true, "50"});
+                *method.state,
+                {plan.periodHours, method.spacingMinutes, method.firstPointHours, true, 50, "50"});
             require(!showsNonFinite(figures(result.report)),
                     "report shows a non-finite figure: " + result.report);
         } catch (const AnalysisError& e) {

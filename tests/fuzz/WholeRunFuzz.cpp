@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int reader = data[0] % 3; // 0 values, 1 time marks, 2 several cycles
     const bool ticked = (data[0] / 3) % 2 == 1;
     std::string_view rest = asText(data + 1, size - 1);
-    AnalysisInputs inputs;
-    inputs.periodText = takeLine(rest);
-    inputs.intervalText = takeLine(rest);
-    inputs.firstPointText = takeLine(rest);
-    inputs.criterionText = takeLine(rest);
-    inputs.thresholdTicked = ticked;
+    const std::string_view periodText = takeLine(rest);
+    const std::string_view intervalText = takeLine(rest);
+    const std::string_view firstPointText = takeLine(rest);
+    const std::string criterionText(takeLine(rest));
+    const AnalysisInputs inputs
+        = AnalysisInputsFromTexts(periodText, intervalText, firstPointText, ticked, criterionText);
     std::string cycles, skipped;
     if (reader == 2) {
         cycles = takeLine(rest);
@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->HasTimeMarks = reader == 1;
     state->DataFilePath = MemoryFile::instance().write(rest);
     const ReadingResult reading = reader == 2
-        ? MultiCycleReader(*state, {inputs.periodText, inputs.intervalText, cycles, skipped, "fuzz.txt"})
-        : SingleCycleReader(*state, {inputs.periodText, inputs.intervalText, "fuzz.txt"});
+        ? MultiCycleReader(*state,
+                           {inputs.periodHours, inputs.intervalMinutes, ParseTypedNumber(cycles),
+                            ParseTypedNumber(skipped), "fuzz.txt"})
+        : SingleCycleReader(*state, {inputs.periodHours, inputs.intervalMinutes, "fuzz.txt"});
     checkReading(reading, *state,
                  {ReadOutcome::Completed, ReadOutcome::TimeOutOfRange, ReadOutcome::SecondClockWrap,
                   ReadOutcome::TooFewPoints, ReadOutcome::InvalidCycleCounts, ReadOutcome::TooManyPoints,
@@ -72,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PhaseFit& fit = result.fit;
     // The search the analysis uses must find what the direct search finds, bit for bit.
     PhaseFit direct;
-    StartFit(*state, ParseTypedNumber(inputs.periodText),
-             ParseTypedNumber(state->HasTimeMarks ? TimeMarksIntervalText : inputs.intervalText), direct);
+    StartFit(*state, inputs.periodHours, IntervalMinutesUsed(state->HasTimeMarks, inputs.intervalMinutes),
+             direct);
     FitPhaseDirect(*state, direct);
     require(sameBits(direct.BestShift, fit.BestShift) && sameBits(direct.MinSse, fit.MinSse)
                 && sameBits(direct.MaxSse, fit.MaxSse),
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 + RoundTripText(direct.MaxSse));
     // So must the threshold search find what the full walk finds.
     if (ticked) {
-        const RiseThreshold walked = FindThresholdDirect(fit, ParseTypedNumber(inputs.criterionText) / 100);
+        const RiseThreshold walked = FindThresholdDirect(fit, inputs.criterionPercent / 100);
         require(walked.Found == result.threshold.Found
                     && sameBits(walked.Position, result.threshold.Position),
                 "the threshold search differs from the full walk: " + RoundTripText(result.threshold.Position)

@@ -51,13 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"period", std::numeric_limits<double>::infinity(), "period is not a finite number"},
         OptionCase{"cycles", 2, "unknown option cycles"}));
 
-TEST(NumericOptionValue, SetsTheTextAndWhatGivingItMeans)
+TEST(NumericOptionValue, SetsTheNumberAndWhatGivingItMeans)
 {
     AnalysisOptions options;
     EXPECT_EQ(SetNumericOption(options, "skip", 1), "");
-    EXPECT_EQ(options.skipText, "1");
+    EXPECT_EQ(options.skipped, 1);
     EXPECT_TRUE(options.multiCycle);
     EXPECT_EQ(SetNumericOption(options, "threshold", 37.5), "");
+    EXPECT_EQ(options.criterionPercent, 37.5);
     EXPECT_EQ(options.criterionText, "37.5");
     EXPECT_TRUE(options.thresholdTicked);
     options.timeMarks = true;

@@ -20,7 +20,7 @@ std::string fixture(const std::string& name)
 AnalysisOptions hourly()
 {
     AnalysisOptions options;
-    options.spacingText = "60";
+    options.spacingMinutes = 60;
     return options;
 }
 
@@ -67,7 +67,7 @@ TEST(AnalyseFile, AnalysisErrorIsItsReason)
 {
     AnalysisOptions options = hourly();
     options.timeMarks = true;
-    options.periodText = "1000000"; // a cycle of a million hourly samples
+    options.periodHours = 1000000; // a cycle of a million hourly samples
     const FileOutcome outcome = AnalyseFile(options, fixture("timed.txt"));
     ASSERT_TRUE(outcome.error);
     EXPECT_FALSE(outcome.error->empty());
@@ -90,9 +90,9 @@ TEST(AnalyseFile, CosinorOfAveragedCyclesUsesTheirPlaceInTheRecord)
     AnalysisOptions options = hourly();
     options.cosinor = true;
     options.multiCycle = true;
-    options.cyclesText = "2";
-    options.skipText = "1";
-    options.firstPointText = "5";
+    options.cycles = 2;
+    options.skipped = 1;
+    options.firstPointHours = 5;
     const FileOutcome outcome = AnalyseFile(options, fixture("cycles.txt"));
     ASSERT_FALSE(outcome.error) << *outcome.error;
     ASSERT_TRUE(outcome.cosinor);
@@ -118,7 +118,7 @@ TEST(AnalyseFile, CosinorOfTimeMarksAcrossMidnight)
     AnalysisOptions options = hourly();
     options.cosinor = true;
     options.timeMarks = true;
-    options.firstPointText = "3"; // not used with time marks
+    options.firstPointHours = 3; // not used with time marks
     const FileOutcome outcome = AnalyseFile(options, fixture("timed.txt"));
     ASSERT_TRUE(outcome.cosinor);
     EXPECT_NEAR(outcome.cosinor->acrophaseHours, 14, 1e-9);
@@ -190,8 +190,8 @@ AnalysisOptions averaged()
 {
     AnalysisOptions options = hourly();
     options.multiCycle = true;
-    options.cyclesText = "2";
-    options.skipText = "1";
+    options.cycles = 2;
+    options.skipped = 1;
     options.cosinor = true;
     return options;
 }
@@ -200,6 +200,7 @@ AnalysisOptions withThreshold()
 {
     AnalysisOptions options = hourly();
     options.thresholdTicked = true;
+    options.criterionPercent = 30;
     options.criterionText = "30";
     return options;
 }
