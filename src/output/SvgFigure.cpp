@@ -1,5 +1,6 @@
 #include "output/SvgFigure.h"
 
+#include "analysis/AnalysisRun.h"
 #include "output/SvgText.h"
 #include "state/NumberFormat.h"
 
@@ -322,7 +323,7 @@ std::string legend(const FigureInput& input)
 FigureScale ScaleOf(const AnalysisState& state, const PhaseFit& fit)
 {
     FigureScale scale;
-    scale.firstClockHours = state.HasTimeMarks ? 0 : fit.FirstPointClock;
+    scale.firstClockHours = FirstPointHoursUsed(state.HasTimeMarks, fit.FirstPointClock);
     scale.periodHours = fit.SamplesPerPeriod * fit.IntervalHours;
     scale.minValue = state.MinValue;
     scale.maxValue = state.MaxValue;
