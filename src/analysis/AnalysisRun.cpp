@@ -10,7 +10,6 @@
 namespace korvel {
 
 namespace {
-// A typed figure; only a number too long for a double parses to a non-finite value.
 void requireFinite(double value, const char* name)
 {
     if (!std::isfinite(value))

@@ -17,6 +17,12 @@ double heightAt(const PhaseFit& fit, double p)
     return (WaveValue(fit, p, fit.BestShift) - fit.MeanValue) + fit.FitAmplitude;
 }
 
+// The level the walk's height must rise to.
+double riseLevel(const PhaseFit& fit, double criterion)
+{
+    return criterion * (fit.FitAmplitude * 2);
+}
+
 // The walk's own test needs, for each position in turn, only whether its height is below
 // the level. PrunedWalk answers that for whole stretches of positions at once where the
 // wave stays clear of the level, and evaluates the heights one by one elsewhere.
@@ -130,7 +136,7 @@ RiseThreshold FindThresholdDirect(const PhaseFit& fit, double criterion)
     RequireWalkableGrid(fit);
     RiseThreshold threshold;
     threshold.Criterion = criterion;
-    const double level = criterion * (fit.FitAmplitude * 2);
+    const double level = riseLevel(fit, criterion);
     const double last = fit.SamplesPerPeriod - 1;
     double previousHeight = 0;
     bool first = true;
@@ -151,7 +157,7 @@ RiseThreshold FindThresholdDirect(const PhaseFit& fit, double criterion)
 RiseThreshold FindThreshold(const PhaseFit& fit, double criterion)
 {
     RequireWalkableGrid(fit);
-    const double level = criterion * (fit.FitAmplitude * 2);
+    const double level = riseLevel(fit, criterion);
     if (!prunable(fit, level))
         return FindThresholdDirect(fit, criterion);
     RiseThreshold threshold;
