@@ -1,6 +1,7 @@
 #include "data/FieldReader.h"
 
 #include "data/DataFileOpening.h"
+#include "data/PlainDecimal.h"
 #include "data/QuotedText.h"
 #include "state/Errors.h"
 
@@ -87,52 +88,13 @@ std::uint64_t digitsValue(std::uint64_t word, int count)
     return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFF;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr std::array<double, 23> ExactPowersOfTen
-    = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // A field of the form [sign] digits [. digits] that ends in a separator before last,
-// with at most 19 digits whose integer m is at most 2^53 and at most 22 decimals:
-// m and 10^k are then exact doubles and one correctly rounded division gives the
-// correctly rounded value, the very double from_chars gives (Clinger's fast path).
-// Returns the end of the field, or null for any other field (nothing is consumed).
+// read the quick exact way. Returns the end of the field, or null for any other field
+// (nothing is consumed).
 const char* parsePlainDecimal(const char* first, const char* last, double& value)
 {
-    const char* p = first;
-    const bool negative = p != last && *p == '-';
-    if (p != last && (*p == '-' || *p == '+'))
-        ++p;
-    // Digits beyond the 19th may wrap the integer around; such fields are refused below.
-    std::uint64_t mantissa = 0;
-    const auto readDigits = [&p, last, &mantissa] {
-        for (; p != last; ++p) {
-            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-            if (digit > 9)
-                break;
-            mantissa = mantissa * 10 + digit;
-        }
-    };
-    const char* const wholeStart = p;
-    readDigits();
-    const long whole = p - wholeStart;
-    if (whole == 0)
-        return nullptr;
-    long decimals = 0;
-    if (p != last && *p == '.') {
-        const char* const fractionStart = ++p;
-        readDigits();
-        decimals = p - fractionStart;
-        if (decimals == 0)
-            return nullptr;
-    }
-    constexpr std::uint64_t ExactLimit = std::uint64_t{1} << 53;
-    if (p == last || !isSeparator(*p) || whole + decimals > 19 || mantissa > ExactLimit || decimals > 22)
-        return nullptr;
-    const double magnitude
-        = static_cast<double>(mantissa) / ExactPowersOfTen[static_cast<std::size_t>(decimals)];
-    value = negative ? -magnitude : magnitude;
-    return p;
+    const char* const end = ReadPlainDecimal(first, last, '.', value);
+    return end != nullptr && end != last && isSeparator(*end) ? end : nullptr;
 }
 
 constexpr std::uint64_t WholePowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};

@@ -1,7 +1,8 @@
 #include "data/TableCell.h"
 
+#include "data/PlainDecimal.h"
+
 #include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -45,40 +46,6 @@ bool isDecimalShape(std::string_view text, char point)
     return i == n;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common cell, [-]digits[point digits] with at most 15 digits: the digits make an
-// integer below 2^53 and the power of ten is exact, so one division rounds once and
-// gives the correctly rounded double, the one from_chars gives. False for any other
-// text, which takes the general way.
-bool readShortDecimal(std::string_view text, char point, double& value)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    p += negative ? 1 : 0;
-    std::uint64_t mantissa = 0;
-    const char* const start = p;
-    while (p != end && isDigit(*p))
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    long decimals = 0;
-    const bool pointSeen = p != end && *p == point;
-    if (pointSeen) {
-        const char* const fraction = ++p;
-        while (p != end && isDigit(*p))
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        decimals = p - fraction;
-    }
-    const long digits = (p - start) - (pointSeen ? 1 : 0);
-    if (p != end || digits == 0 || digits > 15)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / ExactPowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 } // namespace
 
 bool IsMissingMarker(std::string_view text)
@@ -89,8 +56,13 @@ bool IsMissingMarker(std::string_view text)
 CellKind ReadCell(std::string_view text, bool decimalComma, double& value)
 {
     const char point = decimalComma ? ',' : '.';
-    if (readShortDecimal(text, point, value))
+    const char* const textEnd = text.data() + text.size();
+    double quick = 0;
+    const char* const stop = ReadPlainDecimal(text.data(), textEnd, point, quick);
+    if (stop != nullptr && stop == textEnd) {
+        value = quick;
         return CellKind::Number;
+    }
     if (IsMissingMarker(text))
         return CellKind::Missing;
     if (!isDecimalShape(text, point))

@@ -90,7 +90,7 @@ public:
 
 private:
     void readHeader();
-    long resolveColumn(const std::string& spec, const char* what) const;
+    long resolveColumn(const std::string& wanted, const char* what) const;
     void chooseTimeColumns(const std::vector<TableField>& firstRow);
     void chooseValueColumns();
     void decideDateOrder(long headerLine);
@@ -153,21 +153,22 @@ void TableReading::failLine(const std::string& reason, long line) const
     throw DataError(reason, m_path, line, 0);
 }
 
-long TableReading::resolveColumn(const std::string& spec, const char* what) const
+long TableReading::resolveColumn(const std::string& wanted, const char* what) const
 {
     const auto& columns = m_summary.layout.columns;
     for (const TableColumn& column : columns)
-        if (column.name == spec)
+        if (column.name == wanted)
             return column.number;
-    if (!spec.empty() && std::all_of(spec.begin(), spec.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        const long number = spec.size() <= 9 ? std::stol(spec) : 0;
+    if (!wanted.empty()
+        && std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const long number = wanted.size() <= 9 ? std::stol(wanted) : 0;
         if (number >= 1 && number <= static_cast<long>(columns.size()))
             return number;
     }
     for (const TableColumn& column : columns)
-        if (equalsIgnoringCase(column.name, spec))
+        if (equalsIgnoringCase(column.name, wanted))
             return column.number;
-    failLine(std::string(what) + ": no column " + QuotedText(spec) + " among the "
+    failLine(std::string(what) + ": no column " + QuotedText(wanted) + " among the "
                  + std::to_string(columns.size()) + " columns",
              m_headerLine);
 }
@@ -258,10 +259,10 @@ void TableReading::chooseValueColumns()
             if (!isTime(column.number) && !m_unnamed[static_cast<std::size_t>(column.number - 1)])
                 layout.valueCandidates.push_back(column.number);
     } else {
-        for (const std::string& spec : m_options.valueColumns) {
-            const long column = resolveColumn(spec, "value column");
+        for (const std::string& wanted : m_options.valueColumns) {
+            const long column = resolveColumn(wanted, "value column");
             if (isTime(column))
-                failLine("value column " + QuotedText(spec) + " is the time column", m_headerLine);
+                failLine("value column " + QuotedText(wanted) + " is the time column", m_headerLine);
             layout.valueCandidates.push_back(column);
         }
     }
