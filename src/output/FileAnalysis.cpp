@@ -6,7 +6,6 @@
 #include "data/MultiCycleReader.h"
 #include "data/SingleCycleReader.h"
 #include "output/CosinorReport.h"
-#include "output/GraphPrimitives.h"
 #include "output/StandardInput.h"
 #include "output/SvgFigure.h"
 #include "output/TableAnalysis.h"
@@ -180,12 +179,8 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
             outcome.cosinor = fitCosinor(*reading.used, outcome.parameters);
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
-        if (options.drawGraph) {
-            FigureInput figure{fileName, DrawGraph(*state, result.fit), ScaleOf(*state, result.fit), {}};
-            if (outcome.cosinor && outcome.cosinor->determined())
-                figure.cosinor = FigureCosinor{*outcome.cosinor, state->StandardisedBy};
-            outcome.svg = FigureToSvg(figure);
-        }
+        if (options.drawGraph)
+            outcome.svg = AnalysisFigureSvg(fileName, *state, result.fit, outcome.cosinor);
         outcome.points = state->PointCount;
         outcome.summary = *reading.summary;
         outcome.analysis = std::move(result);

@@ -7,13 +7,6 @@
 namespace korvel {
 
 namespace {
-// One period spans 3000 twips from X = 80; the values' band runs from Y = 1550 (lowest)
-// up to Y = 50 (highest).
-constexpr double PeriodWidth = 3000;
-constexpr double LeftMargin = 80;
-constexpr double Bottom = 1550;
-constexpr double BandHeight = 1500;
-
 struct Spot
 {
     double x = 0;
@@ -22,7 +15,7 @@ struct Spot
 
 double mapX(const PhaseFit& fit, double position)
 {
-    return (PeriodWidth / fit.SamplesPerPeriod) * position + LeftMargin;
+    return (GraphPeriodTwips / fit.SamplesPerPeriod) * position + GraphLeftTwips;
 }
 
 GraphPrimitive point(Spot at, std::uint32_t colour)
@@ -73,7 +66,8 @@ void DrawDataMarkers(const AnalysisState& state, const PhaseFit& fit, Graph& gra
     Spot previous;
     for (long j = 0; j < length; ++j) {
         const double x = state.HasTimeMarks ? state.TimeMarks.at(j) : static_cast<double>(j);
-        const Spot at{mapX(fit, x), Bottom - (BandHeight * (state.Values.at(j) - state.MinValue)) / range};
+        const Spot at{mapX(fit, x),
+                      GraphBottomTwips - (GraphBandTwips * (state.Values.at(j) - state.MinValue)) / range};
         switch (style) {
         case MarkerStyle::LargeCircles:
             graph.push_back(circle(at, 30));
@@ -107,7 +101,7 @@ void DrawFittedCurve(const AnalysisState& state, const PhaseFit& fit, Graph& gra
     // The grid of the threshold search: repeated addition of the step.
     for (double p = 0; p <= last; p += fit.ShiftStep) {
         const double m = WaveValue(fit, p, fit.BestShift);
-        const Spot at{mapX(fit, p), Bottom - (BandHeight * (m - trough)) / range};
+        const Spot at{mapX(fit, p), GraphBottomTwips - (GraphBandTwips * (m - trough)) / range};
         if (!first && joined)
             graph.push_back(line(previous, at, ColourRed));
         else

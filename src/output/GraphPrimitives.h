@@ -13,6 +13,12 @@ namespace korvel {
 
 inline constexpr double GraphWidthTwips = 3255;
 inline constexpr double GraphHeightTwips = 1815;
+// One period spans 3000 twips from X = 80; the values' band runs from Y = 1550 (lowest)
+// up to Y = 50 (highest).
+inline constexpr double GraphPeriodTwips = 3000;
+inline constexpr double GraphLeftTwips = 80;
+inline constexpr double GraphBottomTwips = 1550;
+inline constexpr double GraphBandTwips = 1500;
 inline constexpr std::uint32_t ColourBlack = 0;
 inline constexpr std::uint32_t ColourRed = 255; // 0xBBGGRR: red 255, green 0, blue 0
 

@@ -22,10 +22,6 @@ constexpr double PlotLeft = 78;
 constexpr double PlotRight = 700;
 constexpr double PlotTop = 44;
 constexpr double PlotBottom = 330;
-constexpr double TwipsLeft = 80; // X of the first point in the window's drawing
-constexpr double TwipsPeriod = 3000;
-constexpr double TwipsBottom = 1550;
-constexpr double TwipsBand = 1500;
 constexpr const char* Font = "DejaVu Sans, Liberation Sans, Arial, sans-serif";
 constexpr const char* Black = "#000000";
 constexpr const char* Red = "#d62728";
@@ -65,17 +61,12 @@ private:
 
 double hoursAt(const FigureScale& scale, double twipsX)
 {
-    return scale.firstClockHours + (twipsX - TwipsLeft) / TwipsPeriod * scale.periodHours;
+    return scale.firstClockHours + (twipsX - GraphLeftTwips) / GraphPeriodTwips * scale.periodHours;
 }
 
 double valueAt(const FigureScale& scale, double twipsY)
 {
-    return scale.minValue + (TwipsBottom - twipsY) / TwipsBand * (scale.maxValue - scale.minValue);
-}
-
-bool finite(const GraphPrimitive& p)
-{
-    return std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2);
+    return scale.minValue + (GraphBottomTwips - twipsY) / GraphBandTwips * (scale.maxValue - scale.minValue);
 }
 
 // A tick step of 1, 2 or 5 times a power of ten giving at most `most` intervals; for clock
@@ -167,7 +158,7 @@ Frame frameFor(const FigureInput& input)
     Range hours{scale.firstClockHours, scale.firstClockHours + scale.periodHours};
     Range values{scale.minValue, scale.maxValue};
     for (const GraphPrimitive& p : input.graph) {
-        if (!finite(p) || p.colour != ColourBlack)
+        if (!IsDrawable(p) || p.colour != ColourBlack)
             continue;
         for (const double x : {p.x1, p.kind == GraphPrimitive::Kind::Line ? p.x2 : p.x1}) {
             hours.low = std::min(hours.low, hoursAt(scale, x));
@@ -226,7 +217,7 @@ std::string windowDrawing(const FigureInput& input, const Frame& frame)
     std::string out;
     std::vector<std::pair<double, double>> wave;
     for (const GraphPrimitive& p : input.graph) {
-        if (!finite(p))
+        if (!IsDrawable(p))
             continue;
         if (p.colour != ColourBlack) {
             wave.push_back(p.kind == GraphPrimitive::Kind::Line ? at(p.x2, p.y2) : at(p.x1, p.y1));
@@ -353,6 +344,15 @@ std::string FigureToSvg(const FigureInput& input)
     out += legend(input);
     out += "</svg>\n";
     return out;
+}
+
+std::string AnalysisFigureSvg(const std::string& title, const AnalysisState& state, const PhaseFit& fit,
+                              const std::optional<CosinorFit>& cosinor)
+{
+    FigureInput figure{title, DrawGraph(state, fit), ScaleOf(state, fit), {}};
+    if (cosinor && cosinor->determined())
+        figure.cosinor = FigureCosinor{*cosinor, state.StandardisedBy};
+    return FigureToSvg(figure);
 }
 
 } // namespace korvel

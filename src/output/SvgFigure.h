@@ -44,4 +44,9 @@ struct FigureInput
 
 std::string FigureToSvg(const FigureInput& input);
 
+// The figure of the analysis of state that gave fit, with the cosinor drawn when it was
+// determined.
+std::string AnalysisFigureSvg(const std::string& title, const AnalysisState& state, const PhaseFit& fit,
+                              const std::optional<CosinorFit>& cosinor);
+
 } // namespace korvel

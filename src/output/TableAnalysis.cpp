@@ -3,7 +3,6 @@
 #include "analysis/Cosinor.h"
 #include "data/TableReader.h"
 #include "data/TableSeries.h"
-#include "output/GraphPrimitives.h"
 #include "output/StandardInput.h"
 #include "output/SvgFigure.h"
 #include "state/Errors.h"
@@ -41,15 +40,9 @@ void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOut
         used.cycles = method.cycles;
         used.skip = method.skipped;
         used.valuesUsed = method.valuesUsed;
-        if (options.drawGraph) {
-            FigureInput figure{BaseName(outcome.path) + ":" + used.series,
-                               DrawGraph(*method.state, result.fit),
-                               ScaleOf(*method.state, result.fit),
-                               {}};
-            if (outcome.cosinor && outcome.cosinor->determined())
-                figure.cosinor = FigureCosinor{*outcome.cosinor, method.state->StandardisedBy};
-            outcome.svg = FigureToSvg(figure);
-        }
+        if (options.drawGraph)
+            outcome.svg = AnalysisFigureSvg(BaseName(outcome.path) + ":" + used.series, *method.state,
+                                            result.fit, outcome.cosinor);
         outcome.points = method.state->PointCount;
         outcome.summary = method.summary;
         outcome.analysis = std::move(result);

@@ -1,6 +1,6 @@
 #pragma once
 // Positions and sizes of the window and its drawing surface are written in twips
-// (1/1440 inch). On screen and in the SVG picture one logical pixel is 15 twips
+// (1/1440 inch). On screen one logical pixel is 15 twips
 // (96 pixels per inch).
 
 namespace korvel {
