@@ -7,15 +7,12 @@
 
 #include "kit/WindowDriver.h"
 #include "kit/WizardRoads.h"
-#include "wizard/Form1.h"
-#include "wizard/QtServices.h"
-#include "wizard/Version.h"
+#include "wizard/DesktopWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -39,9 +36,7 @@ bool firstLineHasTwoFields(const QString& path)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvel"));
-    QApplication::setApplicationVersion(QStringLiteral(KORVEL_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/korvel/icon.xpm")));
+    korvel::SetDesktopApplicationIdentity();
 
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2) {
@@ -52,12 +47,8 @@ int main(int argc, char* argv[])
     // The data file page starts in the program's current folder.
     QDir::setCurrent(QFileInfo(demoFile).absolutePath());
 
-    korvel::QtMessageService messages;
-    korvel::QtProgramExit exit;
-    korvel::SystemPrinter printer;
-    korvel::SystemClipboard clipboard;
-    korvel::Form1 form({messages, exit, printer, clipboard});
-    messages.setParentWindow(&form);
+    korvel::DesktopWindow window;
+    korvel::Form1& form = window.form();
     form.show();
     QTimer::singleShot(0, &form, [&form, demoFile] {
         korvel::kit::WindowDriver driver(form);
