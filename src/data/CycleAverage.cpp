@@ -33,23 +33,38 @@ void CycleAverage::beginCycle()
     m_started = true;
     m_state.Values.at(SeriesLength(m_state.PointCount) - 1); // the one index check of the cycle
     m_state.ResetExtremes();
-    m_cycleSum = 0;
+    m_figures = CycleFigures{m_state.MaxValue, m_state.MinValue, 0};
     m_sums = m_state.Values.data();
 }
 
 void CycleAverage::add(const double* values, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = values[i];
-        m_state.TrackExtremes(x);
-        m_cycleSum += x;
-        *m_sums++ += x;
-    }
+    CycleFigures figures = m_figures;
+    for (std::size_t i = 0; i < count; ++i)
+        figures.add(values[i]);
+    m_figures = figures;
+    addToPositions(values, count);
+}
+
+std::size_t CycleAverage::read(FieldSource& file, double* out, std::size_t count)
+{
+    const std::size_t read = file.ReadFieldsAdding(out, count, m_figures);
+    addToPositions(out, read);
+    return read;
+}
+
+void CycleAverage::addToPositions(const double* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        m_sums[i] += values[i];
+    m_sums += count;
+    m_state.MaxValue = m_figures.maxValue;
+    m_state.MinValue = m_figures.minValue;
 }
 
 void CycleAverage::endCycle()
 {
-    const double m = m_cycleSum / m_state.PointCount;
+    const double m = m_figures.sum / m_state.PointCount;
     m_state.ValueSum += m;
     m_means.add(m);
     m_amplitudes.add(m_state.HalfRange());

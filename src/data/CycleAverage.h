@@ -9,6 +9,8 @@
 // spread between cycles at the end (population standard deviations, divisor C;
 // StreamingSquareSum: constant memory however many cycles are averaged).
 
+#include "data/CycleFigures.h"
+#include "data/FieldSource.h"
 #include "state/AnalysisState.h"
 #include "state/SquareSums.h"
 
@@ -29,6 +31,10 @@ public:
     // The next count values of the cycle, at the positions after those added since
     // beginCycle (no more than a cycle holds).
     void add(const double* values, std::size_t count);
+    // Reads up to count further values of the cycle from file into out and adds them as
+    // add does, each one as soon as it is read; returns how many, fewer only at the end.
+    // When reading throws, nothing of this call has been added.
+    std::size_t read(FieldSource& file, double* out, std::size_t count);
     void endCycle();
 
     // After the cycles: the mean of the per-cycle means and half ranges with their 95%
@@ -42,7 +48,10 @@ private:
     bool m_started = false;
     double* m_sums = nullptr; // Values, at the position of the next value
 
-    double m_cycleSum = 0;
+    // The values' own sums, once their extremes and cycle sum are in m_figures.
+    void addToPositions(const double* values, std::size_t count);
+
+    CycleFigures m_figures; // of the current cycle
     StreamingSquareSum m_means; // of the per-cycle means
     StreamingSquareSum m_amplitudes; // of the per-cycle half ranges
 };

@@ -2,14 +2,13 @@
 
 #include "data/DataFileOpening.h"
 #include "data/PlainDecimal.h"
+#include "data/PlainLineRun.h"
 #include "data/QuotedText.h"
 #include "state/Errors.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -50,44 +49,6 @@ bool startsAsNumber(const char* first, const char* last)
     return first != last && (isDigit(*first) || (*first == '.' && first + 1 != last && isDigit(first[1])));
 }
 
-// Eight bytes as one little-endian word, whatever the host's order.
-std::uint64_t loadWord(const char* p)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
-// 0x80 in each byte of word that is not a digit, exactly: t = byte ^ '0' is a digit's
-// value 0 to 9; 0x76 added to its low seven bits reaches 0x80 from 10 on, and t itself
-// has 0x80 for bytes from 0x80. No sum leaves its byte.
-std::uint64_t notDigits(std::uint64_t word)
-{
-    const std::uint64_t t = word ^ 0x3030303030303030;
-    return (((t & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | t) & 0x8080808080808080;
-}
-
-// 0x80 in each byte of word that equals byte, exactly (as notDigits, for zero bytes).
-std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
-{
-    const std::uint64_t t = word ^ (0x0101010101010101 * byte);
-    return ~(((t & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | t) & 0x8080808080808080;
-}
-
-// The value of the first `count` (1 to 8) bytes of word, all digits, the first the most
-// significant: the digits are moved to the top bytes (zeros before them; a borrow from
-// a later non-digit byte only ever goes up and out), then pairs, quadruples and halves
-// are combined by multiplication, none leaving its lane.
-std::uint64_t digitsValue(std::uint64_t word, int count)
-{
-    std::uint64_t digits = (word - 0x3030303030303030) << (8 * (8 - count));
-    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FF;
-    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFF;
-    return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFF;
-}
-
 // A field of the form [sign] digits [. digits] that ends in a separator before last,
 // read the quick exact way. Returns the end of the field, or null for any other field
 // (nothing is consumed).
@@ -97,84 +58,22 @@ const char* parsePlainDecimal(const char* first, const char* last, double& value
     return end != nullptr && end != last && isSeparator(*end) ? end : nullptr;
 }
 
-constexpr std::uint64_t WholePowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// Bytes readable beyond the end of a line for the word-wise reading of its field.
-constexpr std::size_t LineReach = 64;
-
-// The first `count` (0 to 8) bytes of a word.
-std::uint64_t firstBytes(std::uint64_t word, long count)
-{
-    return count >= 8 ? word : word & ((std::uint64_t{1} << (8 * count)) - 1);
-}
-
-// The field [first, last) of a line when it is a plain decimal of at most 16 digits,
-// with at most 8 before and 8 after a point when it has one, whose integer is at most
-// 2^53: the value parsePlainDecimal gives, read eight digits at a time without a branch
-// per digit (a field of up to 8 bytes in one word, the point taken out). False for any
-// other field. Needs 24 readable bytes after first.
-bool parseShortDecimal(const char* first, const char* last, double& value)
-{
-    const bool negative = *first == '-';
-    if (*first == '-' || *first == '+')
-        ++first;
-    const long length = last - first;
-    if (length < 1 || length > 16)
-        return false;
-    const std::uint64_t low = loadWord(first);
-    std::uint64_t others = firstBytes(notDigits(low), length);
-    std::uint64_t mantissa = 0;
-    long decimals = 0;
-    if (length <= 8) {
-        if (others == 0) {
-            mantissa = digitsValue(low, static_cast<int>(length));
-        } else {
-            const int point = std::countr_zero(others) / 8;
-            others &= others - 1;
-            decimals = length - point - 1;
-            if (others != 0 || point == 0 || decimals == 0 || ((low >> (8 * point)) & 0xFF) != '.')
-                return false;
-            const std::uint64_t before = firstBytes(low, point);
-            const std::uint64_t digits = before | ((low >> 8) & ~firstBytes(~std::uint64_t{0}, point));
-            mantissa = digitsValue(digits, static_cast<int>(length - 1));
-        }
-    } else {
-        const std::uint64_t high = loadWord(first + 8);
-        if (firstBytes(notDigits(high), length - 8) != 0)
-            return false;
-        if (others == 0) {
-            mantissa = digitsValue(low, 8) * WholePowersOfTen[length - 8]
-                + digitsValue(high, static_cast<int>(length - 8));
-        } else {
-            const int point = std::countr_zero(others) / 8;
-            others &= others - 1;
-            decimals = length - point - 1;
-            if (others != 0 || point == 0 || decimals > 8 || first[point] != '.')
-                return false;
-            mantissa = digitsValue(low, point) * WholePowersOfTen[decimals]
-                + digitsValue(loadWord(first + point + 1), static_cast<int>(decimals));
-        }
-    }
-    constexpr std::uint64_t ExactLimit = std::uint64_t{1} << 53;
-    if (mantissa > ExactLimit)
-        return false;
-    const double magnitude
-        = static_cast<double>(mantissa) / ExactPowersOfTen[static_cast<std::size_t>(decimals)];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 } // namespace
 
-FieldReader::FieldReader(const std::string& path)
+FieldReader::FieldReader(const std::string& path, PlainLineKernel kernel)
     : m_path(path)
+    , m_kernel(kernel)
 {
     OpenDataFile(m_file, path);
     // A small file needs no full block: the buffer is not zeroed, and each page of it
     // costs a fault at the first read.
     const std::optional<std::size_t> size = m_file.regularSize();
     m_capacity = size && *size < BlockSize ? std::max<std::size_t>(*size + 1, 64) : BlockSize;
-    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
+    // The bytes before the block are read, and masked off, by the word-wise conversion
+    // of a field at its start.
+    m_storage = std::make_unique_for_overwrite<char[]>(PlainLineBefore + m_capacity);
+    std::memset(m_storage.get(), 0, PlainLineBefore);
+    m_buffer = m_storage.get() + PlainLineBefore;
 }
 
 FieldReader::~FieldReader()
@@ -194,12 +93,12 @@ bool FieldReader::fill()
     if (!m_file.isOpen())
         return false;
     int error = 0;
-    m_end = m_file.read(m_buffer.get(), m_capacity, error);
+    m_end = m_file.read(m_buffer, m_capacity, error);
     if (error != 0)
         fail(ReadFailureReason(error), m_fieldLine, m_fieldCount, m_fieldLinePosition);
     if (m_firstBlock) {
         m_firstBlock = false;
-        if (m_end >= 3 && std::memcmp(m_buffer.get(), "\xEF\xBB\xBF", 3) == 0)
+        if (m_end >= 3 && std::memcmp(m_buffer, "\xEF\xBB\xBF", 3) == 0)
             m_pos = 3;
     }
     return m_pos < m_end;
@@ -263,71 +162,70 @@ double FieldReader::ReadField(const char* what)
 
 std::size_t FieldReader::ReadFields(double* out, std::size_t count)
 {
+    return readFields(out, count, nullptr);
+}
+
+std::size_t FieldReader::ReadFieldsAdding(double* out, std::size_t count, CycleFigures& figures)
+{
+    CycleFigures running = figures;
+    const std::size_t done = readFields(out, count, &running);
+    figures = running;
+    return done;
+}
+
+std::size_t FieldReader::readFields(double* out, std::size_t count, CycleFigures* figures)
+{
     std::size_t done = 0;
     while (done < count) {
-        done += readPlainLines(out + done, count - done);
+        done += readPlainLines(out + done, count - done, figures);
         if (done == count || AtEnd())
             break;
-        out[done++] = ReadField();
+        out[done] = ReadField();
+        if (figures != nullptr)
+            figures->add(out[done]);
+        ++done;
     }
     return done;
 }
 
-std::size_t FieldReader::readPlainLines(double* out, std::size_t count)
+std::size_t FieldReader::readPlainLines(double* out, std::size_t count, CycleFigures* figures)
 {
-    // The usual file, one short plain decimal per line ending in CR LF or LF. The line
-    // feeds ahead are found a word at a time first, so that the fields between them can
-    // be converted independently of one another. Each field and the line break after it
-    // are what parseField and toNextField's quick way would take, with the same state
-    // after them. The first line that holds anything else is left to the general way,
-    // at the field's start or, when a separator follows the break, at the break.
-    if (m_pendingComma || m_end - m_pos < LineReach + 2)
+    // The usual file, one short plain decimal per line ending in CR LF or LF, converted
+    // a run of lines at a time. The state afterwards is what reading the run field by
+    // field would leave: after the last field, or, when the run stopped before count,
+    // with the line break after it passed as toNextField's quick way passes it. The first
+    // line that holds anything else is left to the general way.
+    if (m_pendingComma || m_end - m_pos < PlainLineReach + 2)
         return 0;
     if (!m_atField && !passLineBreak())
         return 0;
-    const char* const buffer = m_buffer.get();
-    const char* const limit = buffer + m_end - LineReach;
-    const char* first = buffer + m_pos; // start of the next field
-    constexpr std::size_t Batch = 64;
-    const char* lineFeeds[Batch];
-    std::size_t done = 0;
-    bool stopped = false;
-    while (!stopped && done < count) {
-        const std::size_t wanted = std::min(Batch, count - done);
-        std::size_t found = 0;
-        for (const char* word = first; found < wanted && word < limit; word += 8) {
-            for (std::uint64_t feeds = bytesEqual(loadWord(word), '\n'); feeds != 0 && found < wanted;
-                 feeds &= feeds - 1)
-                lineFeeds[found++] = word + std::countr_zero(feeds) / 8;
-        }
-        stopped = found < wanted;
-        for (std::size_t k = 0; k < found; ++k) {
-            const char* const lineFeed = lineFeeds[k];
-            const char* const end = lineFeed > first && lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
-            if (!parseShortDecimal(first, end, out[done])) {
-                stopped = true;
-                break;
-            }
-            m_pos = static_cast<std::size_t>(end - buffer);
-            accept(out[done++]);
-            // Stands after the field; when another follows the break at once, steps over
-            // the break as toNextField's quick way does, else leaves it to toNextField.
-            if (done == count || isSeparator(lineFeed[1]))
-                return done;
-            m_pos = static_cast<std::size_t>(lineFeed + 1 - buffer);
-            ++m_line;
-            m_lastWasCr = false;
-            endLine();
-            m_atField = true;
-            first = lineFeed + 1;
-        }
+    const PlainLineRun run = ReadPlainLineRun(m_buffer + m_pos, m_buffer + m_end - PlainLineReach, out, count,
+                                              m_kernel, figures);
+    const auto lines = static_cast<long>(run.fields);
+    if (lines == 0)
+        return 0;
+    // The first field may follow others on its line; each later one is alone on its own.
+    ++m_lineFields;
+    if (lines > 1) {
+        endLine();
+        if (lines > 2)
+            m_lineNotOfTwo = true;
+        m_line += lines - 1;
+        m_lineFields = 1;
     }
-    return done;
+    m_fieldCount += lines;
+    m_fieldLine = m_line;
+    m_fieldLinePosition = m_lineFields;
+    m_atField = false;
+    m_pos = static_cast<std::size_t>(run.lastEnd - m_buffer);
+    if (run.fields < count) // the last field stands before the run's limit, far from the end
+        passLineBreak();
+    return run.fields;
 }
 
 bool FieldReader::passLineBreak()
 {
-    const char* const p = m_buffer.get() + m_pos;
+    const char* const p = m_buffer + m_pos;
     const std::size_t lineBreak = p[0] == '\r' && p[1] == '\n' ? 2 : (p[0] == '\n' && !m_lastWasCr ? 1 : 0);
     if (lineBreak == 0 || isSeparator(p[lineBreak]))
         return false;
@@ -343,11 +241,11 @@ double FieldReader::parseField()
 {
     // Most fields are plain decimals well inside the block: read them at once. Any other
     // field takes the general ways below, which give the same value or the error.
-    const char* const first = m_buffer.get() + m_pos;
-    const char* const blockEnd = m_buffer.get() + m_end;
+    const char* const first = m_buffer + m_pos;
+    const char* const blockEnd = m_buffer + m_end;
     double plain = 0;
     if (const char* end = parsePlainDecimal(first, blockEnd, plain)) {
-        m_pos = static_cast<std::size_t>(end - m_buffer.get());
+        m_pos = static_cast<std::size_t>(end - m_buffer);
         return accept(plain);
     }
     if (static_cast<std::size_t>(blockEnd - first) > MaxFieldLength && startsAsNumber(first, blockEnd)) {
@@ -356,7 +254,7 @@ double FieldReader::parseField()
             = std::from_chars(*first == '+' ? first + 1 : first, blockEnd, value, std::chars_format::general);
         if (ec == std::errc() && static_cast<std::size_t>(end - first) <= MaxFieldLength
             && isSeparator(*end)) {
-            m_pos = static_cast<std::size_t>(end - m_buffer.get());
+            m_pos = static_cast<std::size_t>(end - m_buffer);
             return accept(value);
         }
     }
@@ -365,9 +263,9 @@ double FieldReader::parseField()
 
 double FieldReader::parseGathered()
 {
-    const char* first = m_buffer.get() + m_pos;
+    const char* first = m_buffer + m_pos;
     const char* last = first;
-    const char* const blockEnd = m_buffer.get() + m_end;
+    const char* const blockEnd = m_buffer + m_end;
     while (last != blockEnd && !isSeparator(*last))
         ++last;
 
@@ -386,13 +284,13 @@ double FieldReader::parseGathered()
         append(first, last);
         m_pos = m_end;
         while (fill()) {
-            first = m_buffer.get() + m_pos;
+            first = m_buffer + m_pos;
             last = first;
-            const char* const end = m_buffer.get() + m_end;
+            const char* const end = m_buffer + m_end;
             while (last != end && !isSeparator(*last))
                 ++last;
             append(first, last);
-            m_pos = static_cast<std::size_t>(last - m_buffer.get());
+            m_pos = static_cast<std::size_t>(last - m_buffer);
             if (last != end)
                 break;
         }
@@ -401,7 +299,7 @@ double FieldReader::parseGathered()
     } else {
         if (static_cast<std::size_t>(last - first) > MaxFieldLength)
             failTooLong();
-        m_pos = static_cast<std::size_t>(last - m_buffer.get());
+        m_pos = static_cast<std::size_t>(last - m_buffer);
     }
 
     const auto shown = [first, last] {

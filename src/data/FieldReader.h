@@ -27,6 +27,7 @@
 // field read for "missing" and "cannot read"; none for "cannot open".
 
 #include "data/FieldSource.h"
+#include "data/PlainLineRun.h"
 #include "data/ReadOnlyFile.h"
 
 #include <cstddef>
@@ -43,7 +44,9 @@ public:
     static constexpr std::size_t MaxFieldLength = 128;
 
     // Opens path for reading; throws DataError when it cannot be opened or is a folder.
-    explicit FieldReader(const std::string& path);
+    // kernel only chooses the instructions of the quick way (the same fields either way;
+    // one this processor runs, see PlainLineKernelRuns).
+    explicit FieldReader(const std::string& path, PlainLineKernel kernel = FastestPlainLineKernel());
     ~FieldReader() override;
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
@@ -61,6 +64,8 @@ public:
     // Throws DataError as ReadField does (the fields before the bad one are in out, but
     // the count is lost with the exception).
     std::size_t ReadFields(double* out, std::size_t count) override;
+    // The fields of plain lines are added as they are converted.
+    std::size_t ReadFieldsAdding(double* out, std::size_t count, CycleFigures& figures) override;
 
     // Line of the last field read (1-based), its position among all fields and its
     // position on its line; all 0 before the first field.
@@ -92,7 +97,9 @@ private:
     bool passLineBreak();
     // The fast part of ReadFields: fields of one plain decimal per line; stops at the
     // first other field, leaving it unread.
-    std::size_t readPlainLines(double* out, std::size_t count);
+    std::size_t readPlainLines(double* out, std::size_t count, CycleFigures* figures);
+    // ReadFields, adding each field to figures when there are any.
+    std::size_t readFields(double* out, std::size_t count, CycleFigures* figures);
     double parseField();
     double parseGathered();
     double accept(double value);
@@ -105,7 +112,9 @@ private:
 
     std::string m_path;
     ReadOnlyFile m_file;
-    std::unique_ptr<char[]> m_buffer; // m_capacity bytes, not zeroed
+    PlainLineKernel m_kernel;
+    std::unique_ptr<char[]> m_storage;
+    char* m_buffer = nullptr; // m_capacity bytes in m_storage, not zeroed
     std::size_t m_capacity = 0;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;

@@ -4,6 +4,8 @@
 // either, so that numbers handed over in memory give the very figures of a file that
 // holds them.
 
+#include "data/CycleFigures.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,6 +25,15 @@ public:
     // Up to count further fields into out, as that many calls of AtEnd and ReadField
     // would read them; fewer only at the end.
     virtual std::size_t ReadFields(double* out, std::size_t count) = 0;
+    // ReadFields, each field read also added to figures in order; when it throws,
+    // figures are left as they were.
+    virtual std::size_t ReadFieldsAdding(double* out, std::size_t count, CycleFigures& figures)
+    {
+        const std::size_t read = ReadFields(out, count);
+        for (std::size_t i = 0; i < read; ++i)
+            figures.add(out[i]);
+        return read;
+    }
     // Line of the last field read (1-based), its position among all fields and its
     // position on its line; all 0 before the first field.
     virtual long line() const = 0;

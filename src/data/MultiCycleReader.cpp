@@ -72,10 +72,9 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const
     for (double k = 1; k <= cycles; k += 1) {
         average.beginCycle();
         for (long j = 0; j < length;) {
-            const std::size_t read = file->ReadFields(chunk, chunkFor(length - j));
+            const std::size_t read = average.read(*file, chunk, chunkFor(length - j));
             if (read == 0)
                 return shortfall(state, *file, result);
-            average.add(chunk, read);
             if (input.keepUsedValues)
                 used.values.insert(used.values.end(), chunk, chunk + read);
             j += static_cast<long>(read);

@@ -1,7 +1,10 @@
 // Fuzz target: the field reader against a plain model of the format.
 //
 // Byte 0 also picks the way of reading: field by field, or ReadFields in chunks, whose
-// quicker way for lines of one plain decimal must give the same fields and failures.
+// quicker way for lines of one plain decimal must give the same fields and failures;
+// the kernel of that way (each one this processor runs); and whether the chunks are
+// read with ReadFieldsAdding, whose figures must be those of the fields read, taken in
+// order, and stay as they were when a chunk fails.
 //
 // The model reads the whole input in memory, one byte at a time, by the rules the
 // reader documents; the reader reads the same bytes from a file, in blocks. Both must
@@ -33,15 +36,44 @@ struct Failure
     long field = 0;
 };
 
+struct Place
+{
+    long line = 0;
+    long onLine = 0;
+};
+
 struct Reading
 {
     std::vector<double> fields;
     std::optional<Failure> failure;
+    CycleFigures figures; // of the fields read, when read adding
+    std::vector<Place> places; // of each field (the model's)
+    bool pairs = false; // every line with fields held two, at the end (the model's)
 };
+
+struct Way
+{
+    std::size_t chunk = 0; // 0: field by field
+    PlainLineKernel kernel = PlainLineKernel::Word;
+    bool adding = false;
+};
+
+CycleFigures figuresOf(const std::vector<double>& fields, std::size_t count)
+{
+    CycleFigures figures;
+    for (std::size_t i = 0; i < count; ++i)
+        figures.add(fields[i]);
+    return figures;
+}
 
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 std::string kindOf(const std::string& reason)
@@ -58,7 +90,9 @@ Reading model(std::string_view bytes)
     Reading out;
     std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     long line = 1;
-    bool fieldOnLine = false;
+    long onLine = 0; // fields on the current line
+    bool lineOfTwo = false;
+    bool lineNotOfTwo = false;
     bool pendingComma = false;
     bool lastWasCr = false;
     long count = 0;
@@ -67,8 +101,12 @@ Reading model(std::string_view bytes)
         return out;
     };
     for (;;) {
-        if (pos == bytes.size())
-            return pendingComma ? failWith("empty field", count + 1) : out;
+        if (pos == bytes.size()) {
+            if (pendingComma)
+                return failWith("empty field", count + 1);
+            out.pairs = (lineOfTwo || onLine == 2) && !lineNotOfTwo && (onLine == 0 || onLine == 2);
+            return out;
+        }
         const char c = bytes[pos];
         if (c == ' ' || c == '\t') {
             lastWasCr = false;
@@ -78,9 +116,11 @@ Reading model(std::string_view bytes)
             if (c == '\r' || !lastWasCr)
                 ++line;
             lastWasCr = c == '\r';
-            fieldOnLine = false;
+            lineOfTwo = lineOfTwo || onLine == 2;
+            lineNotOfTwo = lineNotOfTwo || (onLine != 0 && onLine != 2);
+            onLine = 0;
         } else if (c == ',') {
-            if (pendingComma || !fieldOnLine)
+            if (pendingComma || onLine == 0)
                 return failWith("empty field", count + 1);
             pendingComma = true;
             lastWasCr = false;
@@ -105,8 +145,8 @@ Reading model(std::string_view bytes)
             if (ec != std::errc() || stop != last)
                 return failWith("is not a number", count + 1);
             out.fields.push_back(value);
+            out.places.push_back({line, ++onLine});
             ++count;
-            fieldOnLine = true;
             pendingComma = false;
             pos += field.size();
             lastWasCr = false;
@@ -116,18 +156,44 @@ Reading model(std::string_view bytes)
     }
 }
 
-// chunk 0: field by field with AtEnd and ReadField; otherwise ReadFields, chunk fields at
-// a time (the fields of a chunk that fails are lost with its exception).
-Reading read(const std::string& path, std::size_t chunk)
+// chunk 0: field by field with AtEnd and ReadField; otherwise ReadFields or
+// ReadFieldsAdding, chunk fields at a time (the fields of a chunk that fails are lost
+// with its exception).
+Reading read(const std::string& path, const Way& way, const Reading& expected)
 {
     Reading out;
+    const std::size_t chunk = way.chunk;
+    // Where the reader stands: at the model's place of the last field read.
+    const auto checkPlace = [&out, &expected](const FieldReader& reader) {
+        require(reader.fieldNumber() == static_cast<long>(out.fields.size()), "field number out of step");
+        if (out.fields.empty() || out.fields.size() > expected.places.size())
+            return;
+        const Place& place = expected.places[out.fields.size() - 1];
+        require(reader.line() == place.line && reader.fieldOnLine() == place.onLine,
+                "place " + std::to_string(reader.line()) + "/" + std::to_string(reader.fieldOnLine())
+                    + ", model " + std::to_string(place.line) + "/" + std::to_string(place.onLine));
+    };
     try {
-        FieldReader reader(path);
+        FieldReader reader(path, way.kernel);
         std::vector<double> buffer(chunk);
         while (chunk > 0) {
-            const std::size_t read = reader.ReadFields(buffer.data(), chunk);
+            std::size_t read = 0;
+            if (way.adding) {
+                const CycleFigures before = out.figures;
+                try {
+                    read = reader.ReadFieldsAdding(buffer.data(), chunk, out.figures);
+                } catch (const DataError&) {
+                    require(sameBits(out.figures.sum, before.sum)
+                                && sameBits(out.figures.maxValue, before.maxValue)
+                                && sameBits(out.figures.minValue, before.minValue),
+                            "a failed chunk changed the figures");
+                    throw;
+                }
+            } else {
+                read = reader.ReadFields(buffer.data(), chunk);
+            }
             out.fields.insert(out.fields.end(), buffer.begin(), buffer.begin() + static_cast<long>(read));
-            require(reader.fieldNumber() == static_cast<long>(out.fields.size()), "field number out of step");
+            checkPlace(reader);
             if (read < chunk) {
                 require(reader.AtEnd(), "a short chunk before the end");
                 break;
@@ -135,8 +201,9 @@ Reading read(const std::string& path, std::size_t chunk)
         }
         while (!reader.AtEnd()) {
             out.fields.push_back(reader.ReadField());
-            require(reader.fieldNumber() == static_cast<long>(out.fields.size()), "field number out of step");
+            checkPlace(reader);
         }
+        out.pairs = reader.EveryLineHoldsTwoFields();
         // Past the end the reader refuses to go on, with a reason.
         try {
             reader.ReadField();
@@ -152,11 +219,6 @@ Reading read(const std::string& path, std::size_t chunk)
     return out;
 }
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -167,13 +229,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] >= 240)
         bytes.insert(0, FieldReader::BlockSize - (data[0] - 240u), ' ');
 
-    // Field by field, or in chunks of 8, 64 or 512 fields.
-    const std::size_t chunk = data[0] % 4 == 0 ? 0 : std::size_t{1} << (3 * (data[0] % 4));
+    // Field by field, or in chunks of 8, 64 or 512 fields; one of the kernels; adding or not.
+    Way way;
+    way.chunk = data[0] % 4 == 0 ? 0 : std::size_t{1} << (3 * (data[0] % 4));
+    constexpr PlainLineKernel Kernels[]
+        = {PlainLineKernel::Word, PlainLineKernel::Sse2, PlainLineKernel::Avx2};
+    way.kernel = Kernels[data[0] / 4 % 3];
+    if (!PlainLineKernelRuns(way.kernel))
+        way.kernel = PlainLineKernel::Word;
+    way.adding = way.chunk > 0 && data[0] / 12 % 2 == 1;
 
     const Reading expected = model(bytes);
-    const Reading actual = read(MemoryFile::instance().write(bytes), chunk);
+    const Reading actual = read(MemoryFile::instance().write(bytes), way, expected);
 
-    const bool chunkLost = chunk > 0 && actual.failure;
+    const bool chunkLost = way.chunk > 0 && actual.failure;
     require(chunkLost ? actual.fields.size() <= expected.fields.size()
                       : actual.fields.size() == expected.fields.size(),
             "field count " + std::to_string(actual.fields.size()) + ", model "
@@ -183,9 +252,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(sameBits(actual.fields[i], expected.fields[i]),
                 "field " + std::to_string(i + 1) + " differs");
     }
+    if (way.adding) {
+        const CycleFigures figures = figuresOf(expected.fields, actual.fields.size());
+        require(sameBits(actual.figures.sum, figures.sum)
+                    && sameBits(actual.figures.maxValue, figures.maxValue)
+                    && sameBits(actual.figures.minValue, figures.minValue),
+                "figures differ from those of the fields read");
+    }
     if (actual.failure.has_value() != expected.failure.has_value())
         fail(actual.failure ? "reader failed: " + actual.failure->kind
                             : "model failed: " + expected.failure->kind);
+    if (!actual.failure)
+        require(actual.pairs == expected.pairs, "lines of two fields judged otherwise");
     if (actual.failure) {
         const Failure& a = *actual.failure;
         const Failure& e = *expected.failure;

@@ -1,0 +1,70 @@
+#pragma once
+// Runs of lines that each hold one short plain decimal, [sign] digits [. digits],
+// ended by CR LF or LF: the usual data file, converted without a branch per byte.
+//
+// Method: the line feeds ahead are found 64 bytes at a time (by vector compares where
+// the processor has them, else eight bytes to a 64-bit word), so that each line's
+// field is known before it is converted. With vectors, two fields with the same number
+// of decimals are converted at once, each in one half, by the steps below. A field of up to 8 bytes is loaded
+// as one word ending at its last byte, the bytes before it masked off, the point taken out by one shift of
+// the digits before it, and the digits combined by two multiplications; a field of 9 to 16 bytes is read
+// eight digits at a time from its start.
+//
+// Exactness: every byte of the field is checked to be a digit, the one point (with a
+// digit on each side) or a leading sign, so only texts that from_chars reads wholly as
+// plain decimals are taken. Their integer m of at most 16 digits is computed exactly in
+// 64 bits, and only m <= 2^53 with at most 16 decimals is taken: m and 10^k are then
+// exact doubles and the one correctly rounded division m / 10^k gives the correctly
+// rounded value, the very double from_chars gives (Clinger's fast path). A multiply by
+// 10^-k would round twice and is not used. Any other field ends the run, unread.
+
+#include "data/CycleFigures.h"
+
+#include <cstddef>
+
+namespace korvel {
+
+// The instructions a run is read with; every kernel gives the same fields and state.
+// Word: 64-bit integer words only, on any processor. Sse2: vector compares find the
+// line feeds and two fields of the same decimals are converted at once, with the
+// x86-64 base instruction set. Avx2: the Sse2 steps in the encoding of processors
+// with AVX2 and the BMI bit instructions.
+enum class PlainLineKernel
+{
+    Word,
+    Sse2,
+    Avx2
+};
+
+// The fastest kernel this processor runs.
+PlainLineKernel FastestPlainLineKernel();
+// True when this processor runs kernel.
+bool PlainLineKernelRuns(PlainLineKernel kernel);
+
+// Bytes readable before any field and from any place before limit, beyond what the
+// lines themselves take.
+inline constexpr std::size_t PlainLineBefore = 8;
+inline constexpr std::size_t PlainLineReach = 64;
+
+struct PlainLineRun
+{
+    std::size_t fields = 0; // fields converted into out, one per line
+    const char* lastEnd = nullptr; // the end of the last of them (its CR LF or LF follows)
+};
+
+// Converts the fields of the lines from first, the start of a field, into out: at most
+// count, each a whole line whose line feed stands before limit. Stops at count, at the
+// first line whose line feed is not before limit, or at the first line that holds
+// anything but one short plain decimal (a blank, a second field, an exponent, an empty
+// line), which is left unread. With figures, each field converted is also added to
+// them, in order.
+PlainLineRun ReadPlainLineRun(const char* first, const char* limit, double* out, std::size_t count,
+                              PlainLineKernel kernel, CycleFigures* figures = nullptr);
+
+// The value of [first, last) when it is a plain decimal of at most 16 bytes after its
+// sign, with at most 8 digits on each side of its point and an integer of at most 2^53,
+// as ReadPlainLineRun reads it; false for any other text. Needs PlainLineBefore readable
+// bytes before first and 24 after it.
+bool ReadShortPlainDecimal(const char* first, const char* last, double& value);
+
+} // namespace korvel
