@@ -55,7 +55,16 @@ std::size_t CycleAverage::read(FieldSource& file, double* out, std::size_t count
 
 void CycleAverage::addToPositions(const double* values, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    // Two at a time, both read before either sum is stored: the compiler may then use
+    // one vector addition for the two (the arrays never overlap).
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const double first = m_sums[i] + values[i];
+        const double second = m_sums[i + 1] + values[i + 1];
+        m_sums[i] = first;
+        m_sums[i + 1] = second;
+    }
+    if (i < count)
         m_sums[i] += values[i];
     m_sums += count;
     m_state.MaxValue = m_figures.maxValue;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +15,7 @@
 // The processor's features are asked for at run time (GCC and Clang on x86-64).
 #if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #define KORVEL_PLAIN_LINES_AVX2 1
+#include <immintrin.h>
 #else
 #define KORVEL_PLAIN_LINES_AVX2 0
 #endif
@@ -283,100 +285,39 @@ const char* fieldEnd(const char* lineFeed)
     return length - 1 < 8 ? readEightBytes(first, last, value) : readSixteenBytes(first, last, value);
 }
 
-#if defined(__SSE2__)
-// Two fields of 1 to 8 bytes at once, one in each half of a vector, with the same
-// number of decimals d (0 to 6), as readEightBytes reads them: each half is the word
-// that ends at its field's end, every byte of the field must be a digit but the byte
-// of the point, which must be a '.', with a digit below it; the point is taken out by
-// the same shift in both halves, the digits combined in pairs, quadruples and halves
-// (at most 99, 9999 and 10^8 - 1: no 16- or 32-bit lane overflows), and each integer, exact in a
-// double, divided by 10^d, correctly rounded in each lane as by the scalar division.
-class PairedDecimals
+// What the vector ways expect of the word of a field with d decimals (0 to 6): the byte
+// of its point, the byte below it (a digit, in the field), the bytes below and above the
+// point, and 10^d.
+struct DecimalLayout
 {
-public:
-    // Expects d decimals; none (every pair refused) for d out of reach.
-    void expect(int decimals)
+    int decimals = -1; // none expected: every group refused
+    std::uint64_t pointByte = 0;
+    std::uint64_t digitBelow = 0;
+    std::uint64_t below = 0;
+    std::uint64_t above = ~std::uint64_t{0};
+    double divisor = 1;
+
+    // The layout of d decimals; none for d out of reach.
+    static DecimalLayout of(int decimals)
     {
-        m_decimals = decimals >= 0 && decimals <= 6 ? decimals : -1;
-        if (m_decimals < 0)
-            return;
-        const int point = 7 - decimals; // byte of the point in its word
-        const std::uint64_t pointByte = decimals == 0 ? 0 : std::uint64_t{0xFF} << (8 * point);
-        const std::uint64_t below = decimals == 0 ? 0 : (std::uint64_t{1} << (8 * point)) - 1;
-        const std::uint64_t above = decimals == 0 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (8 * point + 8);
-        const auto both = [](std::uint64_t word) { return _mm_set1_epi64x(static_cast<long long>(word)); };
-        m_pointByte = both(pointByte);
-        m_digitBelow = both(pointByte >> 8);
-        m_below = both(below);
-        m_above = both(above);
-        m_divisor = _mm_set1_pd(ExactPowersOfTen[static_cast<std::size_t>(decimals)]);
+        DecimalLayout layout;
+        if (decimals < 0 || decimals > 6)
+            return layout;
+        layout.decimals = decimals;
+        layout.divisor = ExactPowersOfTen[static_cast<std::size_t>(decimals)];
+        if (decimals > 0) {
+            const int point = 8 * (7 - decimals); // the point's lowest bit in the word
+            layout.pointByte = std::uint64_t{0xFF} << point;
+            layout.digitBelow = layout.pointByte >> 8;
+            layout.below = (std::uint64_t{1} << point) - 1;
+            layout.above = ~std::uint64_t{0} << (point + 8);
+        }
+        return layout;
     }
-
-    // The fields of lengths 1 to 8 ending at lastA and lastB into out[0] and out[1];
-    // false (nothing written) unless both are plain decimals with the expected decimals.
-    [[gnu::always_inline]] bool read(const char* lastA, std::size_t lengthA, const char* lastB,
-                                     std::size_t lengthB, double* out) const
-    {
-        if (m_decimals < 0)
-            return false;
-        const __m128i offset = _mm_set1_epi8('0');
-        const __m128i words
-            = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lastA - 8)),
-                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lastB - 8)));
-        const __m128i t = _mm_xor_si128(words, offset);
-        const __m128i field = _mm_load_si128(&FieldPairs.masks[lengthA][lengthB]);
-        const __m128i digit = _mm_cmpeq_epi8(_mm_subs_epu8(t, _mm_set1_epi8(9)), _mm_setzero_si128());
-        const __m128i point = _mm_cmpeq_epi8(t, _mm_set1_epi8('.' ^ '0'));
-        const __m128i good
-            = _mm_or_si128(_mm_andnot_si128(m_pointByte, digit), _mm_and_si128(m_pointByte, point));
-        // Every byte of the field good, and the digit below the point in the field (so
-        // the point too): a byte below the field would count for the point otherwise.
-        const __m128i needed = _mm_or_si128(field, m_digitBelow);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(good, field), needed)) != 0xFFFF)
-            return false;
-        const __m128i inField = _mm_and_si128(t, field);
-        const __m128i digits = _mm_or_si128(_mm_and_si128(inField, m_above),
-                                            _mm_slli_epi64(_mm_and_si128(inField, m_below), 8));
-        // Byte 2i is the more significant digit of each 16-bit pair.
-        const __m128i pairs
-            = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                            _mm_srli_epi16(digits, 8));
-        const __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064)); // 100, 1
-        const __m128i wholes = _mm_madd_epi16(_mm_packs_epi32(quadruples, quadruples),
-                                              _mm_set1_epi32(0x00012710)); // 10000, 1
-        const __m128d values = _mm_cvtepi32_pd(wholes);
-        _mm_storeu_pd(out, _mm_div_pd(values, m_divisor));
-        return true;
-    }
-
-private:
-    // The top bytes of both halves, by the two lengths 0 to 8.
-    struct Masks
-    {
-        __m128i masks[9][9];
-    };
-    static const Masks FieldPairs;
-
-    __m128i m_pointByte{};
-    __m128i m_digitBelow{};
-    __m128i m_below{};
-    __m128i m_above{};
-    __m128d m_divisor{};
-    int m_decimals = -1;
 };
 
-const PairedDecimals::Masks PairedDecimals::FieldPairs = [] {
-    Masks pairs{};
-    for (std::size_t a = 0; a < 9; ++a) {
-        for (std::size_t b = 0; b < 9; ++b)
-            pairs.masks[a][b]
-                = _mm_set_epi64x(static_cast<long long>(TopBytes[b]), static_cast<long long>(TopBytes[a]));
-    }
-    return pairs;
-}();
-
-// The decimals of a field that PairedDecimals can take next time, or -1.
-int pairedDecimals(const char* first, const char* last)
+// The decimals of a field that the vector ways can take next time, or -1.
+int vectorDecimals(const char* first, const char* last)
 {
     if (last - first > 8 || *first == '-' || *first == '+')
         return -1;
@@ -386,65 +327,189 @@ int pairedDecimals(const char* first, const char* last)
     }
     return 0;
 }
+
+// No vectors: every line is read on its own.
+struct SingleFields
+{
+    static constexpr std::size_t Width = 1;
+    DecimalLayout layout;
+    bool read(const char* const*, const std::size_t*, double*) const { return false; }
+};
+
+#if defined(__SSE2__)
+// The top bytes of two words, by their lengths 0 to 8.
+struct FieldMaskPairs
+{
+    __m128i masks[9][9];
+};
+const FieldMaskPairs FieldMasks = [] {
+    FieldMaskPairs pairs{};
+    for (std::size_t a = 0; a < 9; ++a) {
+        for (std::size_t b = 0; b < 9; ++b)
+            pairs.masks[a][b]
+                = _mm_set_epi64x(static_cast<long long>(TopBytes[b]), static_cast<long long>(TopBytes[a]));
+    }
+    return pairs;
+}();
+
+// Fields of 1 to 8 bytes with the same decimals d, several at once, one to each 64-bit
+// lane of a vector, as readEightBytes reads them: each lane is the word that ends at its
+// field's end; every byte of the field must be a digit but the byte of the point, which
+// must be a '.' with a digit below it in the field; the point is taken out by the same
+// shift in every lane, the digits combined in pairs, quadruples and halves (at most 99,
+// 9999 and 10^8 - 1: no 16- or 32-bit lane overflows), and each integer, exact in a
+// double, divided by 10^d, correctly rounded in each lane as by the scalar division.
+// Two fields with the base instruction set.
+struct PairedDecimals
+{
+    static constexpr std::size_t Width = 2;
+    DecimalLayout layout;
+
+    // The fields ending at lasts[0] and lasts[1], of lengths 1 to 8, into out[0] and
+    // out[1]; false (nothing written) unless both are plain decimals of layout.
+    [[gnu::always_inline]] bool read(const char* const* lasts, const std::size_t* lengths, double* out) const
+    {
+        if (layout.decimals < 0)
+            return false;
+        const auto both = [](std::uint64_t word) { return _mm_set1_epi64x(static_cast<long long>(word)); };
+        const __m128i words
+            = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lasts[0] - 8)),
+                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lasts[1] - 8)));
+        const __m128i t = _mm_xor_si128(words, _mm_set1_epi8('0'));
+        const __m128i field = _mm_load_si128(&FieldMasks.masks[lengths[0]][lengths[1]]);
+        const __m128i pointByte = both(layout.pointByte);
+        const __m128i digit = _mm_cmpeq_epi8(_mm_subs_epu8(t, _mm_set1_epi8(9)), _mm_setzero_si128());
+        const __m128i point = _mm_cmpeq_epi8(t, _mm_set1_epi8('.' ^ '0'));
+        const __m128i good
+            = _mm_or_si128(_mm_andnot_si128(pointByte, digit), _mm_and_si128(pointByte, point));
+        // Every byte of the field good, and the digit below the point in the field (so
+        // the point too): a byte below the field would count for the point otherwise.
+        const __m128i needed = _mm_or_si128(field, both(layout.digitBelow));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(good, field), needed)) != 0xFFFF)
+            return false;
+        const __m128i inField = _mm_and_si128(t, field);
+        const __m128i digits = _mm_or_si128(_mm_and_si128(inField, both(layout.above)),
+                                            _mm_slli_epi64(_mm_and_si128(inField, both(layout.below)), 8));
+        // Byte 2i is the more significant digit of each 16-bit pair.
+        const __m128i pairs
+            = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                            _mm_srli_epi16(digits, 8));
+        const __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064)); // 100, 1
+        const __m128i wholes = _mm_madd_epi16(_mm_packs_epi32(quadruples, quadruples),
+                                              _mm_set1_epi32(0x00012710)); // 10000, 1
+        _mm_storeu_pd(out, _mm_div_pd(_mm_cvtepi32_pd(wholes), _mm_set1_pd(layout.divisor)));
+        return true;
+    }
+};
+
+#if KORVEL_PLAIN_LINES_AVX2
+// Four fields at once, in the four lanes of an AVX2 vector: the steps of
+// PairedDecimals, the pairs of digits combined by one multiply-add of bytes.
+struct QuadDecimals
+{
+    static constexpr std::size_t Width = 4;
+    DecimalLayout layout;
+
+    [[gnu::target("avx2")]] bool read(const char* const* lasts, const std::size_t* lengths, double* out) const
+    {
+        if (layout.decimals < 0)
+            return false;
+        // (Lambdas here would not take the function's instruction set.)
+        const __m256i words = _mm256_set_epi64x(
+            static_cast<long long>(loadWord(lasts[3] - 8)), static_cast<long long>(loadWord(lasts[2] - 8)),
+            static_cast<long long>(loadWord(lasts[1] - 8)), static_cast<long long>(loadWord(lasts[0] - 8)));
+        const __m256i t = _mm256_xor_si256(words, _mm256_set1_epi8('0'));
+        const __m256i field = _mm256_set_m128i(_mm_load_si128(&FieldMasks.masks[lengths[2]][lengths[3]]),
+                                               _mm_load_si128(&FieldMasks.masks[lengths[0]][lengths[1]]));
+        const __m256i pointByte = _mm256_set1_epi64x(static_cast<long long>(layout.pointByte));
+        const __m256i digit
+            = _mm256_cmpeq_epi8(_mm256_subs_epu8(t, _mm256_set1_epi8(9)), _mm256_setzero_si256());
+        const __m256i point = _mm256_cmpeq_epi8(t, _mm256_set1_epi8('.' ^ '0'));
+        const __m256i good = _mm256_blendv_epi8(digit, point, pointByte);
+        const __m256i needed
+            = _mm256_or_si256(field, _mm256_set1_epi64x(static_cast<long long>(layout.digitBelow)));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(good, field), needed)) != -1)
+            return false;
+        const __m256i inField = _mm256_and_si256(t, field);
+        const __m256i digits = _mm256_or_si256(
+            _mm256_and_si256(inField, _mm256_set1_epi64x(static_cast<long long>(layout.above))),
+            _mm256_slli_epi64(
+                _mm256_and_si256(inField, _mm256_set1_epi64x(static_cast<long long>(layout.below))), 8));
+        const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)); // 10, 1
+        const __m256i quadruples = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100, 1
+        // Within each 128-bit half: the two wholes of its fields in its lowest 64 bits.
+        const __m256i wholes = _mm256_madd_epi16(_mm256_packs_epi32(quadruples, quadruples),
+                                                 _mm256_set1_epi32(0x00012710)); // 10000, 1
+        const __m128i four
+            = _mm256_castsi256_si128(_mm256_permute4x64_epi64(wholes, _MM_SHUFFLE(3, 1, 2, 0)));
+        _mm256_storeu_pd(out, _mm256_div_pd(_mm256_cvtepi32_pd(four), _mm256_set1_pd(layout.divisor)));
+        return true;
+    }
+};
+#endif
 #endif
 
-// Adding: each value is also added to running as soon as it is converted.
-template <PlainLineKernel Kernel, bool Adding>
+// f(0), ..., f(Count - 1), unrolled.
+template <std::size_t Count, class F>
+[[gnu::always_inline]] inline void forEach(F&& f)
+{
+    [&f]<std::size_t... K>(std::index_sequence<K...>)
+    {
+        (f(K), ...);
+    }
+    (std::make_index_sequence<Count>{});
+}
+
+// Adding: each value is also added to running as soon as it is converted. Group::Width
+// lines at a time while their fields share their decimals; a group that does not is
+// read field by field, and the decimals of its last field expected next.
+template <class Group, PlainLineKernel Kernel, bool Adding>
 [[gnu::always_inline]] inline PlainLineRun readLines(const char* first, const char* limit, double* out,
                                                      std::size_t count, CycleFigures& running)
 {
     PlainLineRun run;
     LineFeedWalk<Kernel> feeds(first, limit);
-#if defined(__SSE2__)
-    if constexpr (Kernel != PlainLineKernel::Word) {
-        // Two lines at a time while their fields share their decimals; a pair that does
-        // not is read field by field, and the decimals of its second field expected next.
-        PairedDecimals paired;
-        while (count - run.fields >= 2) {
-            const char* const lineFeedA = feeds.next();
-            if (lineFeedA == nullptr)
-                return run;
-            const char* const lastA = fieldEnd(lineFeedA);
-            const char* const firstB = lineFeedA + 1;
-            const char* const lineFeedB = feeds.next();
+    if constexpr (Group::Width > 1) {
+        constexpr std::size_t Width = Group::Width;
+        Group group;
+        while (count - run.fields >= Width) {
+            const char* lineFeeds[Width] = {};
+            bool whole = true; // Width line feeds found
+            forEach<Width>([&](std::size_t k) { whole = whole && (lineFeeds[k] = feeds.next()) != nullptr; });
             double* const to = out + run.fields;
-            if (lineFeedB == nullptr) {
-                if (readLine(first, lastA, *to)) {
-                    ++run.fields;
-                    run.lastEnd = lastA;
+            if (whole) {
+                const char* lasts[Width];
+                std::size_t lengths[Width];
+                std::size_t reach = 0; // below 8 when every length is 1 to 8
+                forEach<Width>([&](std::size_t k) {
+                    lasts[k] = fieldEnd(lineFeeds[k]);
+                    lengths[k] = static_cast<std::size_t>(lasts[k] - (k == 0 ? first : lineFeeds[k - 1] + 1));
+                    reach |= lengths[k] - 1;
+                });
+                if (reach < 8 && group.read(lasts, lengths, to)) {
                     if constexpr (Adding)
-                        running.add(*to);
+                        forEach<Width>([&](std::size_t k) { running.add(to[k]); });
+                    run.fields += Width;
+                    run.lastEnd = lasts[Width - 1];
+                    first = lineFeeds[Width - 1] + 1;
+                    continue;
                 }
-                return run;
             }
-            const char* const lastB = fieldEnd(lineFeedB);
-            const auto lengthA = static_cast<std::size_t>(lastA - first);
-            const auto lengthB = static_cast<std::size_t>(lastB - firstB);
-            if (((lengthA - 1) | (lengthB - 1)) < 8 && paired.read(lastA, lengthA, lastB, lengthB, to)) {
-                run.fields += 2;
-                if constexpr (Adding) {
-                    running.add(to[0]);
-                    running.add(to[1]);
-                }
-            } else {
-                if (!readLine(first, lastA, to[0]))
+            for (std::size_t k = 0; k < Width; ++k) {
+                if (lineFeeds[k] == nullptr)
                     return run;
-                ++run.fields;
-                run.lastEnd = lastA;
-                if constexpr (Adding)
-                    running.add(to[0]);
-                if (!readLine(firstB, lastB, to[1]))
+                const char* const last = fieldEnd(lineFeeds[k]);
+                if (!readLine(first, last, to[k]))
                     return run;
-                ++run.fields;
                 if constexpr (Adding)
-                    running.add(to[1]);
-                paired.expect(pairedDecimals(firstB, lastB));
+                    running.add(to[k]);
+                ++run.fields;
+                run.lastEnd = last;
+                group.layout = DecimalLayout::of(vectorDecimals(first, last));
+                first = lineFeeds[k] + 1;
             }
-            run.lastEnd = lastB;
-            first = lineFeedB + 1;
         }
     }
-#endif
     while (run.fields < count) {
         const char* const lineFeed = feeds.next();
         if (lineFeed == nullptr)
@@ -463,16 +528,16 @@ template <PlainLineKernel Kernel, bool Adding>
 
 // The figures are held in a local while the lines are read: through the pointer they
 // could share memory with out, as far as the compiler knows.
-template <PlainLineKernel Kernel>
+template <class Group, PlainLineKernel Kernel>
 [[gnu::always_inline]] inline PlainLineRun readRun(const char* first, const char* limit, double* out,
                                                    std::size_t count, CycleFigures* figures)
 {
     if (figures == nullptr) {
         CycleFigures unused;
-        return readLines<Kernel, false>(first, limit, out, count, unused);
+        return readLines<Group, Kernel, false>(first, limit, out, count, unused);
     }
     CycleFigures running = *figures;
-    const PlainLineRun run = readLines<Kernel, true>(first, limit, out, count, running);
+    const PlainLineRun run = readLines<Group, Kernel, true>(first, limit, out, count, running);
     *figures = running;
     return run;
 }
@@ -480,24 +545,23 @@ template <PlainLineKernel Kernel>
 PlainLineRun readRunWords(const char* first, const char* limit, double* out, std::size_t count,
                           CycleFigures* figures)
 {
-    return readRun<PlainLineKernel::Word>(first, limit, out, count, figures);
+    return readRun<SingleFields, PlainLineKernel::Word>(first, limit, out, count, figures);
 }
 
 #if defined(__SSE2__)
 PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std::size_t count,
                          CycleFigures* figures)
 {
-    return readRun<PlainLineKernel::Sse2>(first, limit, out, count, figures);
+    return readRun<PairedDecimals, PlainLineKernel::Sse2>(first, limit, out, count, figures);
 }
 #endif
 
 #if KORVEL_PLAIN_LINES_AVX2
-// The same steps in the three-operand encoding with the bit instructions of newer
-// processors, run only where the processor has them.
+// Run only where the processor has these instructions.
 [[gnu::target("avx2,bmi,bmi2,popcnt")]] PlainLineRun
 readRunAvx2(const char* first, const char* limit, double* out, std::size_t count, CycleFigures* figures)
 {
-    return readRun<PlainLineKernel::Avx2>(first, limit, out, count, figures);
+    return readRun<QuadDecimals, PlainLineKernel::Avx2>(first, limit, out, count, figures);
 }
 #endif
 
