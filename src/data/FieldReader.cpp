@@ -200,7 +200,8 @@ std::size_t FieldReader::readPlainLines(double* out, std::size_t count, CycleFig
     if (!m_atField && !passLineBreak())
         return 0;
     const PlainLineRun run = ReadPlainLineRun(m_buffer + m_pos, m_buffer + m_end - PlainLineReach, out, count,
-                                              m_kernel, figures);
+                                              m_kernel, m_runDecimals, figures);
+    m_runDecimals = run.decimals;
     const auto lines = static_cast<long>(run.fields);
     if (lines == 0)
         return 0;

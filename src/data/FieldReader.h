@@ -113,6 +113,7 @@ private:
     std::string m_path;
     ReadOnlyFile m_file;
     PlainLineKernel m_kernel;
+    int m_runDecimals = -1; // what the next run of plain lines expects
     std::unique_ptr<char[]> m_storage;
     char* m_buffer = nullptr; // m_capacity bytes in m_storage, not zeroed
     std::size_t m_capacity = 0;

@@ -465,13 +465,12 @@ template <std::size_t Count, class F>
 // read field by field, and the decimals of its last field expected next.
 template <class Group, PlainLineKernel Kernel, bool Adding>
 [[gnu::always_inline]] inline PlainLineRun readLines(const char* first, const char* limit, double* out,
-                                                     std::size_t count, CycleFigures& running)
+                                                     std::size_t count, Group& group, CycleFigures& running)
 {
     PlainLineRun run;
     LineFeedWalk<Kernel> feeds(first, limit);
     if constexpr (Group::Width > 1) {
         constexpr std::size_t Width = Group::Width;
-        Group group;
         while (count - run.fields >= Width) {
             const char* lineFeeds[Width] = {};
             bool whole = true; // Width line feeds found
@@ -530,38 +529,43 @@ template <class Group, PlainLineKernel Kernel, bool Adding>
 // could share memory with out, as far as the compiler knows.
 template <class Group, PlainLineKernel Kernel>
 [[gnu::always_inline]] inline PlainLineRun readRun(const char* first, const char* limit, double* out,
-                                                   std::size_t count, CycleFigures* figures)
+                                                   std::size_t count, int decimals, CycleFigures* figures)
 {
+    Group group{DecimalLayout::of(decimals)};
+    PlainLineRun run;
     if (figures == nullptr) {
         CycleFigures unused;
-        return readLines<Group, Kernel, false>(first, limit, out, count, unused);
+        run = readLines<Group, Kernel, false>(first, limit, out, count, group, unused);
+    } else {
+        CycleFigures running = *figures;
+        run = readLines<Group, Kernel, true>(first, limit, out, count, group, running);
+        *figures = running;
     }
-    CycleFigures running = *figures;
-    const PlainLineRun run = readLines<Group, Kernel, true>(first, limit, out, count, running);
-    *figures = running;
+    run.decimals = group.layout.decimals;
     return run;
 }
 
 PlainLineRun readRunWords(const char* first, const char* limit, double* out, std::size_t count,
-                          CycleFigures* figures)
+                          int decimals, CycleFigures* figures)
 {
-    return readRun<SingleFields, PlainLineKernel::Word>(first, limit, out, count, figures);
+    return readRun<SingleFields, PlainLineKernel::Word>(first, limit, out, count, decimals, figures);
 }
 
 #if defined(__SSE2__)
 PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std::size_t count,
-                         CycleFigures* figures)
+                         int decimals, CycleFigures* figures)
 {
-    return readRun<PairedDecimals, PlainLineKernel::Sse2>(first, limit, out, count, figures);
+    return readRun<PairedDecimals, PlainLineKernel::Sse2>(first, limit, out, count, decimals, figures);
 }
 #endif
 
 #if KORVEL_PLAIN_LINES_AVX2
 // Run only where the processor has these instructions.
 [[gnu::target("avx2,bmi,bmi2,popcnt")]] PlainLineRun
-readRunAvx2(const char* first, const char* limit, double* out, std::size_t count, CycleFigures* figures)
+readRunAvx2(const char* first, const char* limit, double* out, std::size_t count, int decimals,
+            CycleFigures* figures)
 {
-    return readRun<QuadDecimals, PlainLineKernel::Avx2>(first, limit, out, count, figures);
+    return readRun<QuadDecimals, PlainLineKernel::Avx2>(first, limit, out, count, decimals, figures);
 }
 #endif
 
@@ -589,19 +593,19 @@ bool PlainLineKernelRuns(PlainLineKernel kernel)
 }
 
 PlainLineRun ReadPlainLineRun(const char* first, const char* limit, double* out, std::size_t count,
-                              PlainLineKernel kernel, CycleFigures* figures)
+                              PlainLineKernel kernel, int decimals, CycleFigures* figures)
 {
     switch (kernel) {
 #if KORVEL_PLAIN_LINES_AVX2
     case PlainLineKernel::Avx2:
-        return readRunAvx2(first, limit, out, count, figures);
+        return readRunAvx2(first, limit, out, count, decimals, figures);
 #endif
 #if defined(__SSE2__)
     case PlainLineKernel::Sse2:
-        return readRunSse2(first, limit, out, count, figures);
+        return readRunSse2(first, limit, out, count, decimals, figures);
 #endif
     default:
-        return readRunWords(first, limit, out, count, figures);
+        return readRunWords(first, limit, out, count, decimals, figures);
     }
 }
 

@@ -50,16 +50,18 @@ struct PlainLineRun
 {
     std::size_t fields = 0; // fields converted into out, one per line
     const char* lastEnd = nullptr; // the end of the last of them (its CR LF or LF follows)
+    int decimals = -1; // what the vector kernels expect of the next line: for the next run
 };
 
 // Converts the fields of the lines from first, the start of a field, into out: at most
 // count, each a whole line whose line feed stands before limit. Stops at count, at the
 // first line whose line feed is not before limit, or at the first line that holds
 // anything but one short plain decimal (a blank, a second field, an exponent, an empty
-// line), which is left unread. With figures, each field converted is also added to
-// them, in order.
+// line), which is left unread. decimals: what the last run expected (its result's), -1
+// at first; only speed depends on it. With figures, each field converted is also added
+// to them, in order.
 PlainLineRun ReadPlainLineRun(const char* first, const char* limit, double* out, std::size_t count,
-                              PlainLineKernel kernel, CycleFigures* figures = nullptr);
+                              PlainLineKernel kernel, int decimals = -1, CycleFigures* figures = nullptr);
 
 // The value of [first, last) when it is a plain decimal of at most 16 bytes after its
 // sign, with at most 8 digits on each side of its point and an integer of at most 2^53,
