@@ -47,15 +47,22 @@ ReadBack readText(const std::string& content)
     return readAll(file.path());
 }
 
-// The same file read `chunk` fields at a time with ReadFields.
-ReadBack readInChunks(const std::string& path, std::size_t chunk)
+struct ChunkedBack : ReadBack
 {
-    ReadBack out;
+    CycleFigures figures; // of the values, when read adding
+    bool pairs = false;
+};
+
+// The same file read `chunk` fields at a time with ReadFields, or with ReadFieldsAdding.
+ChunkedBack readInChunks(const std::string& path, std::size_t chunk, PlainLineKernel kernel, bool adding)
+{
+    ChunkedBack out;
     std::vector<double> buffer(chunk);
     try {
-        FieldReader reader(path);
+        FieldReader reader(path, kernel);
         for (;;) {
-            const std::size_t read = reader.ReadFields(buffer.data(), chunk);
+            const std::size_t read = adding ? reader.ReadFieldsAdding(buffer.data(), chunk, out.figures)
+                                            : reader.ReadFields(buffer.data(), chunk);
             out.values.insert(out.values.end(), buffer.begin(), buffer.begin() + static_cast<long>(read));
             if (read < chunk) {
                 EXPECT_TRUE(reader.AtEnd());
@@ -63,34 +70,63 @@ ReadBack readInChunks(const std::string& path, std::size_t chunk)
             }
         }
         out.lastLine = reader.line();
+        out.pairs = reader.EveryLineHoldsTwoFields();
     } catch (const DataError& e) {
         out.error = e;
     }
     return out;
 }
 
-// Reading a chunk at a time must give what reading field by field gives: the same
-// doubles, bit for bit, the same line, and the same error at the same place.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Reading a chunk at a time, with every kernel this processor runs, must give what
+// reading field by field gives: the same doubles, bit for bit, the same line, the same
+// judgement of lines of two, the same error at the same place, and, read adding, the
+// figures of those doubles taken in order.
 void expectChunksReadAlike(const std::string& content)
 {
     const TempFile file(content);
     const ReadBack single = readAll(file.path());
-    for (const std::size_t chunk : {1u, 3u, 64u, 1000u}) {
-        const ReadBack chunked = readInChunks(file.path(), chunk);
-        SCOPED_TRACE("chunk " + std::to_string(chunk));
-        ASSERT_EQ(chunked.error.has_value(), single.error.has_value());
-        if (single.error) {
-            EXPECT_EQ(chunked.error->reason(), single.error->reason());
-            EXPECT_EQ(chunked.error->line(), single.error->line());
-            EXPECT_EQ(chunked.error->field(), single.error->field());
-            // The values before a failing chunk are lost with its exception.
-            continue;
-        }
-        ASSERT_EQ(chunked.values.size(), single.values.size());
-        for (std::size_t i = 0; i < single.values.size(); ++i)
-            ASSERT_EQ(std::memcmp(&chunked.values[i], &single.values[i], sizeof(double)), 0) << "field " << i;
-        EXPECT_EQ(chunked.lastLine, single.lastLine);
+    bool singlePairs = false;
+    if (!single.error) {
+        FieldReader reader(file.path());
+        while (!reader.AtEnd())
+            reader.ReadField();
+        singlePairs = reader.EveryLineHoldsTwoFields();
     }
+    for (const PlainLineKernel kernel : {PlainLineKernel::Word, PlainLineKernel::Sse2, PlainLineKernel::Avx2})
+        for (const bool adding : {false, true})
+            for (const std::size_t chunk : {1u, 3u, 64u, 1000u}) {
+                if (!PlainLineKernelRuns(kernel))
+                    continue;
+                const ChunkedBack chunked = readInChunks(file.path(), chunk, kernel, adding);
+                SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + (adding ? ", adding" : "")
+                             + ", chunk " + std::to_string(chunk));
+                ASSERT_EQ(chunked.error.has_value(), single.error.has_value());
+                if (single.error) {
+                    EXPECT_EQ(chunked.error->reason(), single.error->reason());
+                    EXPECT_EQ(chunked.error->line(), single.error->line());
+                    EXPECT_EQ(chunked.error->field(), single.error->field());
+                    // The values before a failing chunk are lost with its exception.
+                    continue;
+                }
+                ASSERT_EQ(chunked.values.size(), single.values.size());
+                CycleFigures figures;
+                for (std::size_t i = 0; i < single.values.size(); ++i) {
+                    ASSERT_TRUE(sameBits(chunked.values[i], single.values[i])) << "field " << i;
+                    figures.add(single.values[i]);
+                }
+                EXPECT_EQ(chunked.lastLine, single.lastLine);
+                EXPECT_EQ(chunked.pairs, singlePairs);
+                if (adding) {
+                    EXPECT_TRUE(sameBits(chunked.figures.sum, figures.sum));
+                    EXPECT_TRUE(sameBits(chunked.figures.maxValue, figures.maxValue));
+                    EXPECT_TRUE(sameBits(chunked.figures.minValue, figures.minValue));
+                }
+            }
 }
 
 // Files that read; lastLine is the line of the last field.
@@ -458,6 +494,37 @@ TEST(FieldReader, ChunksReadLikeSingleFields)
     expectChunksReadAlike(plain + "3.1.4\r\n" + plain);
     expectChunksReadAlike(plain + "1,\r\n2\r\n");
     expectChunksReadAlike(std::string(FieldReader::BlockSize - 40, ' ') + "\r\n" + plain);
+    // Lines of two fields, and groups of lines whose decimals change within them.
+    expectChunksReadAlike("1 2\r\n3 4\n" + plain + "5 6\n");
+    expectChunksReadAlike("1 2\n3 4\n5 6\n");
+    std::string layouts;
+    for (int i = 0; i < 400; ++i)
+        layouts += std::vector<std::string>{"105.2362", "99.673", "120", "7", "-3.25", "0.5"}[random() % 6]
+            + "\r\n";
+    expectChunksReadAlike(layouts);
+}
+
+// A chunk that fails leaves the figures of the fields added before it as they were.
+TEST(FieldReader, FailedChunkAddsNothing)
+{
+    std::string content;
+    for (int i = 0; i < 200; ++i)
+        content += std::to_string(100 + i % 7) + ".25\r\n";
+    const TempFile file(content + "1.5x\r\n" + content);
+    for (const PlainLineKernel kernel :
+         {PlainLineKernel::Word, PlainLineKernel::Sse2, PlainLineKernel::Avx2}) {
+        if (!PlainLineKernelRuns(kernel))
+            continue;
+        FieldReader reader(file.path(), kernel);
+        std::vector<double> chunk(150);
+        CycleFigures figures;
+        EXPECT_EQ(reader.ReadFieldsAdding(chunk.data(), chunk.size(), figures), chunk.size());
+        const CycleFigures before = figures;
+        EXPECT_THROW(reader.ReadFieldsAdding(chunk.data(), chunk.size(), figures), DataError);
+        EXPECT_TRUE(sameBits(figures.sum, before.sum));
+        EXPECT_TRUE(sameBits(figures.maxValue, before.maxValue));
+        EXPECT_TRUE(sameBits(figures.minValue, before.minValue));
+    }
 }
 
 } // namespace
