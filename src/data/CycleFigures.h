@@ -14,12 +14,11 @@ struct CycleFigures
     double minValue = std::numeric_limits<double>::infinity();
     double sum = 0;
 
+    // (The choices as conditional moves rather than branches: values in no order.)
     void add(double x)
     {
-        if (x > maxValue)
-            maxValue = x;
-        if (x < minValue)
-            minValue = x;
+        maxValue = x > maxValue ? x : maxValue;
+        minValue = x < minValue ? x : minValue;
         sum += x;
     }
 };

@@ -11,8 +11,9 @@
 //
 // The file is read in large blocks (no larger than the file) and parsed with
 // std::from_chars, plain decimals of up to 2^53 with at most 22 decimals by one exact
-// division that gives the same double, their digits taken eight at a time: no
-// per-character virtual calls and no allocation per field; memory use is fixed.
+// division that gives the same double; runs of lines of one short plain decimal, by
+// ReadFields, several lines at once (PlainLineRun.h): no per-character virtual calls
+// and no allocation per field; memory use is fixed.
 //
 // Reasons given in DataError (its file is the path):
 //   "cannot open: <system reason>"          missing, unreadable, or a folder

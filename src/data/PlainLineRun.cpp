@@ -106,29 +106,48 @@ constexpr std::array<std::uint64_t, 9> TopBytes = [] {
     return masks;
 }();
 
-// What the word-wise reading needs of a point in byte k (1 to 6) of its word: the bytes
-// above it, those below it, the point's own byte and its value there, and 10 to the
-// power of the decimals after it.
-struct PointPlace
+// The word of a field of 1 to 8 bytes with d decimals (0 to 6), ending at its last
+// byte: the byte of its point and the point's value there (offset by '0'), the byte
+// below it (a digit of the field), the bytes below and above it, and 10^d.
+struct DecimalLayout
 {
-    std::uint64_t above = 0;
-    std::uint64_t below = 0;
-    std::uint64_t byte = 0;
+    int decimals = -1; // -1: none, every field refused
+    std::uint64_t pointByte = 0;
     std::uint64_t point = 0;
+    std::uint64_t digitBelow = 0;
+    std::uint64_t below = 0;
+    std::uint64_t above = 0;
     double divisor = 1;
+
+    // The layout of d decimals; none for d out of reach.
+    static DecimalLayout of(int decimals);
 };
-constexpr std::array<PointPlace, 8> PointPlaces = [] {
-    std::array<PointPlace, 8> places{};
-    for (int k = 1; k < 7; ++k) {
-        PointPlace& place = places[static_cast<std::size_t>(k)];
-        place.above = ~std::uint64_t{0} << (8 * k + 8);
-        place.below = (std::uint64_t{1} << (8 * k)) - 1;
-        place.byte = std::uint64_t{0xFF} << (8 * k);
-        place.point = std::uint64_t{'.' ^ '0'} << (8 * k);
-        place.divisor = ExactPowersOfTen[static_cast<std::size_t>(7 - k)];
+
+// By decimals 0 to 6, and none for 7 (a point in the lowest byte has no digit below).
+constexpr std::array<DecimalLayout, 8> DecimalLayouts = [] {
+    std::array<DecimalLayout, 8> layouts{};
+    for (int d = 0; d < 7; ++d) {
+        DecimalLayout& layout = layouts[static_cast<std::size_t>(d)];
+        layout.decimals = d;
+        layout.divisor = ExactPowersOfTen[static_cast<std::size_t>(d)];
+        layout.above = ~std::uint64_t{0};
+        if (d > 0) {
+            const int point = 8 * (7 - d); // the point's lowest bit in the word
+            layout.pointByte = std::uint64_t{0xFF} << point;
+            layout.point = std::uint64_t{'.' ^ '0'} << point;
+            layout.digitBelow = layout.pointByte >> 8;
+            layout.below = (std::uint64_t{1} << point) - 1;
+            layout.above = ~std::uint64_t{0} << (point + 8);
+        }
     }
-    return places;
+    return layouts;
 }();
+
+DecimalLayout DecimalLayout::of(int decimals)
+{
+    return decimals >= 0 && decimals < 7 ? DecimalLayouts[static_cast<std::size_t>(decimals)]
+                                         : DecimalLayout{};
+}
 
 // A field of 1 to 8 bytes ending at last, read from the one word that ends there: byte i
 // of the word is last[i - 8], so the field fills its top bytes and the digits are
@@ -149,13 +168,15 @@ constexpr std::array<PointPlace, 8> PointPlaces = [] {
         magnitude = static_cast<double>(eightDigitsValue(t & field));
     } else {
         // One point with a digit on each side: a lone mark, on a '.', in a byte above
-        // the field's lowest and below the word's top byte.
-        const PointPlace& place = PointPlaces[static_cast<std::size_t>(std::countr_zero(others) / 8)];
-        const bool onePoint = (others & (others - 1)) == 0 && (t & place.byte) == place.point;
+        // the field's lowest and below the word's top byte (the layouts of no decimals
+        // and of 7 take no point: the second test refuses them).
+        const DecimalLayout& layout
+            = DecimalLayouts[7 - static_cast<std::size_t>(std::countr_zero(others) / 8)];
+        const bool onePoint = (others & (others - 1)) == 0 && (t & layout.pointByte) == layout.point;
         if (!onePoint || (others & (field << 8) & ~TopBytes[1]) == 0)
             return false;
-        const std::uint64_t digits = (t & place.above) | ((t & field & place.below) << 8);
-        magnitude = static_cast<double>(eightDigitsValue(digits)) / place.divisor;
+        const std::uint64_t digits = (t & layout.above) | ((t & field & layout.below) << 8);
+        magnitude = static_cast<double>(eightDigitsValue(digits)) / layout.divisor;
     }
     value = negative ? -magnitude : magnitude;
     return true;
@@ -244,10 +265,11 @@ template <PlainLineKernel Kernel>
 class LineFeedWalk
 {
 public:
+    // first is before limit.
     LineFeedWalk(const char* first, const char* limit)
         : m_window(first)
         , m_limit(limit)
-        , m_feeds(lineFeeds<Kernel>(first))
+        , m_feeds(feedsOfWindow())
     {
     }
 
@@ -258,14 +280,22 @@ public:
             m_window += 64;
             if (m_window >= m_limit)
                 return nullptr;
-            m_feeds = lineFeeds<Kernel>(m_window);
+            m_feeds = feedsOfWindow();
         }
         const char* const lineFeed = m_window + std::countr_zero(m_feeds);
         m_feeds &= m_feeds - 1;
-        return lineFeed < m_limit ? lineFeed : nullptr;
+        return lineFeed;
     }
 
 private:
+    // The line feeds of the window that stand before the limit.
+    [[gnu::always_inline]] std::uint64_t feedsOfWindow() const
+    {
+        const std::uint64_t feeds = lineFeeds<Kernel>(m_window);
+        const auto before = static_cast<std::size_t>(m_limit - m_window);
+        return before < 64 ? feeds & ((std::uint64_t{1} << before) - 1) : feeds;
+    }
+
     const char* m_window;
     const char* m_limit;
     std::uint64_t m_feeds;
@@ -279,42 +309,13 @@ const char* fieldEnd(const char* lineFeed)
     return lineFeed - (lineFeed[-1] == '\r' ? 1 : 0);
 }
 
+// The field [first, last) of one line, either way; an empty one wraps round to the
+// longer way, which refuses it.
 [[gnu::always_inline]] inline bool readLine(const char* first, const char* last, double& value)
 {
     const auto length = static_cast<std::size_t>(last - first);
     return length - 1 < 8 ? readEightBytes(first, last, value) : readSixteenBytes(first, last, value);
 }
-
-// What the vector ways expect of the word of a field with d decimals (0 to 6): the byte
-// of its point, the byte below it (a digit, in the field), the bytes below and above the
-// point, and 10^d.
-struct DecimalLayout
-{
-    int decimals = -1; // none expected: every group refused
-    std::uint64_t pointByte = 0;
-    std::uint64_t digitBelow = 0;
-    std::uint64_t below = 0;
-    std::uint64_t above = ~std::uint64_t{0};
-    double divisor = 1;
-
-    // The layout of d decimals; none for d out of reach.
-    static DecimalLayout of(int decimals)
-    {
-        DecimalLayout layout;
-        if (decimals < 0 || decimals > 6)
-            return layout;
-        layout.decimals = decimals;
-        layout.divisor = ExactPowersOfTen[static_cast<std::size_t>(decimals)];
-        if (decimals > 0) {
-            const int point = 8 * (7 - decimals); // the point's lowest bit in the word
-            layout.pointByte = std::uint64_t{0xFF} << point;
-            layout.digitBelow = layout.pointByte >> 8;
-            layout.below = (std::uint64_t{1} << point) - 1;
-            layout.above = ~std::uint64_t{0} << (point + 8);
-        }
-        return layout;
-    }
-};
 
 // The decimals of a field that the vector ways can take next time, or -1.
 int vectorDecimals(const char* first, const char* last)
@@ -545,15 +546,15 @@ template <class Group, PlainLineKernel Kernel>
     return run;
 }
 
-PlainLineRun readRunWords(const char* first, const char* limit, double* out, std::size_t count,
-                          int decimals, CycleFigures* figures)
+PlainLineRun readRunWords(const char* first, const char* limit, double* out, std::size_t count, int decimals,
+                          CycleFigures* figures)
 {
     return readRun<SingleFields, PlainLineKernel::Word>(first, limit, out, count, decimals, figures);
 }
 
 #if defined(__SSE2__)
-PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std::size_t count,
-                         int decimals, CycleFigures* figures)
+PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std::size_t count, int decimals,
+                         CycleFigures* figures)
 {
     return readRun<PairedDecimals, PlainLineKernel::Sse2>(first, limit, out, count, decimals, figures);
 }
@@ -561,9 +562,9 @@ PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std:
 
 #if KORVEL_PLAIN_LINES_AVX2
 // Run only where the processor has these instructions.
-[[gnu::target("avx2,bmi,bmi2,popcnt")]] PlainLineRun
-readRunAvx2(const char* first, const char* limit, double* out, std::size_t count, int decimals,
-            CycleFigures* figures)
+[[gnu::target("avx2,bmi,bmi2,popcnt")]] PlainLineRun readRunAvx2(const char* first, const char* limit,
+                                                                 double* out, std::size_t count, int decimals,
+                                                                 CycleFigures* figures)
 {
     return readRun<QuadDecimals, PlainLineKernel::Avx2>(first, limit, out, count, decimals, figures);
 }
@@ -607,13 +608,6 @@ PlainLineRun ReadPlainLineRun(const char* first, const char* limit, double* out,
     default:
         return readRunWords(first, limit, out, count, decimals, figures);
     }
-}
-
-bool ReadShortPlainDecimal(const char* first, const char* last, double& value)
-{
-    // An empty field wraps round to the longer way, which refuses it.
-    const auto length = static_cast<std::size_t>(last - first);
-    return length - 1 < 8 ? readEightBytes(first, last, value) : readSixteenBytes(first, last, value);
 }
 
 } // namespace korvel

@@ -3,12 +3,15 @@
 // ended by CR LF or LF: the usual data file, converted without a branch per byte.
 //
 // Method: the line feeds ahead are found 64 bytes at a time (by vector compares where
-// the processor has them, else eight bytes to a 64-bit word), so that each line's
-// field is known before it is converted. With vectors, two fields with the same number
-// of decimals are converted at once, each in one half, by the steps below. A field of up to 8 bytes is loaded
-// as one word ending at its last byte, the bytes before it masked off, the point taken out by one shift of
-// the digits before it, and the digits combined by two multiplications; a field of 9 to 16 bytes is read
-// eight digits at a time from its start.
+// the processor has them, else eight bytes to a 64-bit word), so that each line's field
+// is known before it is converted. A field of up to 8 bytes is loaded as the one word
+// that ends at its last byte, the bytes before it masked off, the point taken out by one
+// shift of the digits before it, and the digits combined in pairs, quadruples and halves
+// by multiplications; a field of 9 to 16 bytes is read eight digits at a time from its
+// start. With vectors, the fields of two lines (four with AVX2) that have the decimals
+// of the last field read are converted at once, one to each 64-bit lane, by the same
+// steps; a group that does not is read field by field. The bookkeeping of lines and
+// fields is the caller's, once per run.
 //
 // Exactness: every byte of the field is checked to be a digit, the one point (with a
 // digit on each side) or a leading sign, so only texts that from_chars reads wholly as
@@ -62,11 +65,5 @@ struct PlainLineRun
 // to them, in order.
 PlainLineRun ReadPlainLineRun(const char* first, const char* limit, double* out, std::size_t count,
                               PlainLineKernel kernel, int decimals = -1, CycleFigures* figures = nullptr);
-
-// The value of [first, last) when it is a plain decimal of at most 16 bytes after its
-// sign, with at most 8 digits on each side of its point and an integer of at most 2^53,
-// as ReadPlainLineRun reads it; false for any other text. Needs PlainLineBefore readable
-// bytes before first and 24 after it.
-bool ReadShortPlainDecimal(const char* first, const char* last, double& value);
 
 } // namespace korvel
