@@ -338,17 +338,24 @@ struct SingleFields
 };
 
 #if defined(__SSE2__)
-// The top bytes of two words, by their lengths 0 to 8.
+// The top bytes of two words, by their lengths 0 to 8, as the halves of a vector (a
+// constant: ready before any code runs).
 struct FieldMaskPairs
 {
-    __m128i masks[9][9];
+    alignas(16) std::uint64_t masks[9][9][2];
+
+    __m128i load(std::size_t lengthA, std::size_t lengthB) const
+    {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(masks[lengthA][lengthB]));
+    }
 };
-const FieldMaskPairs FieldMasks = [] {
+constexpr FieldMaskPairs FieldMasks = [] {
     FieldMaskPairs pairs{};
     for (std::size_t a = 0; a < 9; ++a) {
-        for (std::size_t b = 0; b < 9; ++b)
-            pairs.masks[a][b]
-                = _mm_set_epi64x(static_cast<long long>(TopBytes[b]), static_cast<long long>(TopBytes[a]));
+        for (std::size_t b = 0; b < 9; ++b) {
+            pairs.masks[a][b][0] = TopBytes[a];
+            pairs.masks[a][b][1] = TopBytes[b];
+        }
     }
     return pairs;
 }();
@@ -377,7 +384,7 @@ struct PairedDecimals
             = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lasts[0] - 8)),
                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lasts[1] - 8)));
         const __m128i t = _mm_xor_si128(words, _mm_set1_epi8('0'));
-        const __m128i field = _mm_load_si128(&FieldMasks.masks[lengths[0]][lengths[1]]);
+        const __m128i field = FieldMasks.load(lengths[0], lengths[1]);
         const __m128i pointByte = both(layout.pointByte);
         const __m128i digit = _mm_cmpeq_epi8(_mm_subs_epu8(t, _mm_set1_epi8(9)), _mm_setzero_si128());
         const __m128i point = _mm_cmpeq_epi8(t, _mm_set1_epi8('.' ^ '0'));
@@ -420,8 +427,8 @@ struct QuadDecimals
             static_cast<long long>(loadWord(lasts[3] - 8)), static_cast<long long>(loadWord(lasts[2] - 8)),
             static_cast<long long>(loadWord(lasts[1] - 8)), static_cast<long long>(loadWord(lasts[0] - 8)));
         const __m256i t = _mm256_xor_si256(words, _mm256_set1_epi8('0'));
-        const __m256i field = _mm256_set_m128i(_mm_load_si128(&FieldMasks.masks[lengths[2]][lengths[3]]),
-                                               _mm_load_si128(&FieldMasks.masks[lengths[0]][lengths[1]]));
+        const __m256i field = _mm256_set_m128i(FieldMasks.load(lengths[2], lengths[3]),
+                                               FieldMasks.load(lengths[0], lengths[1]));
         const __m256i pointByte = _mm256_set1_epi64x(static_cast<long long>(layout.pointByte));
         const __m256i digit
             = _mm256_cmpeq_epi8(_mm256_subs_epu8(t, _mm256_set1_epi8(9)), _mm256_setzero_si256());
@@ -562,9 +569,9 @@ PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std:
 
 #if KORVEL_PLAIN_LINES_AVX2
 // Run only where the processor has these instructions.
-[[gnu::target("avx2,bmi,bmi2,popcnt")]] PlainLineRun readRunAvx2(const char* first, const char* limit,
-                                                                 double* out, std::size_t count, int decimals,
-                                                                 CycleFigures* figures)
+[[gnu::target("avx2,bmi,bmi2")]] PlainLineRun readRunAvx2(const char* first, const char* limit, double* out,
+                                                          std::size_t count, int decimals,
+                                                          CycleFigures* figures)
 {
     return readRun<QuadDecimals, PlainLineKernel::Avx2>(first, limit, out, count, decimals, figures);
 }
@@ -575,8 +582,7 @@ PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std:
 PlainLineKernel FastestPlainLineKernel()
 {
 #if KORVEL_PLAIN_LINES_AVX2
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")
-        && __builtin_cpu_supports("popcnt"))
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"))
         return PlainLineKernel::Avx2;
 #endif
 #if defined(__SSE2__)
