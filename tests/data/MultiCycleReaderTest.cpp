@@ -1,13 +1,17 @@
 #include "data/MultiCycleReader.h"
 
+#include "data/HeldFields.h"
 #include "ReaderTestFiles.h"
 #include "state/TypedNumber.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +246,67 @@ TEST(MultiCycleReader, ManyCyclesStream)
     expectedMean /= Cycles;
     EXPECT_NEAR(result.summary->mean, expectedMean, 1e-3);
     EXPECT_NEAR(result.summary->amplitude, 10, 1e-3);
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The file's values taken as they are converted, and the same numbers handed over in
+// memory (added after each chunk is read), give the same figures to the last bit; a bad
+// field leaves the sums of the cycles before its own, whichever way.
+TEST(MultiCycleReader, FileAndHeldNumbersGiveTheSameBits)
+{
+    std::mt19937_64 random{5};
+    const std::vector<const char*> formats
+        = {"%.4f", "%.4f", "%.4f", "%.2f", "%.0f", "%.6e", "%.12f", "-%.3f"};
+    std::string content;
+    std::vector<double> numbers;
+    for (int i = 0; i < 240 * 30; ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, formats[random() % formats.size()],
+                      60 + static_cast<double>(random() % 800000) / 10000.0);
+        content += text;
+        content += (random() % 3 == 0) ? "\n" : "\r\n";
+        double value = 0;
+        std::from_chars(text, text + std::strlen(text), value);
+        numbers.push_back(value);
+    }
+    for (const bool bad : {false, true}) {
+        SCOPED_TRACE(bad ? "a bad field in cycle 21" : "all good");
+        std::string fileContent = content;
+        if (bad) {
+            std::size_t line = 0;
+            std::size_t at = 0;
+            while (line < 240 * 20 + 17)
+                at = fileContent.find('\n', at) + 1, ++line;
+            fileContent.insert(at, "12x4\n");
+        }
+        const TempFile file(fileContent);
+        auto fromFile = diskState(file.path());
+        const ReadingResult readFromFile = MultiCycleReader(*fromFile, input("24", "6", "30", "0"));
+        auto held = diskState(file.path());
+        const std::size_t heldCount = bad ? 240 * 20 : numbers.size(); // the cycles before the bad one
+        const ReadingResult readHeld = MultiCycleReader(*held, input("24", "6", "30", "0"), [&] {
+            return std::make_unique<HeldFields>(std::span<const double>(numbers.data(), heldCount));
+        });
+        ASSERT_EQ(readFromFile.outcome, bad ? ReadOutcome::FatalDataError : ReadOutcome::Completed)
+            << failureText(readFromFile);
+        ASSERT_EQ(readHeld.outcome, bad ? ReadOutcome::TooFewPoints : ReadOutcome::Completed);
+        for (long j = 0; j < 240; ++j)
+            ASSERT_TRUE(sameBits(fromFile->Values.at(j), held->Values.at(j))) << "position " << j;
+        EXPECT_TRUE(sameBits(fromFile->MaxValue, held->MaxValue));
+        EXPECT_TRUE(sameBits(fromFile->MinValue, held->MinValue));
+        if (!bad) {
+            EXPECT_TRUE(sameBits(readFromFile.summary->mean, readHeld.summary->mean));
+            EXPECT_TRUE(sameBits(readFromFile.summary->amplitude, readHeld.summary->amplitude));
+            EXPECT_TRUE(
+                sameBits(readFromFile.summary->meanInterval->second, readHeld.summary->meanInterval->second));
+            EXPECT_TRUE(sameBits(readFromFile.summary->amplitudeInterval->first,
+                                 readHeld.summary->amplitudeInterval->first));
+        }
+    }
 }
 
 // Cycle counts that are refused: nothing changes.
