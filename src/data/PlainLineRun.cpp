@@ -37,9 +37,10 @@ std::uint64_t loadWord(const char* p)
     return word;
 }
 
-// 0x80 in each byte of t = word ^ '0'... that is not a digit, exactly: a digit's byte
-// is its value 0 to 9; 0x76 added to the low seven bits reaches 0x80 from 10 on, and t
-// itself has 0x80 for bytes from 0x80. No sum leaves its byte.
+// 0x80 in each byte of t, a word with '0' taken off each byte by XOR, that was not a
+// digit, exactly: a digit's byte is its value 0 to 9; 0x76 added to the low seven bits
+// reaches 0x80 from 10 on, and t itself has 0x80 for bytes from 0x80. No sum leaves its
+// byte.
 [[gnu::always_inline]] inline std::uint64_t notDigitsOfOffset(std::uint64_t t)
 {
     return (((t & ~High) + 0x7676767676767676) | t) & High;
