@@ -261,6 +261,17 @@ template <PlainLineKernel Kernel>
     return mask;
 }
 
+// f(0), ..., f(Count - 1), unrolled.
+template <std::size_t Count, class F>
+[[gnu::always_inline]] inline void forEach(F&& f)
+{
+    [&f]<std::size_t... K>(std::index_sequence<K...>)
+    {
+        (f(K), ...);
+    }
+    (std::make_index_sequence<Count>{});
+}
+
 // The line feeds from a field's start on, one at a time, 64 bytes searched at once.
 template <PlainLineKernel Kernel>
 class LineFeedWalk
@@ -286,6 +297,24 @@ public:
         const char* const lineFeed = m_window + std::countr_zero(m_feeds);
         m_feeds &= m_feeds - 1;
         return lineFeed;
+    }
+
+    // The next Count line feeds into lineFeeds when the window holds them all, as Count
+    // calls of next give them; false, nothing taken, when it does not.
+    template <std::size_t Count>
+    [[gnu::always_inline]] bool take(const char** lineFeeds)
+    {
+        std::uint64_t feeds = m_feeds;
+        std::uint64_t lastTaken = 0;
+        forEach<Count>([&](std::size_t k) {
+            lineFeeds[k] = m_window + std::countr_zero(feeds);
+            lastTaken = feeds;
+            feeds &= feeds - 1;
+        });
+        if (lastTaken == 0)
+            return false;
+        m_feeds = feeds;
+        return true;
     }
 
 private:
@@ -458,17 +487,6 @@ struct QuadDecimals
 #endif
 #endif
 
-// f(0), ..., f(Count - 1), unrolled.
-template <std::size_t Count, class F>
-[[gnu::always_inline]] inline void forEach(F&& f)
-{
-    [&f]<std::size_t... K>(std::index_sequence<K...>)
-    {
-        (f(K), ...);
-    }
-    (std::make_index_sequence<Count>{});
-}
-
 // Adding: each value is also added to running as soon as it is converted. Group::Width
 // lines at a time while their fields share their decimals; a group that does not is
 // read field by field, and the decimals of its last field expected next.
@@ -482,8 +500,12 @@ template <class Group, PlainLineKernel Kernel, bool Adding>
         constexpr std::size_t Width = Group::Width;
         while (count - run.fields >= Width) {
             const char* lineFeeds[Width] = {};
-            bool whole = true; // Width line feeds found
-            forEach<Width>([&](std::size_t k) { whole = whole && (lineFeeds[k] = feeds.next()) != nullptr; });
+            bool whole = feeds.template take<Width>(lineFeeds); // Width line feeds found
+            if (!whole) {
+                whole = true;
+                forEach<Width>(
+                    [&](std::size_t k) { whole = whole && (lineFeeds[k] = feeds.next()) != nullptr; });
+            }
             double* const to = out + run.fields;
             if (whole) {
                 const char* lasts[Width];
