@@ -1,19 +1,27 @@
 #include "analysis/FastPhaseSearch.h"
 
+#include "analysis/RepeatedAdditionGrid.h"
 #include "analysis/RoundingBounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace korvel {
 
 namespace {
 
-// cos 2t and sin 2t formed as 2 cos^2 t - 1 and 2 sin t cos t from those values.
-constexpr double DoubleAngleError = 4 * TrigError + 8 * Unit;
+// The error of cos 2t and sin 2t formed as 2 c^2 - 1 and 2 s c from a cosine c and a sine
+// s each within e of cos t and sin t: |2 c^2 - 2 cos^2 t| <= 2 e (2 + e), likewise for the
+// sine, and two roundings of operands up to 2 (1 + e)^2.
+double doubleAngleError(double e)
+{
+    return 4 * e + 2 * e * e + 8 * Unit * (1 + e) * (1 + e);
+}
 // The bound below keeps first-order terms only (second-order terms are below u^2
 // relative); the factor covers them and any slack of the derivation many times over.
 constexpr double Safety = 16;
@@ -33,40 +41,82 @@ struct DataSums
     double maxValue = 0;
     double maxDeviation = 0;
     double maxPosition = 0; // max |(360 / SamplesPerPeriod) * (x + 1)|
+    double trigError = TrigError; // of each cosine and sine of a the sums were made of
 
     bool finite() const
     {
         return std::isfinite(yy) && std::isfinite(yCos) && std::isfinite(ySin) && std::isfinite(cos2)
             && std::isfinite(sin2) && std::isfinite(maxValue) && std::isfinite(maxDeviation)
-            && std::isfinite(maxPosition);
+            && std::isfinite(maxPosition) && std::isfinite(trigError);
     }
 };
 
+// Without time marks the angles a_j = F p_j step evenly, and their cosines and sines are
+// turned on from one library pair every SeedSpacing indices (sumData).
+constexpr std::size_t SeedSpacing = 64;
+
 // One pass over the series. The position part of the angle is built exactly as
 // WaveValue builds it, so that the two searches share its rounding.
-DataSums sumData(const AnalysisState& state, const PhaseFit& fit, long length)
+//
+// With time marks each angle has its library cosine and sine (TrigError). Without, for
+// j = j0 + k (j0 a multiple of SeedSpacing) the pair is the complex product of the library
+// pair of a_j0 and that of fl(k t), t = fl(F d) the turn per index, d = fl(360 / S).
+// Against cos a_j and sin a_j, with A >= F |d| n bounding every |a_j|: the two library
+// pairs are within sqrt 2 TrigError each; the product rounds by sqrt 2 gamma_2 (operands
+// of modulus up to 1 + sqrt 2 TrigError); fl(k t) is within u A of k t; and
+// a_j - a_j0 - k t = (a_j - F d (j + 1)) - (a_j0 - F d (j0 + 1)) - k (t - F d) is within
+// (2u + u^2) 2 A + u A, the angles being two roundings from F d (j + 1), t one from F d.
+// The sum, 2 sqrt 2 TrigError (1 + TrigError) + sqrt 2 gamma_2 (1 + sqrt 2 TrigError)^2
+// + 6.03 u A, is below 3 TrigError + 2 gamma_2 + 7 u A: the error of each cosine and
+// sine, which the bound takes in place of TrigError for the five sums.
+DataSums sumData(const AnalysisState& state, const PhaseFit& fit, std::size_t length)
 {
     DataSums sums;
-    const double* const values = state.Values.data();
-    const double* const marks = state.TimeMarks.data();
-    const bool timeMarks = state.HasTimeMarks;
-    for (long j = 0; j < length; ++j) {
-        const double x = timeMarks ? marks[j] : static_cast<double>(j);
-        const double position = PositionDegrees(fit, x);
-        const double angle = DegreeFactor * position;
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        const double y = values[j] - fit.MeanValue;
+    const Series& values = state.Values;
+    const double mean = fit.MeanValue;
+    const auto add = [&](std::size_t j, double c, double s) {
+        const double v = values[j];
+        const double y = v - mean;
         sums.yy += y * y;
         sums.yCos += y * c;
         sums.ySin += y * s;
         sums.cos2 += 2 * c * c - 1;
         sums.sin2 += 2 * s * c;
         // A NaN shows in the sums; these maxima only size the bound.
-        sums.maxValue = std::max(sums.maxValue, std::fabs(values[j]));
+        sums.maxValue = std::max(sums.maxValue, std::fabs(v));
         sums.maxDeviation = std::max(sums.maxDeviation, std::fabs(y));
-        sums.maxPosition = std::max(sums.maxPosition, std::fabs(position));
+    };
+    if (state.HasTimeMarks) {
+        for (std::size_t j = 0; j < length; ++j) {
+            const double position = PositionDegrees(fit, state.TimeMarks[j]);
+            const double angle = DegreeFactor * position;
+            add(j, std::cos(angle), std::sin(angle));
+            sums.maxPosition = std::max(sums.maxPosition, std::fabs(position));
+        }
+        return sums;
     }
+    if (length == 0)
+        return sums;
+    // |p_j| never decreases with j (each rounding is monotonic).
+    sums.maxPosition = std::fabs(PositionDegrees(fit, static_cast<double>(length - 1)));
+    const double turn = DegreeFactor * (360 / fit.SamplesPerPeriod);
+    double turnCos[SeedSpacing];
+    double turnSin[SeedSpacing];
+    for (std::size_t k = 0; k < std::min(SeedSpacing, length); ++k) {
+        const double angle = static_cast<double>(k) * turn;
+        turnCos[k] = std::cos(angle);
+        turnSin[k] = std::sin(angle);
+    }
+    for (std::size_t seed = 0; seed < length; seed += SeedSpacing) {
+        const double angle = DegreeFactor * PositionDegrees(fit, static_cast<double>(seed));
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        const std::size_t count = std::min(SeedSpacing, length - seed);
+        for (std::size_t k = 0; k < count; ++k)
+            add(seed + k, c * turnCos[k] - s * turnSin[k], s * turnCos[k] + c * turnSin[k]);
+    }
+    const double maxAngle = DegreeFactor * sums.maxPosition * (1 + 4 * Unit);
+    sums.trigError = 3 * TrigError + 2 * gamma(2) + 7 * Unit * maxAngle;
     return sums;
 }
 
@@ -89,14 +139,18 @@ double FastSearchBound(const BoundInputs& in)
     // uses y_j rounded (u |y|): per term |change| <= (u Y + A u T) * 2 (Y + A).
     const double split = n * 2 * (y + a) * (Unit * y + a * Unit * t);
 
-    // The five sums: trigonometric errors of each term, then the error of summing n terms.
+    // The five sums: the errors of each term's cosine and sine (e each), then the error of
+    // summing n terms.
+    const double e = in.dataTrigError;
+    const double dataDouble = doubleAngleError(e);
+    const double candidateDouble = doubleAngleError(TrigError);
     const double sumYY = g * n * y * y;
-    const double sumYTrig = n * y * TrigError + g * n * y * (1 + TrigError);
-    const double sumDouble = n * DoubleAngleError + g * n * (1 + DoubleAngleError);
+    const double sumYTrig = n * y * e + g * n * y * (1 + e);
+    const double sumDouble = n * dataDouble + g * n * (1 + dataDouble);
     // Each sum is multiplied by a per-candidate trigonometric value (its own error times
     // the sum's size adds), twice for each pair.
-    const double propagated = sumYY + 2 * a * 2 * (sumYTrig + n * y * (1 + TrigError) * TrigError)
-        + a * a / 2 * 2 * (sumDouble + n * (1 + DoubleAngleError) * DoubleAngleError);
+    const double propagated = sumYY + 2 * a * 2 * (sumYTrig + n * y * (1 + e) * TrigError)
+        + a * a / 2 * 2 * (sumDouble + n * (1 + dataDouble) * candidateDouble);
     // About ten operations combine the pieces; their sizes add up to at most this.
     const double combination = gamma(12) * (n * y * y + 4 * a * n * y + 1.5 * a * a * n);
     const double closed = propagated + combination;
@@ -127,6 +181,7 @@ double boundOf(const DataSums& sums, const PhaseFit& fit, double terms, double m
     in.mean = std::fabs(fit.MeanValue);
     in.amplitude = std::fabs(fit.FitAmplitude);
     in.maxAngle = DegreeFactor * (sums.maxPosition + maxShiftPart);
+    in.dataTrigError = sums.trigError;
     return FastSearchBound(in);
 }
 
@@ -171,52 +226,49 @@ double shiftAngle(const PhaseFit& fit, double candidate)
     return DegreeFactor * ShiftDegrees(fit, candidate);
 }
 
-constexpr std::size_t BlockCandidates = 128;
-
-// Calls visit(block, count, first) for consecutive blocks of the candidate shifts, in
-// order, without storing them all. The series must fit Series::Size.
-template <class Visit>
-void forEachCandidateBlock(const AnalysisState& state, const PhaseFit& fit, Visit visit)
+// The candidate shifts by index, as CandidateShifts gives them, without storing them: the
+// time marks, or the grid of repeated additions. The series must fit Series::Size.
+class CandidateList
 {
-    double block[BlockCandidates];
-    std::size_t count = 0;
-    std::size_t first = 0;
-    const auto add = [&](double candidate) {
-        block[count++] = candidate;
-        if (count == BlockCandidates) {
-            visit(static_cast<const double*>(block), count, first);
-            first += count;
-            count = 0;
+public:
+    CandidateList(const AnalysisState& state, const PhaseFit& fit)
+    {
+        if (state.HasTimeMarks) {
+            m_marks = &state.TimeMarks;
+            m_count = static_cast<std::size_t>(SeriesLength(state.PointCount));
+        } else {
+            m_grid.emplace(fit.ShiftStep, state.PointCount - 1);
+            m_count = m_grid->size();
         }
-    };
-    if (state.HasTimeMarks) {
-        const long length = SeriesLength(state.PointCount);
-        for (long j = 0; j < length; ++j)
-            add(state.TimeMarks.data()[j]);
-    } else {
-        // Repeated addition, as CandidateShifts.
-        const double last = state.PointCount - 1;
-        for (double c = 0; c <= last; c += fit.ShiftStep)
-            add(c);
     }
-    if (count > 0)
-        visit(static_cast<const double*>(block), count, first);
-}
 
-// The candidates of one block again: the same doubles, from the time marks or by
-// repeated addition from its first candidate.
-void blockCandidates(const AnalysisState& state, const PhaseFit& fit, const CandidateBlock& block,
-                     double* out)
-{
-    if (state.HasTimeMarks) {
-        for (std::size_t k = 0; k < block.count; ++k)
-            out[k] = state.TimeMarks.data()[block.first + k];
-        return;
+    std::size_t size() const { return m_count; }
+    double operator[](std::size_t k) const { return m_marks ? (*m_marks)[k] : (*m_grid)[k]; }
+
+    // The smallest and the largest candidate of a stretch of count > 0 from first.
+    std::pair<double, double> extremes(std::size_t first, std::size_t count) const
+    {
+        if (!m_marks) // repeated addition only ever grows
+            return {(*this)[first], (*this)[first + count - 1]};
+        double low = (*m_marks)[first];
+        double high = low;
+        for (std::size_t k = first + 1; k < first + count; ++k) {
+            low = std::min(low, (*m_marks)[k]);
+            high = std::max(high, (*m_marks)[k]);
+        }
+        return {low, high};
     }
-    double c = block.firstCandidate;
-    for (std::size_t k = 0; k < block.count; ++k, c += fit.ShiftStep)
-        out[k] = c;
-}
+
+private:
+    const Series* m_marks = nullptr;
+    std::optional<RepeatedAdditionGrid> m_grid;
+    std::size_t m_count = 0;
+};
+
+// Candidates in the first blocks; near the extremes blocks are halved down to stretches of
+// ExactStretch, whose candidates have their closed forms one by one.
+constexpr std::size_t BlockCandidates = 256;
+constexpr std::size_t ExactStretch = 4;
 
 // How far f, the closed form taken exactly, moves from f(mid) over angles within
 // radius of mid: |f'(mid)| radius + max |f''| radius^2 / 2 (Taylor), with
@@ -232,54 +284,71 @@ double closedFormReach(const ClosedForm& form, double amplitude, const ClosedFor
     const double second = amplitude * amplitude * (std::fabs(s.cos2) + std::fabs(s.sin2));
     const double slope = std::fabs(2 * amplitude * (s.yCos * mid.sine + s.ySin * mid.cosine)
                                    - amplitude * amplitude * (s.cos2 * sin2 + s.sin2 * cos2))
-        + first * TrigError + second * DoubleAngleError + gamma(8) * (first + second);
+        + first * TrigError + second * doubleAngleError(TrigError) + gamma(8) * (first + second);
     const double curvature = first + 2 * second;
     // Taken twice, for the rounding of these few operations.
     return 2 * (slope * radius + curvature * radius * radius / 2);
 }
 
-// ClosedFormBlocks, also handing out the closed form it was made with.
+// A stretch of consecutive candidates with the closed-form sum of its middle one and its
+// reach (CandidateBlock); also its extreme candidates.
+struct Summary
+{
+    CandidateBlock block;
+    double lowest = 0;
+    double highest = 0;
+};
+
+Summary summarise(const CandidateList& candidates, const ClosedForm& form, const PhaseFit& fit,
+                  std::size_t first, std::size_t count)
+{
+    Summary summary;
+    // The angle is monotonic in the candidate, so the stretch's extreme candidates give
+    // its extreme angles, whatever their order.
+    std::tie(summary.lowest, summary.highest) = candidates.extremes(first, count);
+    const double low = std::min(shiftAngle(fit, summary.lowest), shiftAngle(fit, summary.highest));
+    const double high = std::max(shiftAngle(fit, summary.lowest), shiftAngle(fit, summary.highest));
+    const double mid = shiftAngle(fit, candidates[first + count / 2]);
+    // Every exact angle F w of the stretch lies within u |F w| of its double.
+    const double radius
+        = (std::max(high - mid, mid - low) + 4 * Unit * std::max(std::fabs(low), std::fabs(high)))
+        * (1 + 4 * Unit);
+    const ClosedForm::Value value = form.at(mid);
+    summary.block.first = first;
+    summary.block.count = count;
+    summary.block.firstCandidate = candidates[first];
+    summary.block.middleSum = value.sum;
+    summary.block.reach = closedFormReach(form, fit.FitAmplitude, value, radius);
+    return summary;
+}
+
+// ClosedFormBlocks, also handing out the closed form and the candidates it was made with.
 BlockedClosedForm closedFormBlocks(const AnalysisState& state, const PhaseFit& fit,
-                                   std::optional<ClosedForm>& formOut)
+                                   std::optional<ClosedForm>& formOut, std::optional<CandidateList>& listOut)
 {
     BlockedClosedForm result;
     const long length = SeriesLength(state.PointCount);
     if (length > static_cast<long>(Series::Size))
         return result;
-    const DataSums sums = sumData(state, fit, length);
+    const DataSums sums = sumData(state, fit, static_cast<std::size_t>(length));
     if (!sums.finite() || !std::isfinite(fit.FitAmplitude) || !std::isfinite(fit.MeanValue))
         return result;
     const double n = static_cast<double>(length);
     const ClosedForm& form = formOut.emplace(sums, fit.FitAmplitude, n);
+    const CandidateList& candidates = listOut.emplace(state, fit);
 
     bool finite = true;
     double maxShiftPart = 0;
-    forEachCandidateBlock(state, fit, [&](const double* block, std::size_t count, std::size_t first) {
-        // The angle is monotonic in the candidate, so the block's extreme candidates give
-        // its extreme angles, whatever their order.
-        const auto [lowest, highest] = state.HasTimeMarks
-            ? std::minmax_element(block, block + count)
-            : std::pair{block, block + count - 1}; // repeated addition only ever grows
-        const double low = std::min(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
-        const double high = std::max(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
-        const double mid = shiftAngle(fit, block[count / 2]);
-        // Every exact angle F w of the block lies within u |F w| of its double.
-        const double radius
-            = (std::max(high - mid, mid - low) + 4 * Unit * std::max(std::fabs(low), std::fabs(high)))
-            * (1 + 4 * Unit);
-        const ClosedForm::Value value = form.at(mid);
-        CandidateBlock summary;
-        summary.first = first;
-        summary.count = count;
-        summary.firstCandidate = block[0];
-        summary.middleSum = value.sum;
-        summary.reach = closedFormReach(form, fit.FitAmplitude, value, radius);
-        finite = finite && std::isfinite(summary.middleSum) && std::isfinite(summary.reach);
-        result.blocks.push_back(summary);
-        result.candidates += count;
-        maxShiftPart = std::max(
-            {maxShiftPart, std::fabs(ShiftDegrees(fit, *lowest)), std::fabs(ShiftDegrees(fit, *highest))});
-    });
+    result.candidates = candidates.size();
+    result.blocks.reserve(result.candidates / BlockCandidates + 1);
+    for (std::size_t first = 0; first < result.candidates; first += BlockCandidates) {
+        const Summary summary
+            = summarise(candidates, form, fit, first, std::min(BlockCandidates, result.candidates - first));
+        finite = finite && std::isfinite(summary.block.middleSum) && std::isfinite(summary.block.reach);
+        result.blocks.push_back(summary.block);
+        maxShiftPart = std::max({maxShiftPart, std::fabs(ShiftDegrees(fit, summary.lowest)),
+                                 std::fabs(ShiftDegrees(fit, summary.highest))});
+    }
     if (!finite)
         return result;
 
@@ -293,7 +362,8 @@ BlockedClosedForm closedFormBlocks(const AnalysisState& state, const PhaseFit& f
 BlockedClosedForm ClosedFormBlocks(const AnalysisState& state, const PhaseFit& fit)
 {
     std::optional<ClosedForm> form;
-    return closedFormBlocks(state, fit, form);
+    std::optional<CandidateList> candidates;
+    return closedFormBlocks(state, fit, form, candidates);
 }
 
 ClosedFormSums ClosedFormSearch(const AnalysisState& state, const PhaseFit& fit)
@@ -303,7 +373,7 @@ ClosedFormSums ClosedFormSearch(const AnalysisState& state, const PhaseFit& fit)
     if (length > static_cast<long>(Series::Size))
         return result;
     result.candidates = CandidateShifts(state, fit);
-    const DataSums sums = sumData(state, fit, length);
+    const DataSums sums = sumData(state, fit, static_cast<std::size_t>(length));
     if (!sums.finite() || !std::isfinite(fit.FitAmplitude) || !std::isfinite(fit.MeanValue))
         return result;
 
@@ -338,7 +408,8 @@ FastSearchStats FitPhaseFast(const AnalysisState& state, PhaseFit& fit)
     if (SeriesLength(state.PointCount) > static_cast<long>(Series::Size))
         return fallBack(); // fails at the index check, as the direct search does
     std::optional<ClosedForm> form;
-    const BlockedClosedForm blocked = closedFormBlocks(state, fit, form);
+    std::optional<CandidateList> candidates;
+    const BlockedClosedForm blocked = closedFormBlocks(state, fit, form, candidates);
     stats.candidates = blocked.candidates;
     if (blocked.valid && blocked.candidates == 0)
         return stats;
@@ -348,42 +419,63 @@ FastSearchStats FitPhaseFast(const AnalysisState& state, PhaseFit& fit)
 
     // With closed(c) within B of direct(c) for every candidate (FastSearchBound) and of
     // f(c), the closed form taken exactly, and f within reach of the middle sum over a
-    // block: direct(c) >= middle - reach - 2 B there, while the direct minimum is at most
-    // the smallest middle sum + B. A block whose middle - reach exceeds that smallest
-    // middle sum by more than 3 B (4 B, for the rounding of the test) holds no direct
-    // minimiser; likewise for the maximum.
-    double lowestMiddle = blocked.blocks.front().middleSum;
-    double highestMiddle = lowestMiddle;
+    // stretch: direct(c) >= middle - reach - 2 B there, while the direct minimum is at most
+    // any closed-form sum evaluated + B. A stretch whose middle - reach exceeds the
+    // smallest sum evaluated so far by more than 3 B (4 B, for the rounding of the test)
+    // holds no direct minimiser; likewise for the maximum. The stretches left are halved,
+    // level by level, each level tested against the sums of all levels before it.
+    double lowest = blocked.blocks.front().middleSum;
+    double highest = lowest;
     for (const CandidateBlock& block : blocked.blocks) {
-        lowestMiddle = std::min(lowestMiddle, block.middleSum);
-        highestMiddle = std::max(highestMiddle, block.middleSum);
+        lowest = std::min(lowest, block.middleSum);
+        highest = std::max(highest, block.middleSum);
     }
     struct Computed
     {
+        std::size_t index;
         double candidate;
         double sum;
     };
     std::vector<Computed> computed;
-    double lowest = lowestMiddle;
-    double highest = highestMiddle;
-    double candidates[BlockCandidates];
-    for (const CandidateBlock& block : blocked.blocks) {
-        const bool nearLowest = block.middleSum - block.reach <= lowestMiddle + 4 * bound;
-        const bool nearHighest = block.middleSum + block.reach >= highestMiddle - 4 * bound;
-        if (!nearLowest && !nearHighest)
-            continue;
-        blockCandidates(state, fit, block, candidates);
-        for (std::size_t k = 0; k < block.count; ++k) {
-            const double sum = form->at(shiftAngle(fit, candidates[k])).sum;
-            computed.push_back({candidates[k], sum});
-            lowest = std::min(lowest, sum);
-            highest = std::max(highest, sum);
+    std::size_t evaluations = blocked.blocks.size();
+    std::vector<CandidateBlock> open = blocked.blocks;
+    std::vector<CandidateBlock> next;
+    while (!open.empty()) {
+        next.clear();
+        for (const CandidateBlock& stretch : open) {
+            const bool nearLowest = stretch.middleSum - stretch.reach <= lowest + 4 * bound;
+            const bool nearHighest = stretch.middleSum + stretch.reach >= highest - 4 * bound;
+            if (!nearLowest && !nearHighest)
+                continue;
+            if (stretch.count <= ExactStretch) {
+                for (std::size_t k = stretch.first; k < stretch.first + stretch.count; ++k) {
+                    const double candidate = (*candidates)[k];
+                    const double sum = form->at(shiftAngle(fit, candidate)).sum;
+                    computed.push_back({k, candidate, sum});
+                    lowest = std::min(lowest, sum);
+                    highest = std::max(highest, sum);
+                }
+                evaluations += stretch.count;
+                continue;
+            }
+            const std::size_t half = stretch.count / 2;
+            for (const auto& [first, count] :
+                 {std::pair{stretch.first, half}, std::pair{stretch.first + half, stretch.count - half}}) {
+                const CandidateBlock part = summarise(*candidates, *form, fit, first, count).block;
+                next.push_back(part);
+                lowest = std::min(lowest, part.middleSum);
+                highest = std::max(highest, part.middleSum);
+                ++evaluations;
+            }
         }
+        open.swap(next);
     }
+    std::sort(computed.begin(), computed.end(),
+              [](const Computed& a, const Computed& b) { return a.index < b.index; });
 
     // Every direct minimiser c* is among the computed candidates, and closed(c*) <=
-    // direct(c*) + B <= direct(c') + B <= closed(c') + 2 B for the computed c' of the
-    // smallest closed form; likewise for the maximum.
+    // direct(c*) + B <= direct(c') + B <= closed(c') + 2 B for the candidate c' of the
+    // smallest closed form evaluated; likewise for the maximum.
     const double lowLimit = lowest + 2 * bound;
     const double highLimit = highest - 2 * bound;
     std::size_t bandSize = 0;
@@ -400,7 +492,7 @@ FastSearchStats FitPhaseFast(const AnalysisState& state, PhaseFit& fit)
             continue;
         TakeCandidate(fit, c.candidate, SquaredDeviations(state, fit, c.candidate));
     }
-    stats.closedForms = computed.size() + blocked.blocks.size();
+    stats.closedForms = evaluations;
     stats.directSums = bandSize;
     stats.bound = bound;
     return stats;

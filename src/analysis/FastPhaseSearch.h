@@ -28,6 +28,7 @@
 // does), or when the bands hold more than half the candidates.
 
 #include "analysis/PhaseFit.h"
+#include "analysis/RoundingBounds.h"
 #include "state/AnalysisState.h"
 
 #include <cstddef>
@@ -94,6 +95,7 @@ struct BoundInputs
     double mean = 0; // |MeanValue|
     double amplitude = 0; // |FitAmplitude|
     double maxAngle = 0; // upper bound of |alpha_j| + |beta_c| over data and candidates
+    double dataTrigError = TrigError; // of each cosine and sine of alpha_j in the sums
 };
 
 // B for those magnitudes; not finite when they are not.

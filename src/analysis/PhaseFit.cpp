@@ -9,17 +9,26 @@
 namespace korvel {
 
 namespace {
-double position(const AnalysisState& state, long j)
-{
-    return state.HasTimeMarks ? state.TimeMarks.at(j) : static_cast<double>(j);
-}
-
-// Sum of squared deviations of the series from the wave shifted by shift, in index order.
+// Sum of squared deviations of the series from the wave shifted by shift, in index order:
+// each term exactly as WaveValue forms it, with the parts that do not change along the
+// series computed once (the same doubles).
 double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift)
 {
+    if (length > static_cast<long>(Series::Size))
+        state.Values.at(static_cast<long>(Series::Size)); // throws, as the first index beyond would
+    const std::size_t count = length > 0 ? static_cast<std::size_t>(length) : 0;
+    const double degreesPerSample = 360 / fit.SamplesPerPeriod;
+    const double shiftDegrees = ShiftDegrees(fit, shift);
+    const double amplitude = fit.FitAmplitude;
+    const double mean = fit.MeanValue;
+    const Series& values = state.Values;
+    const Series& marks = state.TimeMarks;
+    const bool timeMarks = state.HasTimeMarks;
     double sum = 0;
-    for (long j = 0; j < length; ++j) {
-        const double deviation = state.Values.at(j) - WaveValue(fit, position(state, j), shift);
+    for (std::size_t j = 0; j < count; ++j) {
+        const double x = timeMarks ? marks[j] : static_cast<double>(j);
+        const double angle = DegreeFactor * (degreesPerSample * (x + 1) + shiftDegrees);
+        const double deviation = values[j] - (amplitude * std::cos(angle) + mean);
         sum += deviation * deviation;
     }
     return sum;

@@ -4,8 +4,11 @@
 #include "data/GuardedReading.h"
 #include "state/Errors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -21,6 +24,121 @@ double CyclePointCount(double periodHours, double spacingMinutes)
 namespace {
 
 constexpr double ClockHours = 24;
+
+// Where a reading stands: the values taken so far and what is kept beside them.
+struct Taken
+{
+    long count = 0;
+    double previousMark = 0;
+    bool wrapped = false;
+    UsedValues used;
+};
+
+// One value into the state, in the slot taken for it before it was read.
+void take(AnalysisState& state, const SingleCycleInput& input, double value, Taken& taken,
+          ReadingResult& result)
+{
+    if (input.keepUsedValues) {
+        taken.used.values.push_back(value);
+        if (state.HasTimeMarks)
+            taken.used.elapsedHours.push_back(taken.wrapped ? taken.previousMark + ClockHours
+                                                            : taken.previousMark);
+    }
+    state.ValueSum += value;
+    state.TrackExtremes(value);
+    ++taken.count;
+    if (taken.count > MaxPoints && !result.limitNoticeShown) {
+        result.messages.push_back(ReaderMessages::limitNotice());
+        result.limitNoticeShown = true;
+    }
+}
+
+// The pairs of time marks and values, one field at a time. Returns the refusal of a mark,
+// if any; atEnd tells whether the loop ended at the end of the fields.
+std::optional<ReadOutcome> readPairs(AnalysisState& state, const SingleCycleInput& input, FieldSource& file,
+                                     Taken& taken, bool& atEnd, ReadingResult& result)
+{
+    // The end test comes before the time mark, never between it and its value: a time
+    // mark without its value is a data error.
+    while (!(atEnd = file.AtEnd())) {
+        double& mark = state.TimeMarks.at(taken.count);
+        mark = file.ReadField("time mark");
+        if (mark == ClockHours)
+            mark = 0;
+        const double t = mark;
+        if (!(t >= 0 && t <= ClockHours)) {
+            file.close();
+            result.messages.push_back(ReaderMessages::timeOutOfRange());
+            return ReadOutcome::TimeOutOfRange;
+        }
+        // Any drop is a wrap past midnight; one is allowed.
+        if (t < taken.previousMark) {
+            if (taken.wrapped) {
+                file.close();
+                result.messages.push_back(ReaderMessages::secondClockWrap());
+                return ReadOutcome::SecondClockWrap;
+            }
+            taken.wrapped = true;
+        }
+        taken.previousMark = t;
+        double& value = state.Values.at(taken.count);
+        value = file.ReadField("value");
+        take(state, input, value, taken, result);
+        if (static_cast<double>(taken.count) >= state.PointCount)
+            break;
+    }
+    return std::nullopt;
+}
+
+// Values only, a chunk of fields at a time, with every test where a reading of one value
+// after another has it: the end test before each value, the slot of a value taken before
+// it is read (index MaxPoints + 1 fails, whatever the field holds), and the stop once
+// PointCount values are in. A chunk comes back short only at the end of the fields.
+// Returns whether the reading ended at the end of the fields.
+bool readValues(AnalysisState& state, const SingleCycleInput& input, FieldSource& file, Taken& taken,
+                ReadingResult& result)
+{
+    constexpr std::size_t Chunk = 512;
+    double chunk[Chunk];
+    const auto takeChunk = [&](std::size_t read) {
+        double* const slots = state.Values.first(static_cast<std::size_t>(taken.count) + read) + taken.count;
+        for (std::size_t k = 0; k < read; ++k) {
+            slots[k] = chunk[k];
+            take(state, input, chunk[k], taken, result);
+        }
+    };
+    for (;;) {
+        if (taken.count >= static_cast<long>(Series::Size)) {
+            if (file.AtEnd())
+                return true;
+            state.Values.at(taken.count); // throws: no slot for the next value
+        }
+        // Values up to the stop, at least one.
+        const double missing = std::ceil(state.PointCount - static_cast<double>(taken.count));
+        std::size_t wanted = std::min(Chunk, Series::Size - static_cast<std::size_t>(taken.count));
+        if (missing < static_cast<double>(wanted))
+            wanted = missing < 1 ? 1 : static_cast<std::size_t>(missing);
+        while (wanted > 1
+               && static_cast<double>(taken.count + static_cast<long>(wanted) - 1) >= state.PointCount)
+            --wanted;
+        std::size_t read = 0;
+        try {
+            std::fill(chunk, chunk + wanted, std::numeric_limits<double>::quiet_NaN());
+            read = file.ReadFields(chunk, wanted);
+        } catch (...) {
+            // The values before the failing field were read (a read value is finite):
+            // they stand in the state as a reading of one value after another leaves them.
+            takeChunk(static_cast<std::size_t>(
+                std::find_if(chunk, chunk + wanted, [](double v) { return std::isnan(v); }) - chunk));
+            throw;
+        }
+        takeChunk(read);
+        if (read < wanted)
+            return true;
+        if (static_cast<double>(taken.count) >= state.PointCount)
+            return false;
+    }
+}
 
 // One run up to its outcome. Every failure that ends in FatalDataError leaves by an
 // exception; file belongs to the caller so that it can tell where reading stood.
@@ -40,55 +158,16 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, const
     state.ValueSum = 0;
 
     file = open();
-    long count = 0;
-    double previousMark = 0;
-    bool wrapped = false;
+    Taken taken;
     bool atEnd = false;
-    UsedValues used;
-    // The end test comes before the time mark (or the value), never between the two: a
-    // time mark without its value is a data error.
-    while (!(atEnd = file->AtEnd())) {
-        if (timeMarks) {
-            double& mark = state.TimeMarks.at(count);
-            mark = file->ReadField("time mark");
-            if (mark == ClockHours)
-                mark = 0;
-            const double t = mark;
-            if (!(t >= 0 && t <= ClockHours)) {
-                file->close();
-                result.messages.push_back(ReaderMessages::timeOutOfRange());
-                return ReadOutcome::TimeOutOfRange;
-            }
-            // Any drop is a wrap past midnight; one is allowed.
-            if (t < previousMark) {
-                if (wrapped) {
-                    file->close();
-                    result.messages.push_back(ReaderMessages::secondClockWrap());
-                    return ReadOutcome::SecondClockWrap;
-                }
-                wrapped = true;
-            }
-            previousMark = t;
-        }
-        // The slot is taken before the field is read: a value that would need index
-        // MaxPoints + 1 fails here, whatever the field holds.
-        double& value = state.Values.at(count);
-        value = file->ReadField("value");
-        if (input.keepUsedValues) {
-            used.values.push_back(value);
-            if (timeMarks)
-                used.elapsedHours.push_back(wrapped ? previousMark + ClockHours : previousMark);
-        }
-        state.ValueSum += value;
-        state.TrackExtremes(value);
-        ++count;
-        if (count > MaxPoints && !result.limitNoticeShown) {
-            result.messages.push_back(ReaderMessages::limitNotice());
-            result.limitNoticeShown = true;
-        }
-        if (static_cast<double>(count) >= state.PointCount)
-            break;
+    if (timeMarks) {
+        if (const std::optional<ReadOutcome> refusal = readPairs(state, input, *file, taken, atEnd, result))
+            return *refusal;
+    } else {
+        atEnd = readValues(state, input, *file, taken, result);
     }
+    const long count = taken.count;
+    UsedValues& used = taken.used;
     if (!atEnd && input.countRest) {
         result.unreadFields = file->SkipRemainingFields();
         atEnd = true;

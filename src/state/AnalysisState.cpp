@@ -4,6 +4,7 @@
 #include "state/NumberFormat.h"
 #include "state/SquareSums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -26,17 +27,36 @@ std::string upperCase(std::string text)
 }
 } // namespace
 
-double& Series::at(long index)
+Series::Series()
+    : m_values(new double[Size]) // not zeroed: see m_held
 {
-    if (index < 0 || index >= static_cast<long>(Size))
-        throw PointLimitError("index " + std::to_string(index) + " beyond the limit of "
-                              + std::to_string(MaxPoints) + " data points");
-    return m_values[static_cast<std::size_t>(index)];
 }
 
-double Series::at(long index) const
+Series::Series(const Series& other)
+    : Series()
 {
-    return const_cast<Series*>(this)->at(index);
+    *this = other;
+}
+
+Series& Series::operator=(const Series& other)
+{
+    if (this != &other) {
+        std::copy(other.m_values.get(), other.m_values.get() + other.m_held, m_values.get());
+        m_held = other.m_held;
+    }
+    return *this;
+}
+
+void Series::throwBeyondLimit(long index)
+{
+    throw PointLimitError("index " + std::to_string(index) + " beyond the limit of "
+                          + std::to_string(MaxPoints) + " data points");
+}
+
+void Series::zeroUpTo(std::size_t count)
+{
+    std::fill(m_values.get() + m_held, m_values.get() + count, 0.0);
+    m_held = count;
 }
 
 double& Series::at(double index)
@@ -75,12 +95,16 @@ void AnalysisState::StandardiseValues()
     const long length = SeriesLength(n);
     if (length == 0)
         throw AnalysisError("there are no data points");
+    if (length > static_cast<long>(Series::Size))
+        Values.at(static_cast<long>(Series::Size)); // throws, as the first index beyond would
+    const std::size_t count = static_cast<std::size_t>(length);
+    double* const values = Values.first(count);
     double s1 = 0;
     double s2 = 0;
     bool allEqual = true;
-    const double first = Values.at(0L);
-    for (long i = 0; i < length; ++i) {
-        const double v = Values.at(i);
+    const double first = values[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = values[i];
         s1 += v;
         s2 += v * v;
         allEqual = allEqual && v == first;
@@ -88,9 +112,8 @@ void AnalysisState::StandardiseValues()
     // Equal values leave a variance of rounding noise, not of the data.
     if (allEqual)
         throw AnalysisError("all values are equal");
-    const double squares = AccurateSquareSum(
-        OnePassSquareSum(s1, s2, n),
-        TwoPassSquareSum(std::span(Values.data(), static_cast<std::size_t>(length)), s1, n));
+    const double squares
+        = AccurateSquareSum(OnePassSquareSum(s1, s2, n), TwoPassSquareSum(std::span(values, count), s1, n));
     const double variance = squares / n;
     // The values are finite, so a spread that is not is one that overflowed.
     if (!std::isfinite(variance))
@@ -100,8 +123,8 @@ void AnalysisState::StandardiseValues()
     const double sd = std::sqrt(variance);
     const double mean = s1 / n;
     ResetExtremes();
-    for (long i = 0; i < length; ++i) {
-        double& v = Values.at(i);
+    for (std::size_t i = 0; i < count; ++i) {
+        double& v = values[i];
         v = (v - mean) / sd;
         if (v < MinValue)
             MinValue = v;

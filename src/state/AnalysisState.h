@@ -4,9 +4,11 @@
 // times are hours; values are in the units of the data until StandardiseValues turns
 // them into z-scores.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -17,23 +19,65 @@ inline constexpr int MaxPoints = 4800;
 
 // A series of MaxPoints + 1 numbers. Unset elements hold 0, which is how they count
 // in sums and comparisons. at() is range checked and throws PointLimitError.
+//
+// The storage is not zeroed when made: the elements up to the highest one ever reached
+// for writing are held, those beyond read as 0 and are zeroed only when a writer reaches
+// them. A file of 24 values so touches one page of memory, not two series of 38 KB.
 class Series
 {
 public:
     static constexpr std::size_t Size = MaxPoints + 1;
 
-    double& at(long index);
-    double at(long index) const;
+    Series();
+    Series(const Series& other);
+    Series& operator=(const Series& other);
+    ~Series() = default;
+
+    double& at(long index)
+    {
+        check(index);
+        reach(static_cast<std::size_t>(index) + 1);
+        return m_values[static_cast<std::size_t>(index)];
+    }
+    double at(long index) const
+    {
+        check(index);
+        return (*this)[static_cast<std::size_t>(index)];
+    }
     // An index that is not whole is first rounded to the nearest whole number, a half
     // to the even neighbour.
     double& at(double index);
 
-    void clear() { m_values.fill(0.0); }
-    const double* data() const { return m_values.data(); }
-    double* data() { return m_values.data(); }
+    // Element index < Size, not range checked.
+    double operator[](std::size_t index) const { return index < m_held ? m_values[index] : 0.0; }
+    // The elements held: those beyond read as 0.
+    std::span<const double> held() const { return {m_values.get(), m_held}; }
+    // The first count <= Size elements, for reading and writing.
+    double* first(std::size_t count)
+    {
+        reach(count);
+        return m_values.get();
+    }
+    double* data() { return first(Size); }
+
+    void clear() { m_held = 0; }
 
 private:
-    std::array<double, Size> m_values{};
+    static void check(long index)
+    {
+        if (index < 0 || index >= static_cast<long>(Size))
+            throwBeyondLimit(index);
+    }
+    [[noreturn]] static void throwBeyondLimit(long index);
+    void reach(std::size_t count)
+    {
+        if (count > m_held)
+            zeroUpTo(count);
+    }
+    void zeroUpTo(std::size_t count);
+
+    std::unique_ptr<double[]> m_values; // Size elements; m_held of them set
+    std::size_t m_held = 0;
 };
 
 // Number of indices of the series 0, 1, ... up to and including pointCount - 1:
