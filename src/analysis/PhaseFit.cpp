@@ -3,7 +3,9 @@
 #include "analysis/FastPhaseSearch.h"
 #include "state/Interval95.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <tuple>
 
 namespace korvel {
@@ -11,7 +13,8 @@ namespace korvel {
 namespace {
 // Sum of squared deviations of the series from the wave shifted by shift, in index order:
 // each term exactly as WaveValue forms it, with the parts that do not change along the
-// series computed once (the same doubles).
+// series computed once (the same doubles). The angles and their cosines are taken a
+// chunk at a time, so that the library calls run back to back.
 double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift)
 {
     if (length > static_cast<long>(Series::Size))
@@ -21,15 +24,32 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
     const double shiftDegrees = ShiftDegrees(fit, shift);
     const double amplitude = fit.FitAmplitude;
     const double mean = fit.MeanValue;
-    const Series& values = state.Values;
+    const std::span<const double> values = state.Values.held(); // the rest reads as 0
     const Series& marks = state.TimeMarks;
-    const bool timeMarks = state.HasTimeMarks;
+    constexpr std::size_t Chunk = 256;
+    double cosines[Chunk];
     double sum = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-        const double x = timeMarks ? marks[j] : static_cast<double>(j);
-        const double angle = DegreeFactor * (degreesPerSample * (x + 1) + shiftDegrees);
-        const double deviation = values[j] - (amplitude * std::cos(angle) + mean);
-        sum += deviation * deviation;
+    for (std::size_t first = 0; first < count; first += Chunk) {
+        const std::size_t size = std::min(Chunk, count - first);
+        if (state.HasTimeMarks) {
+            for (std::size_t k = 0; k < size; ++k)
+                cosines[k] = DegreeFactor * (degreesPerSample * (marks[first + k] + 1) + shiftDegrees);
+        } else {
+            for (std::size_t k = 0; k < size; ++k)
+                cosines[k]
+                    = DegreeFactor * (degreesPerSample * (static_cast<double>(first + k) + 1) + shiftDegrees);
+        }
+        for (std::size_t k = 0; k < size; ++k)
+            cosines[k] = std::cos(cosines[k]);
+        const std::size_t held = std::min(size, values.size() > first ? values.size() - first : 0);
+        for (std::size_t k = 0; k < held; ++k) {
+            const double deviation = values[first + k] - (amplitude * cosines[k] + mean);
+            sum += deviation * deviation;
+        }
+        for (std::size_t k = held; k < size; ++k) {
+            const double deviation = 0.0 - (amplitude * cosines[k] + mean);
+            sum += deviation * deviation;
+        }
     }
     return sum;
 }

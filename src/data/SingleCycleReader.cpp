@@ -34,6 +34,15 @@ struct Taken
     UsedValues used;
 };
 
+// The limit notice, once a value stands at index MaxPoints.
+void noticeLimit(const Taken& taken, ReadingResult& result)
+{
+    if (taken.count > MaxPoints && !result.limitNoticeShown) {
+        result.messages.push_back(ReaderMessages::limitNotice());
+        result.limitNoticeShown = true;
+    }
+}
+
 // One value into the state, in the slot taken for it before it was read.
 void take(AnalysisState& state, const SingleCycleInput& input, double value, Taken& taken,
           ReadingResult& result)
@@ -47,10 +56,36 @@ void take(AnalysisState& state, const SingleCycleInput& input, double value, Tak
     state.ValueSum += value;
     state.TrackExtremes(value);
     ++taken.count;
-    if (taken.count > MaxPoints && !result.limitNoticeShown) {
-        result.messages.push_back(ReaderMessages::limitNotice());
-        result.limitNoticeShown = true;
+    noticeLimit(taken, result);
+}
+
+// Values read into out, into the state after those taken, as take() would take them one
+// by one (values only).
+void takeValues(AnalysisState& state, const SingleCycleInput& input, const double* values, std::size_t count,
+                Taken& taken, ReadingResult& result)
+{
+    if (count == 0)
+        return;
+    const std::size_t first = static_cast<std::size_t>(taken.count);
+    std::copy(values, values + count, state.Values.first(first + count) + first);
+    if (input.keepUsedValues)
+        taken.used.values.insert(taken.used.values.end(), values, values + count);
+    double sum = state.ValueSum;
+    double low = state.MinValue;
+    double high = state.MaxValue;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double v = values[k];
+        sum += v;
+        if (v > high)
+            high = v;
+        if (v < low)
+            low = v;
     }
+    state.ValueSum = sum;
+    state.MinValue = low;
+    state.MaxValue = high;
+    taken.count += static_cast<long>(count);
+    noticeLimit(taken, result);
 }
 
 // The pairs of time marks and values, one field at a time. Returns the refusal of a mark,
@@ -100,13 +135,6 @@ bool readValues(AnalysisState& state, const SingleCycleInput& input, FieldSource
 {
     constexpr std::size_t Chunk = 512;
     double chunk[Chunk];
-    const auto takeChunk = [&](std::size_t read) {
-        double* const slots = state.Values.first(static_cast<std::size_t>(taken.count) + read) + taken.count;
-        for (std::size_t k = 0; k < read; ++k) {
-            slots[k] = chunk[k];
-            take(state, input, chunk[k], taken, result);
-        }
-    };
     for (;;) {
         if (taken.count >= static_cast<long>(Series::Size)) {
             if (file.AtEnd())
@@ -128,11 +156,12 @@ bool readValues(AnalysisState& state, const SingleCycleInput& input, FieldSource
         } catch (...) {
             // The values before the failing field were read (a read value is finite):
             // they stand in the state as a reading of one value after another leaves them.
-            takeChunk(static_cast<std::size_t>(
-                std::find_if(chunk, chunk + wanted, [](double v) { return std::isnan(v); }) - chunk));
+            const double* const failed
+                = std::find_if(chunk, chunk + wanted, [](double v) { return std::isnan(v); });
+            takeValues(state, input, chunk, static_cast<std::size_t>(failed - chunk), taken, result);
             throw;
         }
-        takeChunk(read);
+        takeValues(state, input, chunk, read, taken, result);
         if (read < wanted)
             return true;
         if (static_cast<double>(taken.count) >= state.PointCount)

@@ -27,13 +27,7 @@ std::string upperCase(std::string text)
 }
 } // namespace
 
-Series::Series()
-    : m_values(new double[Size]) // not zeroed: see m_held
-{
-}
-
 Series::Series(const Series& other)
-    : Series()
 {
     *this = other;
 }
@@ -41,8 +35,11 @@ Series::Series(const Series& other)
 Series& Series::operator=(const Series& other)
 {
     if (this != &other) {
-        std::copy(other.m_values.get(), other.m_values.get() + other.m_held, m_values.get());
-        m_held = other.m_held;
+        m_held = 0;
+        if (other.m_held > 0) {
+            reach(other.m_held);
+            std::copy(other.m_values.get(), other.m_values.get() + other.m_held, m_values.get());
+        }
     }
     return *this;
 }
@@ -55,6 +52,8 @@ void Series::throwBeyondLimit(long index)
 
 void Series::zeroUpTo(std::size_t count)
 {
+    if (!m_values)
+        m_values.reset(new double[Size]); // not zeroed: see m_held
     std::fill(m_values.get() + m_held, m_values.get() + count, 0.0);
     m_held = count;
 }
@@ -122,15 +121,18 @@ void AnalysisState::StandardiseValues()
         throw AnalysisError("the variance of the values is not a positive number");
     const double sd = std::sqrt(variance);
     const double mean = s1 / n;
-    ResetExtremes();
+    double low = Infinity;
+    double high = -Infinity;
     for (std::size_t i = 0; i < count; ++i) {
-        double& v = values[i];
-        v = (v - mean) / sd;
-        if (v < MinValue)
-            MinValue = v;
-        if (v > MaxValue)
-            MaxValue = v;
+        const double z = (values[i] - mean) / sd;
+        values[i] = z;
+        if (z < low)
+            low = z;
+        if (z > high)
+            high = z;
     }
+    MinValue = low;
+    MaxValue = high;
     MeanValue = 0;
     StandardisedBy = {mean, sd};
 }

@@ -20,15 +20,17 @@ inline constexpr int MaxPoints = 4800;
 // A series of MaxPoints + 1 numbers. Unset elements hold 0, which is how they count
 // in sums and comparisons. at() is range checked and throws PointLimitError.
 //
-// The storage is not zeroed when made: the elements up to the highest one ever reached
-// for writing are held, those beyond read as 0 and are zeroed only when a writer reaches
-// them. A file of 24 values so touches one page of memory, not two series of 38 KB.
+// The storage is made when a writer first reaches an element, and is not zeroed then:
+// the elements up to the highest one ever reached for writing are held, those beyond read
+// as 0 and are zeroed only when a writer reaches them. A file of 24 values so touches one
+// page of memory, and a series never written (the time marks of values alone) none.
+// Once made, the storage stays where it is: references from at() stay valid.
 class Series
 {
 public:
     static constexpr std::size_t Size = MaxPoints + 1;
 
-    Series();
+    Series() = default;
     Series(const Series& other);
     Series& operator=(const Series& other);
     ~Series() = default;
@@ -76,7 +78,7 @@ private:
     }
     void zeroUpTo(std::size_t count);
 
-    std::unique_ptr<double[]> m_values; // Size elements; m_held of them set
+    std::unique_ptr<double[]> m_values; // Size elements once written; m_held of them set
     std::size_t m_held = 0;
 };
 

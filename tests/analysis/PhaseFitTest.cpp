@@ -3,6 +3,7 @@
 #include "HourlyCosine.h"
 #include "state/NumberFormat.h"
 
+#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -135,6 +136,40 @@ TEST(PhaseFit, WaveUsesTheLiteralFactorInItsOrder)
     fit.SamplesPerPeriod = 24;
     EXPECT_EQ(WaveValue(fit, 5, 18), 2 * std::cos(0.0174533 * 360.0) + 0.5);
     EXPECT_NE(WaveValue(fit, 5, 18), 2 * std::cos(2 * std::numbers::pi) + 0.5);
+}
+
+// The direct sum is the sum of (value - WaveValue)^2 in index order, bit for bit: series
+// longer than its chunk of cosines, with time marks or without, and with a point count
+// beyond the values written (those read as 0).
+TEST(PhaseFit, DirectSumIsTheSumOfTheWavesDeviations)
+{
+    for (const bool marks : {false, true}) {
+        for (const long written : {3L, 700L}) {
+            AnalysisState state;
+            state.HasTimeMarks = marks;
+            state.PointCount = marks ? static_cast<double>(written) : static_cast<double>(written) + 20.5;
+            for (long j = 0; j < written; ++j) {
+                state.Values.at(j) = std::sin(0.37 * static_cast<double>(j)) * 3 - 0.25;
+                if (marks)
+                    state.TimeMarks.at(j) = std::fmod(0.013 * static_cast<double>(j * j), 24.0);
+            }
+            PhaseFit fit;
+            fit.SamplesPerPeriod = 237.3;
+            fit.FitAmplitude = 1.7;
+            fit.MeanValue = 0.3;
+            const AnalysisState& read = state; // reading leaves the unwritten part as it is
+            for (const double shift : {0.0, 12.3, 236.9}) {
+                double expected = 0;
+                for (long j = 0; j < SeriesLength(read.PointCount); ++j) {
+                    const double x = marks ? read.TimeMarks.at(j) : static_cast<double>(j);
+                    const double deviation = read.Values.at(j) - WaveValue(fit, x, shift);
+                    expected += deviation * deviation;
+                }
+                EXPECT_EQ(SquaredDeviations(read, fit, shift), expected)
+                    << "marks " << marks << ", " << written << " written, shift " << shift;
+            }
+        }
+    }
 }
 
 // Three time-marked points whose waves for the candidates 0 and -1 are mirror images

@@ -44,6 +44,47 @@ TEST(Series, ChecksEveryIndexAndRoundsHalfToEven)
     EXPECT_THROW(series.at(std::nan("")), PointLimitError);
 }
 
+// Storage is made and zeroed only as far as writers reach: whatever was never written,
+// or was cleared, reads as 0 by every way of reading, copies included.
+TEST(Series, ElementsNotWrittenReadAsZeroEverywhere)
+{
+    Series series;
+    const Series& reading = series;
+    EXPECT_EQ(reading.at(7L), 0);
+    EXPECT_EQ(reading[MaxPoints], 0);
+    EXPECT_TRUE(reading.held().empty());
+
+    double& fifth = series.at(5L);
+    fifth = 5;
+    series.at(2L) = 2;
+    EXPECT_EQ(reading.held().size(), 6u);
+    for (const long i : {0L, 1L, 3L, 4L, 6L, static_cast<long>(MaxPoints)})
+        EXPECT_EQ(reading.at(i), 0) << i;
+    const double* first = series.first(40);
+    EXPECT_EQ(first[5], 5);
+    for (const int i : {0, 1, 3, 4, 6, 39})
+        EXPECT_EQ(first[i], 0) << i;
+    series.at(4000L) = 40;
+    EXPECT_EQ(&fifth, &series.at(5L)); // references stay valid as the series grows
+    EXPECT_EQ(series.data()[4001], 0);
+    EXPECT_EQ(series.data()[MaxPoints], 0);
+
+    Series copy = series;
+    series.at(5L) = -1;
+    EXPECT_EQ(copy.at(5L), 5);
+    EXPECT_EQ(copy.at(4000L), 40);
+    EXPECT_EQ(copy.at(3999L), 0);
+    copy = Series();
+    EXPECT_EQ(copy.at(5L), 0);
+
+    series.clear();
+    EXPECT_EQ(reading.at(5L), 0);
+    EXPECT_EQ(reading.at(4000L), 0);
+    EXPECT_EQ(series.first(10)[5], 0);
+    EXPECT_EQ(series.data()[4000], 0);
+    EXPECT_THROW(reading.at(static_cast<long>(MaxPoints) + 1), PointLimitError);
+}
+
 TEST(Series, LengthIsTheWholeIndicesBelowThePointCount)
 {
     EXPECT_EQ(SeriesLength(24), 24);
@@ -125,7 +166,8 @@ TEST(Standardise, GivesZScoresWithMeanZeroAndDeviationOne)
     EXPECT_EQ(state->Values.at(240L), -5);
     // The recorded mean and sd take each z-score back to its raw value.
     for (long i : {0L, 17L, 239L})
-        EXPECT_NEAR(state->Values.at(i) * state->StandardisedBy.sd + state->StandardisedBy.mean, raw[i], 1e-9);
+        EXPECT_NEAR(state->Values.at(i) * state->StandardisedBy.sd + state->StandardisedBy.mean, raw[i],
+                    1e-9);
 }
 
 // After the multi-cycle reader the point count may keep a fraction: the sums run over
