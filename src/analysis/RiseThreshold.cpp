@@ -1,5 +1,6 @@
 #include "analysis/RiseThreshold.h"
 
+#include "analysis/RepeatedAdditionGrid.h"
 #include "analysis/RoundingBounds.h"
 #include "state/Errors.h"
 
@@ -46,8 +47,12 @@ public:
     {
     }
 
-    // Walks the next positions of the grid; true once the rise is found.
-    bool walk(const double* positions, std::size_t count) { return stretch(positions, count); }
+    // Walks the next count positions of the grid from first; true once the rise is found.
+    bool walk(const RepeatedAdditionGrid& grid, std::size_t first, std::size_t count)
+    {
+        m_grid = &grid;
+        return stretch(first, count);
+    }
 
     double position() const { return m_position; }
 
@@ -56,12 +61,13 @@ private:
     // Stretches this short are evaluated position by position.
     static constexpr std::size_t ExactStretch = 4;
 
-    bool stretch(const double* p, std::size_t count)
+    bool stretch(std::size_t first, std::size_t count)
     {
         if (count <= ExactStretch)
-            return exact(p, count);
-        const double low = WaveAngle(m_fit, p[0], m_fit.BestShift);
-        const double high = WaveAngle(m_fit, p[count - 1], m_fit.BestShift);
+            return exact(first, count);
+        const double start = (*m_grid)[first];
+        const double low = WaveAngle(m_fit, start, m_fit.BestShift);
+        const double high = WaveAngle(m_fit, (*m_grid)[first + count - 1], m_fit.BestShift);
         const double mid = low + (high - low) / 2;
         const double radius = std::max(high - mid, mid - low) * (1 + 4 * Unit);
         const double c = std::cos(mid);
@@ -72,11 +78,11 @@ private:
             * (m_amplitude * (reach + TrigError) + m_heightError
                + 4 * Unit * (m_amplitude + std::fabs(centre) + std::fabs(m_level)));
         if (centre - m_level > margin)
-            return side(p[0], false);
+            return side(start, false);
         if (m_level - centre > margin)
-            return side(p[0], true);
+            return side(start, true);
         const std::size_t half = count / 2;
-        return stretch(p, half) || stretch(p + half, count - half);
+        return stretch(first, half) || stretch(first + half, count - half);
     }
 
     // A stretch wholly below the level, or wholly at or above it, starting at first.
@@ -90,12 +96,13 @@ private:
         return false;
     }
 
-    bool exact(const double* p, std::size_t count)
+    bool exact(std::size_t first, std::size_t count)
     {
-        for (std::size_t k = 0; k < count; ++k) {
-            const double height = heightAt(m_fit, p[k]);
+        for (std::size_t k = first; k < first + count; ++k) {
+            const double p = (*m_grid)[k];
+            const double height = heightAt(m_fit, p);
             if (m_previousBelow && height >= m_level) {
-                m_position = p[k];
+                m_position = p;
                 return true;
             }
             m_previousBelow = height < m_level;
@@ -104,6 +111,7 @@ private:
     }
 
     const PhaseFit& m_fit;
+    const RepeatedAdditionGrid* m_grid = nullptr;
     const double m_level;
     const double m_amplitude;
     const double m_heightError;
@@ -163,20 +171,11 @@ RiseThreshold FindThreshold(const PhaseFit& fit, double criterion)
     RiseThreshold threshold;
     threshold.Criterion = criterion;
     PrunedWalk walk(fit, level);
-    // The positions are made by repeated addition, a block at a time.
+    // The positions the walk's additions make, taken by index a block at a time.
+    const RepeatedAdditionGrid grid(fit.ShiftStep, fit.SamplesPerPeriod - 1);
     constexpr std::size_t BlockPositions = 512;
-    double block[BlockPositions];
-    std::size_t count = 0;
-    const double last = fit.SamplesPerPeriod - 1;
-    for (double p = 0; p <= last && !threshold.Found; p += fit.ShiftStep) {
-        block[count++] = p;
-        if (count == BlockPositions) {
-            threshold.Found = walk.walk(block, count);
-            count = 0;
-        }
-    }
-    if (!threshold.Found && count > 0)
-        threshold.Found = walk.walk(block, count);
+    for (std::size_t first = 0; first < grid.size() && !threshold.Found; first += BlockPositions)
+        threshold.Found = walk.walk(grid, first, std::min(BlockPositions, grid.size() - first));
     if (threshold.Found)
         threshold.Position = walk.position();
     return threshold;
