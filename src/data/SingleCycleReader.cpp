@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -67,7 +68,7 @@ void takeValues(AnalysisState& state, const SingleCycleInput& input, const doubl
     if (count == 0)
         return;
     const std::size_t first = static_cast<std::size_t>(taken.count);
-    std::copy(values, values + count, state.Values.first(first + count) + first);
+    state.Values.write(first, std::span(values, count));
     if (input.keepUsedValues)
         taken.used.values.insert(taken.used.values.end(), values, values + count);
     double sum = state.ValueSum;

@@ -50,6 +50,17 @@ void Series::throwBeyondLimit(long index)
                           + std::to_string(MaxPoints) + " data points");
 }
 
+void Series::write(std::size_t first, std::span<const double> values)
+{
+    if (values.empty())
+        return;
+    reach(first); // the elements before first that were never written
+    if (!m_values)
+        m_values.reset(new double[Size]);
+    std::copy(values.begin(), values.end(), m_values.get() + first);
+    m_held = std::max(m_held, first + values.size());
+}
+
 void Series::zeroUpTo(std::size_t count)
 {
     if (!m_values)

@@ -61,6 +61,8 @@ public:
         return m_values.get();
     }
     double* data() { return first(Size); }
+    // Writes values from element first on; first + values.size() <= Size.
+    void write(std::size_t first, std::span<const double> values);
 
     void clear() { m_held = 0; }
 

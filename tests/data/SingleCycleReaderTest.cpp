@@ -3,6 +3,7 @@
 #include "ReaderTestFiles.h"
 #include "state/TypedNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -369,6 +370,30 @@ TEST(SingleCycleReader, LimitNotice)
         ASSERT_EQ(result.messages.size(), 2u);
         EXPECT_EQ(result.messages[0], notice);
         EXPECT_EQ(result.messages[1].text, " 4802 data points expected\n\r 4801 data points found");
+    }
+}
+
+// Values are taken many at a time: a field that fails after many good ones leaves the
+// state as a reading of one value after another would, wherever the failure falls.
+TEST(SingleCycleReader, AFailingFieldLeavesTheValuesReadBeforeIt)
+{
+    for (const int good : {0, 1, 511, 512, 513, 700}) {
+        std::vector<double> values = ramp(good, 10);
+        std::reverse(values.begin(), values.end());
+        const TempFile file(lines(values) + "abc\n1\n");
+        auto state = diskState(file.path());
+        const ReadingResult result = SingleCycleReader(*state, input("100", "6"));
+        ASSERT_EQ(result.outcome, ReadOutcome::FatalDataError) << good;
+        EXPECT_EQ(result.error->reason(), "'abc' is not a number");
+        EXPECT_EQ(result.error->line(), good + 1);
+        for (int i = 0; i < good; ++i)
+            ASSERT_EQ(state->Values.at(static_cast<long>(i)), values[static_cast<std::size_t>(i)]) << good;
+        EXPECT_EQ(state->Values.at(static_cast<long>(good)), Untouched);
+        EXPECT_EQ(state->ValueSum, std::accumulate(values.begin(), values.end(), 0.0)) << good;
+        if (good > 0) {
+            EXPECT_EQ(state->MaxValue, values.front());
+            EXPECT_EQ(state->MinValue, values.back());
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -76,6 +77,16 @@ TEST(Series, ElementsNotWrittenReadAsZeroEverywhere)
     EXPECT_EQ(copy.at(3999L), 0);
     copy = Series();
     EXPECT_EQ(copy.at(5L), 0);
+
+    Series ranges;
+    const double written[] = {7, 8};
+    ranges.write(4500, written);
+    ranges.write(1, written);
+    EXPECT_EQ(ranges.held().size(), 4502u);
+    EXPECT_EQ(std::as_const(ranges).at(4499L), 0);
+    EXPECT_EQ(std::as_const(ranges).at(4501L), 8);
+    EXPECT_EQ(std::as_const(ranges).at(2L), 8);
+    EXPECT_EQ(std::as_const(ranges).at(0L), 0);
 
     series.clear();
     EXPECT_EQ(reading.at(5L), 0);
