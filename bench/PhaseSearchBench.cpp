@@ -59,6 +59,7 @@ void Fast(benchmark::State& run, SearchCase c)
     }
     run.counters["points"] = static_cast<double>(c.points);
     run.counters["candidates"] = static_cast<double>(stats.candidates);
+    run.counters["closed_forms"] = static_cast<double>(stats.closedForms);
     run.counters["direct_sums"] = static_cast<double>(stats.directSums);
     run.counters["fell_back"] = stats.fellBack ? 1 : 0;
 }

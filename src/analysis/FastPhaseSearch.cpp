@@ -267,7 +267,7 @@ private:
 
 // Candidates in the first blocks; near the extremes blocks are halved down to stretches of
 // ExactStretch, whose candidates have their closed forms one by one.
-constexpr std::size_t BlockCandidates = 256;
+constexpr std::size_t BlockCandidates = 1024;
 constexpr std::size_t ExactStretch = 4;
 
 // How far f, the closed form taken exactly, moves from f(mid) over angles within

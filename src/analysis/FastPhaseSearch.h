@@ -16,12 +16,22 @@
 // the largest for MaxSse; those alone (usually two) are summed directly, in candidate
 // order, with the direct search's own rules.
 //
+// The five data sums need the cosine and sine of every alpha_j. Without time marks the
+// alpha_j step evenly, and their cosines and sines come from one library pair every 64
+// indices turned by the pairs of k times the step (a complex product each), whose error,
+// below 3 TrigError + 2 gamma_2 + 7 u max |alpha|, enters B in place of TrigError
+// (FastPhaseSearch.cpp, sumData); with time marks each has its library pair.
+//
 // Most candidates need not even have their closed form evaluated: the candidates are
-// taken in blocks of 128, and over a block the closed form (a trigonometric polynomial
+// taken in blocks of 1024, and over a block the closed form (a trigonometric polynomial
 // of degree 2 in the shift angle) moves from the value at its middle candidate by at
 // most a reach given by its slope there and a bound of its curvature (ClosedFormBlocks).
-// Only blocks whose reach comes within 4 B of the smallest (or largest) middle sum get
-// a sine and cosine per candidate; for the longest series that is a few blocks of 375.
+// Blocks whose reach comes within 4 B of the smallest (or largest) closed-form sum met
+// so far are halved, level by level, down to stretches of 4, whose candidates alone get
+// a sine and cosine each; for the longest series about 220 closed forms of 48 001 candidates. The
+// candidates are taken by index, the grid of repeated additions without the additions
+// (RepeatedAdditionGrid), so that the 48 001 candidates of the longest series are never
+// walked one by one.
 //
 // Falls back to FitPhaseDirect when an input or the bound is not finite, when the series
 // is longer than Series::Size (which then throws PointLimitError, as the direct search

@@ -134,8 +134,9 @@ std::optional<ReadOutcome> readPairs(AnalysisState& state, const SingleCycleInpu
 bool readValues(AnalysisState& state, const SingleCycleInput& input, FieldSource& file, Taken& taken,
                 ReadingResult& result)
 {
-    constexpr std::size_t Chunk = 512;
-    double chunk[Chunk];
+    constexpr std::size_t MaxChunk = 512;
+    double chunk[MaxChunk];
+    const std::size_t Chunk = std::clamp<std::size_t>(input.valuesAtOnce, 1, MaxChunk);
     for (;;) {
         if (taken.count >= static_cast<long>(Series::Size)) {
             if (file.AtEnd())

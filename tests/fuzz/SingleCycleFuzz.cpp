@@ -9,7 +9,10 @@
 #include "state/TypedNumber.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #ifndef KORVEL_FUZZ_TIME_MARKS
 #error "define KORVEL_FUZZ_TIME_MARKS as 0 or 1"
@@ -32,6 +35,54 @@ constexpr Setting Settings[] = {
     {"480.1", "6"}, {"1e3", "60"}, {"4800", "60"}, {"4801", "60"},
 };
 
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The values taken many at a time leave what a reading of one value after another
+// leaves: the same outcome, messages, reason and place, figures and series, bit for bit.
+// The first byte also picks a smaller batch, so that short inputs cross batch ends.
+void requireSameAsValueByValue(const ReadingResult& batched, const AnalysisState& state,
+                               SingleCycleInput input, std::uint8_t pick)
+{
+    auto plain = std::make_unique<AnalysisState>();
+    plain->DataSource = state.DataSource;
+    plain->DataFilePath = state.DataFilePath;
+    input.valuesAtOnce = 1;
+    const ReadingResult single = SingleCycleReader(*plain, input);
+    input.valuesAtOnce = 2 + pick / std::size(Settings) % 7;
+    auto small = std::make_unique<AnalysisState>();
+    small->DataSource = state.DataSource;
+    small->DataFilePath = state.DataFilePath;
+    const ReadingResult batchedSmall = SingleCycleReader(*small, input);
+    for (const auto& [result, other] :
+         {std::pair{&single, plain.get()}, std::pair{&batchedSmall, small.get()}}) {
+        require(result->outcome == batched.outcome, "outcome differs from the reading value by value");
+        require(result->messages == batched.messages, "messages differ from the reading value by value");
+        require(result->twoFieldsOnEveryLine == batched.twoFieldsOnEveryLine, "line statistics differ");
+        require(result->error.has_value() == batched.error.has_value(), "error differs");
+        if (result->error)
+            require(std::string(result->error->what()) == batched.error->what()
+                        && result->error->line() == batched.error->line()
+                        && result->error->field() == batched.error->field(),
+                    "reason or place differs from the reading value by value");
+        require(result->summaryTexts.has_value() == batched.summaryTexts.has_value()
+                    && (!result->summaryTexts
+                        || (result->summaryTexts->mean == batched.summaryTexts->mean
+                            && result->summaryTexts->amplitude == batched.summaryTexts->amplitude)),
+                "summary texts differ");
+        require(sameBits(other->PointCount, state.PointCount) && sameBits(other->ValueSum, state.ValueSum)
+                    && sameBits(other->MinValue, state.MinValue) && sameBits(other->MaxValue, state.MaxValue)
+                    && sameBits(other->MeanValue, state.MeanValue)
+                    && other->ReportHeader == state.ReportHeader,
+                "figures differ from the reading value by value");
+        for (long i = 0; i <= MaxPoints; ++i)
+            require(sameBits(std::as_const(*other).Values.at(i), std::as_const(state).Values.at(i)),
+                    "series differs from the reading value by value at " + std::to_string(i));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -44,8 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->HasTimeMarks = KORVEL_FUZZ_TIME_MARKS;
     state->DataFilePath = MemoryFile::instance().write(asText(data + 1, size - 1));
 
-    const ReadingResult result = SingleCycleReader(
-        *state, {ParseTypedNumber(setting.period), ParseTypedNumber(setting.spacing), "fuzz.txt"});
+    const SingleCycleInput input{ParseTypedNumber(setting.period), ParseTypedNumber(setting.spacing),
+                                 "fuzz.txt"};
+    const ReadingResult result = SingleCycleReader(*state, input);
+    if (!KORVEL_FUZZ_TIME_MARKS)
+        requireSameAsValueByValue(result, *state, input, data[0]);
     if (KORVEL_FUZZ_TIME_MARKS) {
         checkReading(result, *state,
                      {ReadOutcome::Completed, ReadOutcome::TimeOutOfRange, ReadOutcome::SecondClockWrap,
