@@ -35,9 +35,9 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
             for (std::size_t k = 0; k < size; ++k)
                 cosines[k] = DegreeFactor * (degreesPerSample * (marks[first + k] + 1) + shiftDegrees);
         } else {
-            for (std::size_t k = 0; k < size; ++k)
-                cosines[k]
-                    = DegreeFactor * (degreesPerSample * (static_cast<double>(first + k) + 1) + shiftDegrees);
+            double x = static_cast<double>(first); // whole numbers: every step exact
+            for (std::size_t k = 0; k < size; ++k, x += 1)
+                cosines[k] = DegreeFactor * (degreesPerSample * (x + 1) + shiftDegrees);
         }
         for (std::size_t k = 0; k < size; ++k)
             cosines[k] = std::cos(cosines[k]);
