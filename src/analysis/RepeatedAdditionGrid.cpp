@@ -66,12 +66,4 @@ RepeatedAdditionGrid::RepeatedAdditionGrid(double step, double last)
     m_size = index;
 }
 
-double RepeatedAdditionGrid::operator[](std::size_t index) const
-{
-    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), index,
-                                        [](std::size_t i, const Run& run) { return i < run.first; });
-    const Run& run = *(after - 1);
-    return run.start + static_cast<double>(index - run.first) * run.spacing;
-}
-
 } // namespace korvel

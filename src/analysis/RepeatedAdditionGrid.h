@@ -25,8 +25,15 @@ public:
     RepeatedAdditionGrid(double step, double last);
 
     std::size_t size() const { return m_size; }
-    // Element index < size().
-    double operator[](std::size_t index) const;
+    // Element index < size(). The runs are few and the last ones the longest: they are
+    // searched from the end.
+    double operator[](std::size_t index) const
+    {
+        const Run* run = &m_runs.back();
+        while (run->first > index)
+            --run;
+        return run->start + static_cast<double>(index - run->first) * run->spacing;
+    }
 
 private:
     struct Run
