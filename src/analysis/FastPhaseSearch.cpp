@@ -74,23 +74,22 @@ DataSums sumData(const AnalysisState& state, const PhaseFit& fit, std::size_t le
     DataSums sums;
     const Series& values = state.Values;
     const double mean = fit.MeanValue;
-    const auto add = [&](std::size_t j, double c, double s) {
-        const double v = values[j];
-        const double y = v - mean;
-        sums.yy += y * y;
-        sums.yCos += y * c;
-        sums.ySin += y * s;
-        sums.cos2 += 2 * c * c - 1;
-        sums.sin2 += 2 * s * c;
-        // A NaN shows in the sums; these maxima only size the bound.
-        sums.maxValue = std::max(sums.maxValue, std::fabs(v));
-        sums.maxDeviation = std::max(sums.maxDeviation, std::fabs(y));
-    };
     if (state.HasTimeMarks) {
         for (std::size_t j = 0; j < length; ++j) {
             const double position = PositionDegrees(fit, state.TimeMarks[j]);
             const double angle = DegreeFactor * position;
-            add(j, std::cos(angle), std::sin(angle));
+            const double c = std::cos(angle);
+            const double s = std::sin(angle);
+            const double v = values[j];
+            const double y = v - mean;
+            sums.yy += y * y;
+            sums.yCos += y * c;
+            sums.ySin += y * s;
+            sums.cos2 += 2 * c * c - 1;
+            sums.sin2 += 2 * s * c;
+            // A NaN shows in the sums; these maxima only size the bound.
+            sums.maxValue = std::max(sums.maxValue, std::fabs(v));
+            sums.maxDeviation = std::max(sums.maxDeviation, std::fabs(y));
             sums.maxPosition = std::max(sums.maxPosition, std::fabs(position));
         }
         return sums;
@@ -100,21 +99,77 @@ DataSums sumData(const AnalysisState& state, const PhaseFit& fit, std::size_t le
     // |p_j| never decreases with j (each rounding is monotonic).
     sums.maxPosition = std::fabs(PositionDegrees(fit, static_cast<double>(length - 1)));
     const double turn = DegreeFactor * (360 / fit.SamplesPerPeriod);
-    double turnCos[SeedSpacing];
-    double turnSin[SeedSpacing];
+    double turnCos[SeedSpacing] = {};
+    double turnSin[SeedSpacing] = {};
     for (std::size_t k = 0; k < std::min(SeedSpacing, length); ++k) {
         const double angle = static_cast<double>(k) * turn;
         turnCos[k] = std::cos(angle);
         turnSin[k] = std::sin(angle);
     }
+    // The sums are kept in Lanes partial sums, index j in lane j % Lanes, so that the
+    // compiler may take several indices at once: the order of a sum is free, gamma_n
+    // bounding its rounding in any order. Beyond the values held the series reads as 0.
+    constexpr std::size_t Lanes = 4;
+    double yy[Lanes] = {};
+    double yCos[Lanes] = {};
+    double ySin[Lanes] = {};
+    double cos2[Lanes] = {};
+    double sin2[Lanes] = {};
+    double low[Lanes] = {};
+    double high[Lanes] = {};
+    const std::span<const double> held = values.held();
     for (std::size_t seed = 0; seed < length; seed += SeedSpacing) {
         const double angle = DegreeFactor * PositionDegrees(fit, static_cast<double>(seed));
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
+        const double c0 = std::cos(angle);
+        const double s0 = std::sin(angle);
         const std::size_t count = std::min(SeedSpacing, length - seed);
-        for (std::size_t k = 0; k < count; ++k)
-            add(seed + k, c * turnCos[k] - s * turnSin[k], s * turnCos[k] + c * turnSin[k]);
+        double block[SeedSpacing] = {};
+        const std::size_t written = std::min(count, held.size() > seed ? held.size() - seed : 0);
+        std::copy(held.begin() + static_cast<std::ptrdiff_t>(seed),
+                  held.begin() + static_cast<std::ptrdiff_t>(seed + written), block);
+        const std::size_t whole = count / Lanes * Lanes;
+        for (std::size_t k = 0; k < whole; k += Lanes) {
+            for (std::size_t l = 0; l < Lanes; ++l) {
+                const double c = c0 * turnCos[k + l] - s0 * turnSin[k + l];
+                const double s = s0 * turnCos[k + l] + c0 * turnSin[k + l];
+                const double v = block[k + l];
+                const double y = v - mean;
+                yy[l] += y * y;
+                yCos[l] += y * c;
+                ySin[l] += y * s;
+                cos2[l] += 2 * c * c - 1;
+                sin2[l] += 2 * s * c;
+                low[l] = std::min(low[l], v);
+                high[l] = std::max(high[l], v);
+            }
+        }
+        for (std::size_t k = whole; k < count; ++k) {
+            const double c = c0 * turnCos[k] - s0 * turnSin[k];
+            const double s = s0 * turnCos[k] + c0 * turnSin[k];
+            const double v = block[k];
+            const double y = v - mean;
+            yy[0] += y * y;
+            yCos[0] += y * c;
+            ySin[0] += y * s;
+            cos2[0] += 2 * c * c - 1;
+            sin2[0] += 2 * s * c;
+            low[0] = std::min(low[0], v);
+            high[0] = std::max(high[0], v);
+        }
     }
+    const auto total = [](const double* lanes) { return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]); };
+    sums.yy = total(yy);
+    sums.yCos = total(yCos);
+    sums.ySin = total(ySin);
+    sums.cos2 = total(cos2);
+    sums.sin2 = total(sin2);
+    // The extremes of the values give those of |v| and, v - mean being monotonic in v, of
+    // |y|; starting both at 0 can only widen the range, so these stay bounds. A NaN shows
+    // in the sums; these only size the bound.
+    const double lowest = std::min({low[0], low[1], low[2], low[3]});
+    const double highest = std::max({high[0], high[1], high[2], high[3]});
+    sums.maxValue = std::max(std::fabs(lowest), std::fabs(highest));
+    sums.maxDeviation = std::max(std::fabs(lowest - mean), std::fabs(highest - mean));
     const double maxAngle = DegreeFactor * sums.maxPosition * (1 + 4 * Unit);
     sums.trigError = 3 * TrigError + 2 * gamma(2) + 7 * Unit * maxAngle;
     return sums;
