@@ -4,31 +4,17 @@
 #include "state/Interval95.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <span>
 #include <tuple>
 
 namespace korvel {
 
 namespace {
-constexpr std::size_t Chunk = 256;
-
-// 0, 1, ..., Chunk - 1: added to a chunk's first index, the very doubles of the indices.
-constexpr std::array<double, Chunk> chunkOffsets = [] {
-    std::array<double, Chunk> offsets{};
-    for (std::size_t k = 0; k < Chunk; ++k)
-        offsets[k] = static_cast<double>(k);
-    return offsets;
-}();
-
 // Sum of squared deviations of the series from the wave shifted by shift, in index order:
 // each term exactly as WaveValue forms it, with the parts that do not change along the
-// series computed once (the same doubles). A chunk at a time: the angles, their cosines
-// (the library calls back to back), the squared deviations, then their sum in order. The
-// loops over whole chunks have a fixed count, so the compiler may take them two or more
-// elements per instruction; each element still gets its own operations, rounded alike.
+// series computed once (the same doubles). The angles and their cosines are taken a
+// chunk at a time, so that the library calls run back to back.
 double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift)
 {
     if (length > static_cast<long>(Series::Size))
@@ -38,36 +24,32 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
     const double shiftDegrees = ShiftDegrees(fit, shift);
     const double amplitude = fit.FitAmplitude;
     const double mean = fit.MeanValue;
-    const std::span<const double> held = state.Values.held(); // the rest reads as 0
+    const std::span<const double> values = state.Values.held(); // the rest reads as 0
     const Series& marks = state.TimeMarks;
-    std::array<double, Chunk> values{};
-    std::array<double, Chunk> terms{}; // angles, then cosines, then squared deviations
+    constexpr std::size_t Chunk = 256;
+    double cosines[Chunk];
     double sum = 0;
     for (std::size_t first = 0; first < count; first += Chunk) {
         const std::size_t size = std::min(Chunk, count - first);
-        const std::size_t written = std::min(size, held.size() > first ? held.size() - first : 0);
-        std::copy(held.begin() + static_cast<std::ptrdiff_t>(first),
-                  held.begin() + static_cast<std::ptrdiff_t>(first + written), values.begin());
-        std::fill(values.begin() + static_cast<std::ptrdiff_t>(written), values.end(), 0.0);
         if (state.HasTimeMarks) {
             for (std::size_t k = 0; k < size; ++k)
-                terms[k] = DegreeFactor * (degreesPerSample * (marks[first + k] + 1) + shiftDegrees);
+                cosines[k] = DegreeFactor * (degreesPerSample * (marks[first + k] + 1) + shiftDegrees);
         } else {
-            const double start = static_cast<double>(first);
-            for (std::size_t k = 0; k < Chunk; ++k)
-                terms[k] = DegreeFactor * (degreesPerSample * ((start + chunkOffsets[k]) + 1) + shiftDegrees);
+            double x = static_cast<double>(first); // whole numbers: every step exact
+            for (std::size_t k = 0; k < size; ++k, x += 1)
+                cosines[k] = DegreeFactor * (degreesPerSample * (x + 1) + shiftDegrees);
         }
         for (std::size_t k = 0; k < size; ++k)
-            terms[k] = std::cos(terms[k]);
-        for (std::size_t k = 0; k < Chunk; ++k) {
-            const double deviation = values[k] - (amplitude * terms[k] + mean);
-            terms[k] = deviation * deviation;
+            cosines[k] = std::cos(cosines[k]);
+        const std::size_t held = std::min(size, values.size() > first ? values.size() - first : 0);
+        for (std::size_t k = 0; k < held; ++k) {
+            const double deviation = values[first + k] - (amplitude * cosines[k] + mean);
+            sum += deviation * deviation;
         }
-        std::size_t k = 0;
-        for (; k + 4 <= size; k += 4) // in order, four to a step
-            sum = (((sum + terms[k]) + terms[k + 1]) + terms[k + 2]) + terms[k + 3];
-        for (; k < size; ++k)
-            sum += terms[k];
+        for (std::size_t k = held; k < size; ++k) {
+            const double deviation = 0.0 - (amplitude * cosines[k] + mean);
+            sum += deviation * deviation;
+        }
     }
     return sum;
 }
