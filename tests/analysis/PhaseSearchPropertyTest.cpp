@@ -421,6 +421,30 @@ TEST(PhaseSearchProperty, FlatOrNotFiniteSumsFallBackToTheDirectSearch)
     EXPECT_TRUE(expectSameResults(notANumber).fellBack);
 }
 
+// A series whose last values were never written (they count as 0), as a state filled by
+// hand may hold: both searches read them alike, with time marks or without.
+TEST(PhaseSearchProperty, ValuesNeverWrittenCountAsZeroInBothSearches)
+{
+    Generator g(5);
+    for (const bool marks : {false, true}) {
+        AnalysisState state;
+        state.HasTimeMarks = marks;
+        state.PointCount = 700;
+        for (long j = 0; j < 450; ++j) {
+            state.Values.at(j) = std::cos(TwoPi * static_cast<double>(j) / 300) + 0.1 * g.normal();
+            if (marks)
+                state.TimeMarks.at(j) = std::fmod(0.03 * static_cast<double>(j), 24.0);
+        }
+        state.MaxValue = 1.3;
+        state.MinValue = -1.1;
+        state.MeanValue = 0.05;
+        PhaseFit started;
+        StartFit(state, 30, 6, started);
+        SCOPED_TRACE(marks ? "time marks" : "values only");
+        EXPECT_FALSE(expectSameFit(state, started).stats.fellBack);
+    }
+}
+
 // The bounds themselves, candidate by candidate: the closed form never strays from the
 // direct sum by more than B, nor a direct sum from its block's middle sum by more than
 // the block's reach and 2 B; and neither is so loose that it stops narrowing.
