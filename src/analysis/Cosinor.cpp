@@ -132,6 +132,33 @@ void solve(CosinorFit& fit, const Reduced& r, double tss, std::pair<double, doub
     const double u22 = 1 / r.r22;
     const double scale = 2 * FCritical95(df) * s2;
     SetRhythm(fit, {scale * (u11 * u11 + u12 * u12), scale * (u12 * u22), scale * (u22 * u22)});
+
+    // Values near the top of the double range can overflow the region's figures where the
+    // sums did not: such a fit is undetermined rather than reported with figures that are
+    // not numbers. (An infinite F, of a perfect fit, is a result.)
+    const bool intervalFinite = !fit.acrophaseInterval
+        || (std::isfinite(fit.acrophaseInterval->first) && std::isfinite(fit.acrophaseInterval->second));
+    const double figures[] = {fit.coefficients.mesor,
+                              fit.coefficients.beta,
+                              fit.coefficients.gamma,
+                              fit.mesorInterval.first,
+                              fit.mesorInterval.second,
+                              fit.amplitude,
+                              fit.amplitudeInterval.first,
+                              fit.amplitudeInterval.second,
+                              fit.acrophaseHours,
+                              fit.acrophaseDegrees,
+                              fit.p,
+                              *fit.percentRhythm,
+                              *fit.residualSd};
+    if (!intervalFinite
+        || !std::all_of(std::begin(figures), std::end(figures), [](double x) { return std::isfinite(x); })) {
+        CosinorFit undetermined;
+        undetermined.periodHours = fit.periodHours;
+        undetermined.n = fit.n;
+        undetermined.undeterminedReason = "the values are too large for the 95% intervals";
+        fit = undetermined;
+    }
 }
 
 } // namespace

@@ -280,6 +280,12 @@ TEST(SingleCosinorUndetermined, GivesTheReasonAndTheCount)
          {1e300, -1e300, 2e300, 0},
          24,
          "the values are too large for the sums of squares"},
+        // Sums that hold, a region whose figures would not.
+        {"overflowing intervals",
+         {0, 3, 6, 9, 12, 15, 18, 21},
+         {1, 2, 5e100, 4, 5, 6, 1, 2},
+         24,
+         "the values are too large for the 95% intervals"},
     };
     for (const UndeterminedCase& c : cases) {
         const CosinorFit fit = FitCosinor(c.hours, c.values, c.period);
