@@ -1,5 +1,6 @@
 #include "data/SingleCycleReader.h"
 
+#include "data/CycleFigures.h"
 #include "data/FieldReader.h"
 #include "data/GuardedReading.h"
 #include "state/Errors.h"
@@ -60,10 +61,10 @@ void take(AnalysisState& state, const SingleCycleInput& input, double value, Tak
     noticeLimit(taken, result);
 }
 
-// Values read into out, into the state after those taken, as take() would take them one
-// by one (values only).
+// Values read, with the figures they leave (the sum and extremes of all values so far,
+// each taken in order, as take() would), into the state after those taken (values only).
 void takeValues(AnalysisState& state, const SingleCycleInput& input, const double* values, std::size_t count,
-                Taken& taken, ReadingResult& result)
+                const CycleFigures& figures, Taken& taken, ReadingResult& result)
 {
     if (count == 0)
         return;
@@ -71,20 +72,9 @@ void takeValues(AnalysisState& state, const SingleCycleInput& input, const doubl
     state.Values.write(first, std::span(values, count));
     if (input.keepUsedValues)
         taken.used.values.insert(taken.used.values.end(), values, values + count);
-    double sum = state.ValueSum;
-    double low = state.MinValue;
-    double high = state.MaxValue;
-    for (std::size_t k = 0; k < count; ++k) {
-        const double v = values[k];
-        sum += v;
-        if (v > high)
-            high = v;
-        if (v < low)
-            low = v;
-    }
-    state.ValueSum = sum;
-    state.MinValue = low;
-    state.MaxValue = high;
+    state.ValueSum = figures.sum;
+    state.MinValue = figures.minValue;
+    state.MaxValue = figures.maxValue;
     taken.count += static_cast<long>(count);
     noticeLimit(taken, result);
 }
@@ -151,19 +141,23 @@ bool readValues(AnalysisState& state, const SingleCycleInput& input, FieldSource
         while (wanted > 1
                && static_cast<double>(taken.count + static_cast<long>(wanted) - 1) >= state.PointCount)
             --wanted;
+        CycleFigures figures{state.MaxValue, state.MinValue, state.ValueSum};
         std::size_t read = 0;
         try {
             std::fill(chunk, chunk + wanted, std::numeric_limits<double>::quiet_NaN());
-            read = file.ReadFields(chunk, wanted);
+            read = file.ReadFieldsAdding(chunk, wanted, figures);
         } catch (...) {
-            // The values before the failing field were read (a read value is finite):
-            // they stand in the state as a reading of one value after another leaves them.
-            const double* const failed
-                = std::find_if(chunk, chunk + wanted, [](double v) { return std::isnan(v); });
-            takeValues(state, input, chunk, static_cast<std::size_t>(failed - chunk), taken, result);
+            // The values before the failing field were read (a read value is finite), the
+            // figures left as they were: they stand in the state as a reading of one value
+            // after another leaves them.
+            const std::size_t good = static_cast<std::size_t>(
+                std::find_if(chunk, chunk + wanted, [](double v) { return std::isnan(v); }) - chunk);
+            for (std::size_t k = 0; k < good; ++k)
+                figures.add(chunk[k]);
+            takeValues(state, input, chunk, good, figures, taken, result);
             throw;
         }
-        takeValues(state, input, chunk, read, taken, result);
+        takeValues(state, input, chunk, read, figures, taken, result);
         if (read < wanted)
             return true;
         if (static_cast<double>(taken.count) >= state.PointCount)
