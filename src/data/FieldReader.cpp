@@ -60,14 +60,14 @@ const char* parsePlainDecimal(const char* first, const char* last, double& value
 
 } // namespace
 
-FieldReader::FieldReader(const std::string& path, PlainLineKernel kernel)
+FieldReader::FieldReader(const std::string& path, std::optional<PlainLineKernel> kernel)
     : m_path(path)
-    , m_kernel(kernel)
 {
     OpenDataFile(m_file, path);
     // A small file needs no full block: the buffer is not zeroed, and each page of it
     // costs a fault at the first read.
     const std::optional<std::size_t> size = m_file.regularSize();
+    m_kernel = kernel ? *kernel : PlainLineKernelFor(size);
     m_capacity = size && *size < BlockSize ? std::max<std::size_t>(*size + 1, 64) : BlockSize;
     // The bytes before the block are read, and masked off, by the word-wise conversion
     // of a field at its start.

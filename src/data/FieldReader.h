@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace korvel {
@@ -46,8 +47,9 @@ public:
 
     // Opens path for reading; throws DataError when it cannot be opened or is a folder.
     // kernel only chooses the instructions of the quick way (the same fields either way;
-    // one this processor runs, see PlainLineKernelRuns).
-    explicit FieldReader(const std::string& path, PlainLineKernel kernel = FastestPlainLineKernel());
+    // one this processor runs, see PlainLineKernelRuns); by default the one for the
+    // file's size (PlainLineKernelFor).
+    explicit FieldReader(const std::string& path, std::optional<PlainLineKernel> kernel = std::nullopt);
     ~FieldReader() override;
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;

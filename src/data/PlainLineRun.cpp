@@ -615,6 +615,15 @@ PlainLineKernel FastestPlainLineKernel()
 #endif
 }
 
+PlainLineKernel PlainLineKernelFor(std::optional<std::size_t> bytes)
+{
+#if defined(__SSE2__)
+    if (bytes && *bytes < ShortFileBytes)
+        return PlainLineKernel::Sse2;
+#endif
+    return FastestPlainLineKernel();
+}
+
 bool PlainLineKernelRuns(PlainLineKernel kernel)
 {
     const PlainLineKernel fastest = FastestPlainLineKernel();

@@ -24,6 +24,7 @@
 #include "data/CycleFigures.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace korvel {
 
@@ -41,6 +42,12 @@ enum class PlainLineKernel
 
 // The fastest kernel this processor runs.
 PlainLineKernel FastestPlainLineKernel();
+// The kernel for a file of `bytes` (unknown for a stream): the fastest, except that a file
+// that fits in one block of ShortFileBytes takes the base vector kernel. The first use of
+// the wider units costs some processors about 40 us while they wake, more than such a
+// file wins back (they save about 0.2 ms a megabyte).
+inline constexpr std::size_t ShortFileBytes = 256 * 1024;
+PlainLineKernel PlainLineKernelFor(std::optional<std::size_t> bytes);
 // True when this processor runs kernel.
 bool PlainLineKernelRuns(PlainLineKernel kernel);
 

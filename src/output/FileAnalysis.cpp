@@ -4,7 +4,6 @@
 #include "data/FieldReader.h"
 #include "data/HeldFields.h"
 #include "data/MultiCycleReader.h"
-#include "data/PlainLineRun.h"
 #include "data/SingleCycleReader.h"
 #include "output/CosinorReport.h"
 #include "output/StandardInput.h"
@@ -194,29 +193,11 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
 
 } // namespace
 
-namespace {
-
-// The field reader's quick way for a reading: one cycle (at most 4801 values, often a few
-// dozen) takes the base vector instructions, since the first use of the wider ones costs
-// some processors more time, while their units wake, than a cycle can win back (about
-// 40 us against 0.9 ms for a whole run, measured); averaged cycles take the fastest.
-PlainLineKernel kernelFor(const AnalysisOptions& options)
-{
-#if defined(__SSE2__) // the base instructions of x86-64, which every such processor runs
-    if (!options.multiCycle)
-        return PlainLineKernel::Sse2;
-#endif
-    return FastestPlainLineKernel();
-}
-
-} // namespace
-
 FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 {
     const std::string readingPath = ReadingPath(path);
-    const PlainLineKernel kernel = kernelFor(options);
     return analyse(options, path, readingPath, BaseName(path),
-                   [&readingPath, kernel] { return std::make_unique<FieldReader>(readingPath, kernel); });
+                   [&readingPath] { return std::make_unique<FieldReader>(readingPath); });
 }
 
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
