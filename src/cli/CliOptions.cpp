@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace korvel::cli {
 
@@ -152,15 +153,21 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
 {
     ParsedCommandLine parsed;
     CliOptions& options = parsed.options;
+    // The files are moved to the front of arguments, which then becomes options.files:
+    // a batch may name 10 000 of them, and the thread that parses them is the one every
+    // other thread waits for.
+    std::size_t fileCount = 0;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            options.files.push_back(argument);
+            if (fileCount != i)
+                arguments[fileCount] = std::move(arguments[i]);
+            ++fileCount;
             continue;
         }
         if (argument == "--") {
@@ -212,6 +219,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         if (!fault.empty())
             return refuse(fault);
     }
+    arguments.resize(fileCount);
+    options.files = std::move(arguments);
     if (auto refusal = checkWhole(options))
         return *refusal;
     return parsed;

@@ -54,7 +54,7 @@ struct ParsedCommandLine
 
 // arguments: the command line without the program name. Checks that the --svg folder
 // exists.
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments);
 
 // The files analysed at once: options.jobs, or with 0 the number of cores (at least 1);
 // 1 when standard input ("-") is named more than once.

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel::cli {
@@ -21,12 +22,17 @@ namespace korvel::cli {
 namespace {
 
 // One diagnostic line about a file (or a table's series, FILE:COLUMN): its name, then
-// the text. A name or text holding a line break still gives one line.
-void diagnose(std::ostream& err, const FileOutcome& outcome, const std::string& text)
+// the text, then a line feed. A name or text holding a line break still gives one line.
+std::string diagnosticLine(const FileOutcome& outcome, const std::string& text)
 {
     const std::string& series = outcome.parameters.series;
-    err << BlankLineBreaks(DisplayName(outcome.path) + (series.empty() ? "" : ":" + series) + ": " + text)
-        << '\n';
+    return BlankLineBreaks(DisplayName(outcome.path) + (series.empty() ? "" : ":" + series) + ": " + text)
+        + '\n';
+}
+
+void diagnose(std::ostream& err, const FileOutcome& outcome, const std::string& text)
+{
+    err << diagnosticLine(outcome, text);
 }
 
 // Writes the graph under a name no earlier graph of the run has; false on failure.
@@ -68,41 +74,60 @@ int writePopulation(const CliOptions& options, const std::vector<CosinorCoeffici
     return ExitAnalysed;
 }
 
-// A file, or a table's series, analysed, with its output made beside it: the csv row, or
-// the printed report (none when there is no report).
-struct AnalysedSeries
+// What a file (or each series of a table) gives to write, made on the worker that
+// analysed it, so that the thread that writes every file in turn only writes bytes:
+// the text for out and the lines for err, in the order one file after the other writes
+// them. The analysis itself is freed where it was made; what is handed over is mostly
+// one string.
+struct FileOutput
 {
-    FileOutcome outcome;
-    std::string text;
+    std::string out; // the reports (joined as the writer separates them) or the csv rows
+    bool printed = false; // a report or a row is there to write
+    std::string diagnostics; // the warning and error lines for err
+    bool failed = false; // a file or series not analysed
+    std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
+    std::vector<FileOutcome> graphed; // with --svg: the analysed series, graph made
+    std::size_t seriesCount = 0; // 1, or the series of a table
 };
 
 // A table gives one outcome per series; every other file one.
-std::vector<AnalysedSeries> analyseOne(const CliOptions& options, const std::string& path,
-                                       const std::optional<CsvColumns>& csv)
+FileOutput analyseOne(const CliOptions& options, const std::string& path,
+                      const std::optional<CsvColumns>& csv)
 {
     std::vector<FileOutcome> outcomes
         = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
-    std::vector<AnalysedSeries> analysed;
-    analysed.reserve(outcomes.size());
+    FileOutput output;
     for (FileOutcome& outcome : outcomes) {
-        std::string text;
-        if (csv)
-            text = CsvRow(outcome, *csv);
-        else if (outcome.analysis || outcome.methodNotRun)
-            text = PrintedReport(FileReport(outcome));
-        analysed.push_back({std::move(outcome), std::move(text)});
+        for (const std::string& warning : outcome.warnings)
+            output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
+        if (outcome.error) {
+            output.diagnostics += diagnosticLine(outcome, *outcome.error);
+            output.failed = true;
+        }
+        if (csv) {
+            AppendCsvRow(output.out, outcome, *csv);
+            output.printed = true;
+        } else if (outcome.analysis || outcome.methodNotRun) {
+            AppendPrintedReport(output.out, FileReport(outcome));
+            output.printed = true;
+        }
+        if (outcome.cosinor && outcome.cosinor->determined())
+            output.subjects.push_back(outcome.cosinor->coefficients);
+        if (outcome.analysis && options.svgDir) {
+            outcome.analysis.reset(); // the graph and the names are all that is left to use
+            output.graphed.push_back(std::move(outcome));
+        }
     }
-    return analysed;
+    output.seriesCount = outcomes.size();
+    return output;
 }
 
 // Files are analysed on options.jobs threads (one per core by default), and their output
 // is written in the order of the arguments, each file's as soon as it and every earlier
 // one are done: the same bytes as one file after the other. The output is flushed after
 // each file with one thread, and with several whenever the next file is not done yet,
-// so that a long batch shows its progress without a write per file. The output text is
-// made on the worker threads, so that this thread, which every file passes through,
-// only writes it. Graphs are written here, in order, so that they get the names one
-// after the other gives them.
+// so that a long batch shows its progress without a write per file. Graphs are written
+// here, in order, so that they get the names one after the other gives them.
 int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
     std::optional<ReportWriter> report;
@@ -120,29 +145,26 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
     int status = ExitAnalysed;
     SvgNames svgNames;
     const unsigned jobs = JobCount(options);
-    const auto write = [&](std::size_t, const std::vector<AnalysedSeries>& analysed) {
-        seriesCount += analysed.size();
-        for (const auto& [outcome, text] : analysed) {
-            for (const std::string& warning : outcome.warnings)
-                diagnose(err, outcome, "warning: " + warning);
-            if (outcome.error) {
-                diagnose(err, outcome, *outcome.error);
-                status = ExitFileFailed;
-            }
+    const auto write = [&](std::size_t, const FileOutput& output) {
+        seriesCount += output.seriesCount;
+        if (!output.diagnostics.empty())
+            err << output.diagnostics;
+        if (output.failed)
+            status = ExitFileFailed;
+        if (output.printed) {
             if (csv)
-                csv->writeRow(text);
-            else if (outcome.analysis || outcome.methodNotRun)
-                report->writePrinted(text);
-            if (outcome.cosinor && outcome.cosinor->determined())
-                subjects.push_back(outcome.cosinor->coefficients);
+                csv->writeRows(output.out);
+            else
+                report->writePrinted(output.out);
         }
+        subjects.insert(subjects.end(), output.subjects.begin(), output.subjects.end());
         if (jobs == 1)
             out.flush();
-        for (const auto& [outcome, text] : analysed)
-            if (outcome.analysis && options.svgDir && !writeGraph(*options.svgDir, outcome, svgNames, err))
+        for (const FileOutcome& outcome : output.graphed)
+            if (!writeGraph(*options.svgDir, outcome, svgNames, err))
                 status = ExitFileFailed;
     };
-    OrderedParallel<std::vector<AnalysedSeries>>(
+    OrderedParallel<FileOutput>(
         options.files.size(), jobs,
         [&](std::size_t index) { return analyseOne(options, options.files[index], columns); }, write,
         [&] { out.flush(); });
@@ -154,10 +176,9 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& arguments, std::string_view version, std::ostream& out,
-           std::ostream& err)
+int RunCli(std::vector<std::string> arguments, std::string_view version, std::ostream& out, std::ostream& err)
 {
-    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    const ParsedCommandLine parsed = ParseCommandLine(std::move(arguments));
     int status = ExitAnalysed;
     switch (parsed.action) {
     case CliAction::Refuse:

@@ -15,7 +15,7 @@ inline constexpr int ExitFileFailed = 1; // a file not analysed, an SVG not writ
 inline constexpr int ExitUsage = 2; // a usage error; nothing analysed
 
 // arguments: the command line without the program name; version for --version.
-int RunCli(const std::vector<std::string>& arguments, std::string_view version, std::ostream& out,
+int RunCli(std::vector<std::string> arguments, std::string_view version, std::ostream& out,
            std::ostream& err);
 
 } // namespace korvel::cli

@@ -22,6 +22,10 @@
 // system call each. The ring is wide because on a busy machine a worker may lose its
 // core for milliseconds while holding the next item in the order; the others go on
 // filling the ring meanwhile.
+//
+// produce runs on WorkerThreads: a descriptor it opens is valid on its own thread only.
+
+#include "cli/WorkerThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,7 +35,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -125,16 +128,14 @@ void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consu
         }
     };
 
-    std::vector<std::thread> threads;
+    WorkerThreads threads(work);
     const auto stopAndJoin = [&] {
         stopping.store(true);
         workerSleep.wake();
-        for (std::thread& thread : threads)
-            thread.join();
+        threads.join();
     };
     try {
-        for (unsigned w = 0; w < workers && w < count; ++w)
-            threads.emplace_back(work);
+        threads.start(static_cast<unsigned>(std::min<std::size_t>(workers, count)));
         for (std::size_t item = 0; item < count; ++item) {
             Slot& slot = slots[item % window];
             if (!slot.ready.load()) {

@@ -4,10 +4,11 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return korvel::cli::RunCli(arguments, KORVEL_VERSION, std::cout, std::cerr);
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return korvel::cli::RunCli(std::move(arguments), KORVEL_VERSION, std::cout, std::cerr);
 }

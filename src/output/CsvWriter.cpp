@@ -300,14 +300,22 @@ CsvWriter::CsvWriter(std::ostream& out, const CsvColumns& columns)
     m_out << CsvHeader(m_columns) << '\n';
 }
 
-void CsvWriter::write(const FileOutcome& outcome)
+void AppendCsvRow(std::string& rows, const FileOutcome& outcome, const CsvColumns& columns)
 {
-    writeRow(CsvRow(outcome, m_columns));
+    rows += CsvRow(outcome, columns);
+    rows += '\n';
 }
 
-void CsvWriter::writeRow(std::string_view row)
+void CsvWriter::write(const FileOutcome& outcome)
 {
-    m_out << row << '\n';
+    std::string row;
+    AppendCsvRow(row, outcome, m_columns);
+    writeRows(row);
+}
+
+void CsvWriter::writeRows(std::string_view rows)
+{
+    m_out << rows;
 }
 
 void CsvWriter::writePopulation(const CosinorFit& population)

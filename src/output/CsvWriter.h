@@ -82,6 +82,9 @@ std::string CsvField(std::string_view text);
 // The row of one file (its ResultCells), without its line break.
 std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns);
 
+// Adds the row of one file and its line break to rows.
+void AppendCsvRow(std::string& rows, const FileOutcome& outcome, const CsvColumns& columns);
+
 // The population-mean cosinor's row (its PopulationCells).
 std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns);
 
@@ -92,8 +95,8 @@ public:
     CsvWriter(std::ostream& out, const CsvColumns& columns);
 
     void write(const FileOutcome& outcome);
-    // A row made by CsvRow with the same columns (which may run on another thread).
-    void writeRow(std::string_view row);
+    // Rows made by AppendCsvRow with the same columns (which may run on another thread).
+    void writeRows(std::string_view rows);
     void writePopulation(const CosinorFit& population);
 
 private:

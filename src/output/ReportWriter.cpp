@@ -9,6 +9,13 @@ std::string PrintedReport(std::string_view report)
     return ReplaceLineBreaks(report, "\n") + '\n';
 }
 
+void AppendPrintedReport(std::string& printed, std::string_view report)
+{
+    if (!printed.empty())
+        printed += '\n';
+    printed += PrintedReport(report);
+}
+
 void ReportWriter::write(std::string_view report)
 {
     writePrinted(PrintedReport(report));

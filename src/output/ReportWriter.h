@@ -13,6 +13,10 @@ namespace korvel {
 // final newline.
 std::string PrintedReport(std::string_view report);
 
+// Adds a report to printed, reports printed before it, separated as ReportWriter
+// separates them: one writePrinted of the whole writes what one for each would.
+void AppendPrintedReport(std::string& printed, std::string_view report);
+
 class ReportWriter
 {
 public:
@@ -23,8 +27,8 @@ public:
 
     // Writes one report (header and block as composed) followed by a newline.
     void write(std::string_view report);
-    // The same for a report made into PrintedReport already (which may run on another
-    // thread).
+    // The same for a report made into PrintedReport already, or several joined by
+    // AppendPrintedReport (which may run on another thread).
     void writePrinted(std::string_view printed);
 
 private:

@@ -1,11 +1,15 @@
 #include "cli/OrderedParallel.h"
 
+#include "cli/WorkerThreads.h"
+
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace korvel::cli {
@@ -74,6 +78,39 @@ TEST(OrderedParallel, AFailureArrivesInItsPlaceAndStopsTheRest)
                      }),
                  std::logic_error);
     EXPECT_LT(produced.load(), 1000); // the workers stopped early
+}
+
+// Each thread runs the body once; a descriptor open before they started serves them
+// all, and one a thread opens is its own: the caller's table never holds it.
+TEST(WorkerThreads, RunTheBodyOnceEachWithTheirOwnDescriptors)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::atomic<int> runs{0};
+    std::atomic<int> sharedSeen{0};
+    std::vector<int> opened(6, -1);
+    {
+        WorkerThreads threads([&] {
+            const int run = runs++;
+            sharedSeen += fcntl(pipeEnds[0], F_GETFD) != -1;
+            opened[run] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        });
+        threads.start(6);
+        threads.join();
+        threads.join(); // once only
+    }
+    EXPECT_EQ(runs.load(), 6);
+    EXPECT_EQ(sharedSeen.load(), 6);
+#ifdef __linux__
+    for (const int fd : opened) {
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(fcntl(fd, F_GETFD), -1) << fd; // not in this thread's table
+    }
+#endif
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+
+    WorkerThreads neverStarted([] { FAIL(); });
 }
 
 } // namespace

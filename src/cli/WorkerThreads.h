@@ -1,0 +1,50 @@
+#pragma once
+// Threads for a batch of short items: started together, each with its own descriptor
+// table, joined when the object goes.
+//
+// - Started together: every thread is created before any of them runs body(), so that the
+//   first allocations and page faults of the running ones (which take the address-space
+//   lock) do not hold up the creation of the rest.
+// - Their own descriptor table (Linux): the files a thread opens and closes then take its
+//   own table's lock, not one that every thread's open and close queue on. A descriptor
+//   opened on one of these threads is valid on that thread only; those open before they
+//   started stay valid on all.
+// - A stack of StackBytes: small enough that the C library keeps the stacks of a
+//   machine's worth of threads for reuse instead of unmapping them, one by one and with a
+//   flush on every other core, when they are joined. The work of a file needs some tens
+//   of kilobytes.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <pthread.h>
+#include <vector>
+
+namespace korvel::cli {
+
+class WorkerThreads
+{
+public:
+    static constexpr std::size_t StackBytes = std::size_t{2} << 20;
+
+    explicit WorkerThreads(std::function<void()> body);
+    ~WorkerThreads();
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+
+    // Starts count threads running body(), once all of them exist. Throws
+    // std::system_error if a thread cannot be created; those created wait for join().
+    void start(unsigned count);
+    // Lets the threads run (if start did not) and waits for each to return from body().
+    void join();
+
+private:
+    static void* run(void* self);
+    void release();
+
+    std::function<void()> m_body;
+    std::vector<pthread_t> m_threads;
+    std::atomic<bool> m_started{false};
+};
+
+} // namespace korvel::cli
