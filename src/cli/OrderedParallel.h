@@ -45,6 +45,10 @@ namespace korvel::cli {
 inline constexpr std::size_t Window = 64;
 inline constexpr std::size_t Ahead = 4;
 
+// What the threads share is kept a cache line apart where different threads write it,
+// so that a write by one does not take the line from those reading a neighbour.
+inline constexpr std::size_t CacheLineBytes = 64;
+
 namespace detail {
 
 // One side's sleep: wait(ready) returns once ready() holds; wake() after making it hold.
@@ -89,16 +93,18 @@ void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consu
         return;
     }
     using Outcome = std::variant<Result, std::exception_ptr>;
-    struct Slot
+    struct alignas(CacheLineBytes) Slot
     {
         std::optional<Outcome> outcome;
         std::atomic<bool> ready{false};
     };
     const std::size_t window = std::min(count, Window * workers);
     const std::unique_ptr<Slot[]> slots(new Slot[window]);
-    std::atomic<std::size_t> next{0}; // next item to take
-    std::atomic<std::size_t> consumed{0}; // items the consumer has taken out of the ring
-    std::atomic<bool> stopping{false};
+    alignas(CacheLineBytes) std::atomic<std::size_t> next{0}; // next item to take
+    // Items the consumer has taken out of the ring (workers read it only when the slot
+    // they need looks taken).
+    alignas(CacheLineBytes) std::atomic<std::size_t> consumed{0};
+    alignas(CacheLineBytes) std::atomic<bool> stopping{false};
     std::atomic<std::size_t> awaited{count}; // the item the consumer sleeps on, if it does
     // Sleeping workers are woken when consumed reaches a multiple of this: one sleeping on
     // item i needs consumed > i - window, and consumed passes a multiple on its way there.
@@ -107,12 +113,16 @@ void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consu
     detail::Sleep workerSleep; // workers, for a slot
 
     const auto work = [&] {
+        std::size_t seenConsumed = 0; // consumed as last read: it only grows
         for (;;) {
             const std::size_t item = next.fetch_add(1);
             if (item >= count)
                 return;
-            const auto slotFree = [&] { return stopping.load() || item < consumed.load() + window; };
-            if (!slotFree())
+            const auto slotFree = [&] {
+                seenConsumed = consumed.load();
+                return stopping.load() || item < seenConsumed + window;
+            };
+            if (item >= seenConsumed + window && !slotFree())
                 workerSleep.wait(slotFree);
             if (stopping.load())
                 return;

@@ -213,5 +213,39 @@ TEST_F(CliTable, ARefusedTableNamesItsLineAndTheOthersGoOn)
     EXPECT_NE(result.out.find("File: EVEN.CSV:A"), std::string::npos);
 }
 
+// Tables of several series analysed at once write what one after the other writes:
+// each table's reports or rows in the order of its columns, the reasons, the pooled
+// population, the graphs of series that share a name.
+TEST_F(CliTable, JobsWriteWhatOneTableAfterTheOtherWrites)
+{
+    std::vector<std::string> files;
+    for (int round = 0; round < 4; ++round)
+        for (const char* name : {"even.csv", "bad.csv", "temperature_week.csv", "no-such.csv"})
+            files.push_back(name);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--population"}, {"--format", "csv", "--population"}, {"--svg", "svg"}}) {
+        const auto runWith = [&](const char* jobs) {
+            std::vector<std::string> arguments{"--table", "--jobs", jobs};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            arguments.insert(arguments.end(), files.begin(), files.end());
+            test::CliRun result = run(arguments);
+            std::vector<std::string> graphs;
+            for (const auto& entry : fs::directory_iterator(s_folder / "svg"))
+                graphs.push_back(entry.path().filename().string());
+            std::sort(graphs.begin(), graphs.end());
+            for (const std::string& graph : graphs)
+                result.out += graph + "\n";
+            return result;
+        };
+        const test::CliRun serial = runWith("1");
+        const test::CliRun parallel = runWith("4");
+        SCOPED_TRACE(options.front());
+        EXPECT_EQ(parallel.status, serial.status);
+        EXPECT_EQ(parallel.out, serial.out);
+        EXPECT_EQ(parallel.err, serial.err);
+        EXPECT_NE(serial.err.find("no-such.csv: "), std::string::npos) << serial.err;
+    }
+}
+
 } // namespace
 } // namespace korvel

@@ -25,6 +25,15 @@ TEST(ReportWriter, SeparatesReportsByOneEmptyLine)
     writer.write("File: A\n\r\n\rMean: 1.0\r\nx");
     writer.write(" \n\rMean: 2.0\r\ny");
     EXPECT_EQ(out.str(), "File: A\n\nMean: 1.0\nx\n\n \nMean: 2.0\ny\n");
+
+    // Reports joined on another thread are written as the writer writes them one by one.
+    std::string joined;
+    AppendPrintedReport(joined, "File: B\r\nMean: 3.0");
+    AppendPrintedReport(joined, "File: C");
+    writer.writePrinted(joined);
+    writer.write("File: D");
+    EXPECT_EQ(out.str(),
+              "File: A\n\nMean: 1.0\nx\n\n \nMean: 2.0\ny\n\nFile: B\nMean: 3.0\n\nFile: C\n\nFile: D\n");
 }
 
 class CsvQuoting : public testing::TestWithParam<TextCase>
@@ -174,6 +183,15 @@ TEST(CsvWriter, HeaderThenOneLinePerFile)
           "error,"
           "period_h,spacing_min,first_point_h,cycles,skip,values_used,series";
     EXPECT_EQ(out.str(), method + "\nf,,,,,,,,,,,,,,,why,,,,,,,\n");
+    // Rows joined on another thread, as the series of a table are.
+    std::string rows;
+    AppendCsvRow(rows, failed, Plain);
+    failed.path = "g";
+    AppendCsvRow(rows, failed, Plain);
+    writer.writeRows(rows);
+    EXPECT_EQ(out.str(),
+              method
+                  + "\nf,,,,,,,,,,,,,,,why,,,,,,,\nf,,,,,,,,,,,,,,,why,,,,,,,\ng,,,,,,,,,,,,,,,why,,,,,,,\n");
     EXPECT_EQ(CsvHeader(Plain), method);
     EXPECT_EQ(
         CsvHeader({false, true}),
