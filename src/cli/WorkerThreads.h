@@ -9,10 +9,8 @@
 //   own table's lock, not one that every thread's open and close queue on. A descriptor
 //   opened on one of these threads is valid on that thread only; those open before they
 //   started stay valid on all.
-// - A stack of StackBytes: small enough that the C library keeps the stacks of a
-//   machine's worth of threads for reuse instead of unmapping them, one by one and with a
-//   flush on every other core, when they are joined. The work of a file needs some tens
-//   of kilobytes.
+// - A stack of StackBytes each, mapped and unmapped at once for all the threads (see
+//   start()). The work of a file needs some tens of kilobytes.
 
 #include <atomic>
 #include <cstddef>
@@ -32,7 +30,7 @@ public:
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
 
-    // Starts count threads running body(), once all of them exist. Throws
+    // Starts count threads running body(), once all of them exist; at most once. Throws
     // std::system_error if a thread cannot be created; those created wait for join().
     void start(unsigned count);
     // Lets the threads run (if start did not) and waits for each to return from body().
@@ -44,6 +42,8 @@ private:
 
     std::function<void()> m_body;
     std::vector<pthread_t> m_threads;
+    char* m_stacks = nullptr; // every thread's guard page and stack, one after the other
+    std::size_t m_stacksBytes = 0;
     std::atomic<bool> m_started{false};
 };
 
