@@ -32,13 +32,16 @@ void WorkerThreads::start(unsigned count)
     m_stacks = static_cast<char*>(stacks);
     m_stacksBytes = each * count;
 
+    // Then making a thread takes no lock of the address space, which the threads already
+    // made take as they set themselves up.
+    for (unsigned i = 0; i < count; ++i)
+        mprotect(m_stacks + i * each, page, PROT_NONE);
+
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     m_threads.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
-        char* const guard = m_stacks + i * each;
-        mprotect(guard, page, PROT_NONE);
-        pthread_attr_setstack(&attributes, guard + page, StackBytes);
+        pthread_attr_setstack(&attributes, m_stacks + i * each + page, StackBytes);
         pthread_t thread;
         if (const int error = pthread_create(&thread, &attributes, &WorkerThreads::run, this)) {
             pthread_attr_destroy(&attributes);
@@ -75,11 +78,14 @@ void WorkerThreads::release()
 void* WorkerThreads::run(void* self)
 {
     auto& threads = *static_cast<WorkerThreads*>(self);
-    threads.m_started.wait(false);
+    // Set up while the others are still being made rather than all at once: the copy of
+    // the descriptor table (failing which the shared one serves as well, only slower),
+    // and the thread's own heap, which its first allocation maps.
 #ifdef __linux__
-    // Failing that, the shared table serves as well, only slower.
     unshare(CLONE_FILES);
 #endif
+    ::operator delete(::operator new(1)); // called as functions, which are not left out
+    threads.m_started.wait(false);
     threads.m_body();
     return nullptr;
 }
