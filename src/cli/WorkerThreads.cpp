@@ -19,6 +19,10 @@ WorkerThreads::WorkerThreads(std::function<void()> body)
 
 void WorkerThreads::start(unsigned count)
 {
+    if (count == 0) {
+        release();
+        return;
+    }
     // The stacks are this program's own, in one mapping with an inaccessible page below
     // each: the C library then neither keeps them in its cache nor, as each thread ends,
     // tells the system that their pages are free (which would flush the address

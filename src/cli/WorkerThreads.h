@@ -2,9 +2,9 @@
 // Threads for a batch of short items: started together, each with its own descriptor
 // table, joined when the object goes.
 //
-// - Started together: every thread is created before any of them runs body(), so that the
-//   first allocations and page faults of the running ones (which take the address-space
-//   lock) do not hold up the creation of the rest.
+// - Started together: every thread is created, and has set itself up, before any of them
+//   runs body(), so that the work of the first (its allocations and page faults take the
+//   address-space lock) does not hold up the making of the rest.
 // - Their own descriptor table (Linux): the files a thread opens and closes then take its
 //   own table's lock, not one that every thread's open and close queue on. A descriptor
 //   opened on one of these threads is valid on that thread only; those open before they
