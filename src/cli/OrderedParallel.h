@@ -4,8 +4,9 @@
 // earlier ones are there; idle() runs on the calling thread whenever it is about to wait
 // for the next result. At most Window x workers results (or what consume left of them)
 // are kept, so memory stays bounded by the number of workers however long the list.
-// With one worker (or one item) everything runs on the calling thread, one item after
-// the other, and idle() never runs.
+// With one worker (or one item), or when no thread can be started, everything runs on
+// the calling thread, one item after the other, and idle() never runs; when fewer
+// threads than asked can be started, those do the work.
 //
 // An exception from produce is thrown again from this call, at the place of its item
 // in the order; an exception from consume stops the workers and propagates. Either way
@@ -35,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -87,11 +89,12 @@ private:
 template <class Result, class Produce, class Consume, class Idle>
 void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consume consume, Idle idle)
 {
-    if (workers <= 1 || count <= 1) {
+    const auto oneAfterTheOther = [&] {
         for (std::size_t i = 0; i < count; ++i)
             consume(i, produce(i));
-        return;
-    }
+    };
+    if (workers <= 1 || count <= 1)
+        return oneAfterTheOther();
     using Outcome = std::variant<Result, std::exception_ptr>;
     struct alignas(CacheLineBytes) Slot
     {
@@ -146,6 +149,12 @@ void OrderedParallel(std::size_t count, unsigned workers, Produce produce, Consu
     };
     try {
         threads.start(static_cast<unsigned>(std::min<std::size_t>(workers, count)));
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does the work alone.
+        threads.join();
+        return oneAfterTheOther();
+    }
+    try {
         for (std::size_t item = 0; item < count; ++item) {
             Slot& slot = slots[item % window];
             if (!slot.ready.load()) {

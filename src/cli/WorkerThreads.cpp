@@ -17,11 +17,11 @@ WorkerThreads::WorkerThreads(std::function<void()> body)
 {
 }
 
-void WorkerThreads::start(unsigned count)
+unsigned WorkerThreads::start(unsigned count)
 {
     if (count == 0) {
         release();
-        return;
+        return 0;
     }
     // The stacks are this program's own, in one mapping with an inaccessible page below
     // each: the C library then neither keeps them in its cache nor, as each thread ends,
@@ -44,17 +44,19 @@ void WorkerThreads::start(unsigned count)
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     m_threads.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
+    int error = 0;
+    for (unsigned i = 0; i < count && error == 0; ++i) {
         pthread_attr_setstack(&attributes, m_stacks + i * each + page, StackBytes);
         pthread_t thread;
-        if (const int error = pthread_create(&thread, &attributes, &WorkerThreads::run, this)) {
-            pthread_attr_destroy(&attributes);
-            throw std::system_error(error, std::generic_category(), "cannot start a thread");
-        }
-        m_threads.push_back(thread);
+        error = pthread_create(&thread, &attributes, &WorkerThreads::run, this);
+        if (error == 0)
+            m_threads.push_back(thread);
     }
     pthread_attr_destroy(&attributes);
+    if (m_threads.empty())
+        throw std::system_error(error, std::generic_category(), "cannot start a thread");
     release();
+    return static_cast<unsigned>(m_threads.size());
 }
 
 WorkerThreads::~WorkerThreads()

@@ -30,9 +30,10 @@ public:
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
 
-    // Starts count threads running body(), once all of them exist; at most once. Throws
-    // std::system_error if a thread cannot be created; those created wait for join().
-    void start(unsigned count);
+    // Starts count threads running body(), once all of them exist; at most once. Returns
+    // how many started: fewer when the system would make no more. Throws
+    // std::system_error when it makes none.
+    unsigned start(unsigned count);
     // Lets the threads run (if start did not) and waits for each to return from body().
     void join();
 

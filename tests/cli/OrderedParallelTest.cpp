@@ -5,12 +5,23 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KORVEL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KORVEL_SANITIZED 1
+#endif
+#endif
 
 namespace korvel::cli {
 namespace {
@@ -78,6 +89,32 @@ TEST(OrderedParallel, AFailureArrivesInItsPlaceAndStopsTheRest)
                      }),
                  std::logic_error);
     EXPECT_LT(produced.load(), 1000); // the workers stopped early
+}
+
+// Where the system gives no thread (here: no address space for their stacks), the
+// calling thread does the work alone, in order, instead of failing.
+TEST(OrderedParallel, WithoutThreadsTheCallerDoesTheWork)
+{
+#ifdef KORVEL_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#else
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlimit limit{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (64 << 20), RLIM_INFINITY};
+        std::size_t inOrder = 0;
+        if (setrlimit(RLIMIT_AS, &limit) == 0)
+            OrderedParallel<std::size_t>(
+                100, 512, [](std::size_t i) { return i * 3; },
+                [&](std::size_t i, std::size_t result) { inOrder += i == inOrder && result == i * 3; });
+        _exit(inOrder == 100 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
 }
 
 // Each thread runs the body once; a descriptor open before they started serves them
