@@ -15,6 +15,7 @@
 // The processor's features are asked for at run time (GCC and Clang on x86-64).
 #if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #define KORVEL_PLAIN_LINES_AVX2 1
+#include <cpuid.h>
 #include <immintrin.h>
 #else
 #define KORVEL_PLAIN_LINES_AVX2 0
@@ -598,6 +599,29 @@ PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std:
 {
     return readRun<QuadDecimals, PlainLineKernel::Avx2>(first, limit, out, count, decimals, figures);
 }
+
+// AVX2, BMI1 and BMI2, with the system saving the vector registers. Asked of the
+// processor directly, and only when a reading needs to know: the compiler's own feature
+// test would link a start-up routine into the program that asks dozens of questions of
+// the processor at every start, each a trap to the host under a hypervisor.
+bool processorRunsAvx2()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0)
+        return false;
+    constexpr unsigned OsSavesState = 1u << 27, Avx = 1u << 28;
+    if ((c & OsSavesState) == 0 || (c & Avx) == 0)
+        return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0)); // which register states the system saves
+    constexpr unsigned VectorStates = 0x6; // the 128-bit and the 256-bit halves
+    if ((low & VectorStates) != VectorStates)
+        return false;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0)
+        return false;
+    constexpr unsigned Bmi1 = 1u << 3, Avx2 = 1u << 5, Bmi2 = 1u << 8;
+    return (b & (Bmi1 | Avx2 | Bmi2)) == (Bmi1 | Avx2 | Bmi2);
+}
 #endif
 
 } // namespace
@@ -605,7 +629,8 @@ PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std:
 PlainLineKernel FastestPlainLineKernel()
 {
 #if KORVEL_PLAIN_LINES_AVX2
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"))
+    static const bool avx2 = processorRunsAvx2();
+    if (avx2)
         return PlainLineKernel::Avx2;
 #endif
 #if defined(__SSE2__)
