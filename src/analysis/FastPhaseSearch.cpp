@@ -127,35 +127,26 @@ DataSums sumData(const AnalysisState& state, const PhaseFit& fit, std::size_t le
         const std::size_t written = std::min(count, held.size() > seed ? held.size() - seed : 0);
         std::copy(held.begin() + static_cast<std::ptrdiff_t>(seed),
                   held.begin() + static_cast<std::ptrdiff_t>(seed + written), block);
-        const std::size_t whole = count / Lanes * Lanes;
-        for (std::size_t k = 0; k < whole; k += Lanes) {
-            for (std::size_t l = 0; l < Lanes; ++l) {
-                const double c = c0 * turnCos[k + l] - s0 * turnSin[k + l];
-                const double s = s0 * turnCos[k + l] + c0 * turnSin[k + l];
-                const double v = block[k + l];
-                const double y = v - mean;
-                yy[l] += y * y;
-                yCos[l] += y * c;
-                ySin[l] += y * s;
-                cos2[l] += 2 * c * c - 1;
-                sin2[l] += 2 * s * c;
-                low[l] = std::min(low[l], v);
-                high[l] = std::max(high[l], v);
-            }
-        }
-        for (std::size_t k = whole; k < count; ++k) {
+        // Index seed + k into lane l: its pair turned from the seed's, then its terms.
+        const auto take = [&](std::size_t l, std::size_t k) {
             const double c = c0 * turnCos[k] - s0 * turnSin[k];
             const double s = s0 * turnCos[k] + c0 * turnSin[k];
             const double v = block[k];
             const double y = v - mean;
-            yy[0] += y * y;
-            yCos[0] += y * c;
-            ySin[0] += y * s;
-            cos2[0] += 2 * c * c - 1;
-            sin2[0] += 2 * s * c;
-            low[0] = std::min(low[0], v);
-            high[0] = std::max(high[0], v);
-        }
+            yy[l] += y * y;
+            yCos[l] += y * c;
+            ySin[l] += y * s;
+            cos2[l] += 2 * c * c - 1;
+            sin2[l] += 2 * s * c;
+            low[l] = std::min(low[l], v);
+            high[l] = std::max(high[l], v);
+        };
+        const std::size_t whole = count / Lanes * Lanes;
+        for (std::size_t k = 0; k < whole; k += Lanes)
+            for (std::size_t l = 0; l < Lanes; ++l)
+                take(l, k + l);
+        for (std::size_t k = whole; k < count; ++k)
+            take(0, k);
     }
     const auto total = [](const double* lanes) { return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]); };
     sums.yy = total(yy);

@@ -20,7 +20,6 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
     if (length > static_cast<long>(Series::Size))
         state.Values.at(static_cast<long>(Series::Size)); // throws, as the first index beyond would
     const std::size_t count = length > 0 ? static_cast<std::size_t>(length) : 0;
-    const double degreesPerSample = 360 / fit.SamplesPerPeriod;
     const double shiftDegrees = ShiftDegrees(fit, shift);
     const double amplitude = fit.FitAmplitude;
     const double mean = fit.MeanValue;
@@ -33,11 +32,11 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
         const std::size_t size = std::min(Chunk, count - first);
         if (state.HasTimeMarks) {
             for (std::size_t k = 0; k < size; ++k)
-                cosines[k] = DegreeFactor * (degreesPerSample * (marks[first + k] + 1) + shiftDegrees);
+                cosines[k] = DegreeFactor * (PositionDegrees(fit, marks[first + k]) + shiftDegrees);
         } else {
             double x = static_cast<double>(first); // whole numbers: every step exact
             for (std::size_t k = 0; k < size; ++k, x += 1)
-                cosines[k] = DegreeFactor * (degreesPerSample * (x + 1) + shiftDegrees);
+                cosines[k] = DegreeFactor * (PositionDegrees(fit, x) + shiftDegrees);
         }
         for (std::size_t k = 0; k < size; ++k)
             cosines[k] = std::cos(cosines[k]);
