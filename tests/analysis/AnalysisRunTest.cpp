@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace korvel {
@@ -176,13 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"period vanishes", AnalysisInputsFromTexts(Smallest, "600000", "0", false, "20"), nullptr,
                   "period must not be 0"},
         ErrorCase{"period too long", AnalysisInputsFromTexts(TooLong, "60", "0", false, "20"), nullptr,
-                  "period is not a number"},
+                  "period is too large"},
         ErrorCase{"interval too long", AnalysisInputsFromTexts("24", TooLong, "0", false, "20"), nullptr,
-                  "interval is not a number"},
+                  "interval is too large"},
         ErrorCase{"first point too long", AnalysisInputsFromTexts("24", "60", TooLong, false, "20"), nullptr,
+                  "first data point is too large"},
+        ErrorCase{"first point too long below 0",
+                  AnalysisInputsFromTexts("24", "60", "-" + TooLong, false, "20"), nullptr,
+                  "first data point is too large"},
+        ErrorCase{"first point NaN",
+                  AnalysisInputs{24, 60, std::numeric_limits<double>::quiet_NaN(), false, 20, "20"}, nullptr,
                   "first data point is not a number"},
         ErrorCase{"criterion too long", AnalysisInputsFromTexts("24", "60", "0", true, TooLong), nullptr,
-                  "criterion is not a number"},
+                  "criterion is too large"},
         ErrorCase{"cycle too long", AnalysisInputsFromTexts("100001", "60", "0", false, "20"), nullptr,
                   "one cycle spans more than 100000 samples; check the period and the interval"},
         ErrorCase{"cycle too dense", AnalysisInputsFromTexts("24", "0.01", "0", false, "20"), nullptr,
