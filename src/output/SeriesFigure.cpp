@@ -106,37 +106,22 @@ std::string legend(const SeriesFigureInput& input)
     const SeriesSample& sample = input.sample;
     const std::string count
         = std::to_string(sample.offered()) + (sample.offered() == 1 ? " value" : " values");
-    std::vector<std::string> items{sample.stride() == 1 ? "Data (" + count + ")"
-                                                        : "Data (1 in " + std::to_string(sample.stride())
-                                           + " of " + count + ")"};
+    using Swatch = LegendItem::Swatch;
+    std::vector<LegendItem> items{
+        {Swatch::Marker, Black,
+         sample.stride() == 1 ? "Data (" + count + ")"
+                              : "Data (1 in " + std::to_string(sample.stride()) + " of " + count + ")"}};
     if (input.cosinor.determined()) {
-        items.push_back("Least-squares cosinor");
-        items.push_back(input.cosinor.acrophaseInterval ? "Cosinor acrophase, 95% CI"
-                                                        : "Cosinor acrophase (CI undetermined)");
+        items.push_back({Swatch::Line, Blue, "Least-squares cosinor"});
+        items.push_back({Swatch::Interval, Blue,
+                         input.cosinor.acrophaseInterval ? "Cosinor acrophase, 95% CI"
+                                                         : "Cosinor acrophase (CI undetermined)"});
     }
-    std::string out;
-    double y = Height - 34;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const double x = i % 2 == 0 ? 100 : 400;
-        y = Height - 34 + 20 * static_cast<double>(i / 2);
-        switch (i) {
-        case 0:
-            out += Circle(x + 12, y - 4, 3.5, Black);
-            break;
-        case 1:
-            out += Line(x, y - 4, x + 24, y - 4, Blue, 2);
-            break;
-        default:
-            out += Line(x + 2, y - 4, x + 22, y - 4, Blue, 2);
-            out += Line(x + 2, y - 9, x + 2, y + 1, Blue, 2);
-            out += Line(x + 22, y - 9, x + 22, y + 1, Blue, 2);
-            out += Circle(x + 12, y - 4, 3, Blue);
-            break;
-        }
-        out += Text(x + 32, y, items[i], "start");
-    }
+    std::string out = Legend(items);
+    // The note on a row of its own, after the legend's last row.
+    const double rows = static_cast<double>((items.size() + 1) / 2);
     if (!input.note.empty())
-        out += Text(100, y + 20, input.note, "start");
+        out += Text(100, LegendTop + LegendRow * rows, input.note, "start");
     return out;
 }
 

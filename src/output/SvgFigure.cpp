@@ -133,39 +133,16 @@ std::string cosinorDrawing(const FigureCosinor& c, const Frame& frame)
 
 std::string legend(const FigureInput& input)
 {
-    std::vector<std::string> items;
-    items.push_back("Data (z-scores)");
-    items.push_back("Phase-search wave");
+    using Swatch = LegendItem::Swatch;
+    std::vector<LegendItem> items{{Swatch::Marker, Black, "Data (z-scores)"},
+                                  {Swatch::Line, Red, "Phase-search wave"}};
     if (input.cosinor) {
-        items.push_back("Least-squares cosinor");
-        items.push_back(input.cosinor->fit.acrophaseInterval ? "Cosinor acrophase, 95% CI"
-                                                             : "Cosinor acrophase (CI undetermined)");
+        items.push_back({Swatch::Line, Blue, "Least-squares cosinor"});
+        items.push_back({Swatch::Interval, Blue,
+                         input.cosinor->fit.acrophaseInterval ? "Cosinor acrophase, 95% CI"
+                                                              : "Cosinor acrophase (CI undetermined)"});
     }
-    // Two columns of two rows below the axis label.
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const double x = i % 2 == 0 ? 100 : 400;
-        const double y = Height - 34 + 20 * static_cast<double>(i / 2);
-        switch (i) {
-        case 0:
-            out += Circle(x + 12, y - 4, 3.5, Black);
-            break;
-        case 1:
-            out += Line(x, y - 4, x + 24, y - 4, Red, 2);
-            break;
-        case 2:
-            out += Line(x, y - 4, x + 24, y - 4, Blue, 2);
-            break;
-        default:
-            out += Line(x + 2, y - 4, x + 22, y - 4, Blue, 2);
-            out += Line(x + 2, y - 9, x + 2, y + 1, Blue, 2);
-            out += Line(x + 22, y - 9, x + 22, y + 1, Blue, 2);
-            out += Circle(x + 12, y - 4, 3, Blue);
-            break;
-        }
-        out += Text(x + 32, y, items[i], "start");
-    }
-    return out;
+    return Legend(items);
 }
 
 } // namespace

@@ -73,6 +73,32 @@ std::string Circle(double x, double y, double r, const char* colour, const std::
         + Attribute("fill", colour) + extra + "/>\n";
 }
 
+std::string Legend(const std::vector<LegendItem>& items)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const LegendItem& item = items[i];
+        const double x = i % 2 == 0 ? 100 : 400;
+        const double y = LegendTop + LegendRow * static_cast<double>(i / 2);
+        switch (item.swatch) {
+        case LegendItem::Swatch::Marker:
+            out += Circle(x + 12, y - 4, 3.5, Black);
+            break;
+        case LegendItem::Swatch::Line:
+            out += Line(x, y - 4, x + 24, y - 4, item.colour, 2);
+            break;
+        case LegendItem::Swatch::Interval:
+            out += Line(x + 2, y - 4, x + 22, y - 4, item.colour, 2);
+            out += Line(x + 2, y - 9, x + 2, y + 1, item.colour, 2);
+            out += Line(x + 22, y - 9, x + 22, y + 1, item.colour, 2);
+            out += Circle(x + 12, y - 4, 3, item.colour);
+            break;
+        }
+        out += Text(x + 32, y, item.text, "start");
+    }
+    return out;
+}
+
 std::string Axes(const Frame& frame, const AxisTexts& texts)
 {
     std::string out;

@@ -69,6 +69,23 @@ std::string Line(double x1, double y1, double x2, double y2, const char* colour,
 std::string Polyline(const std::vector<std::pair<double, double>>& points, const char* colour, double width);
 std::string Circle(double x, double y, double r, const char* colour, const std::string& extra = {});
 
+// The legend below the axis title, in two columns from the left, row after row.
+struct LegendItem
+{
+    enum class Swatch
+    {
+        Marker, // a black data marker
+        Line, // a line of the colour
+        Interval // the acrophase mark of the colour: a dot on an interval bar
+    };
+    Swatch swatch;
+    const char* colour;
+    std::string text;
+};
+inline constexpr double LegendTop = Height - 34; // baseline of the first row
+inline constexpr double LegendRow = 20;
+std::string Legend(const std::vector<LegendItem>& items);
+
 // Grid, ticks and labels of both axes, the plot's border and the two axis titles.
 struct AxisTexts
 {
