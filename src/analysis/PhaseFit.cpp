@@ -1,6 +1,5 @@
 #include "analysis/PhaseFit.h"
 
-#include "analysis/FastPhaseSearch.h"
 #include "state/Interval95.h"
 
 #include <algorithm>
@@ -118,11 +117,6 @@ void TakeCandidate(PhaseFit& fit, double shift, double sum)
     }
     if (sum > fit.MaxSse)
         fit.MaxSse = sum;
-}
-
-void FitPhase(const AnalysisState& state, PhaseFit& fit)
-{
-    FitPhaseFast(state, fit);
 }
 
 void ToClockTime(PhaseFit& fit, double firstPointClock)

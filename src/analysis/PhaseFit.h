@@ -9,7 +9,7 @@
 // while they do not exceed n - 1; with time marks they are the time marks in index order.
 // The angle uses the literal 0.0174533 for pi / 180, not the exact factor: every
 // figure of the fit depends on it to the last bit. The direct search costs candidates x n wave
-// evaluations; FitPhase gives its very results at O(n + candidates) (FastPhaseSearch.h).
+// evaluations; FitPhase gives its very results at O(n + candidates) (FastPhaseSearch.cpp).
 
 #include "state/AnalysisState.h"
 
@@ -83,8 +83,9 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
 // BestShift, MinSse and MaxSse. Kept as the reference for any faster search.
 void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit);
 
-// The search used by the analysis: FitPhaseFast, which gives exactly the results of
-// FitPhaseDirect, bit for bit.
+// The search used by the analysis: the results of FitPhaseDirect, bit for bit, from a
+// closed form of every candidate's sum and the direct sums of the few candidates near its
+// extremes (FastPhaseSearch.cpp).
 void FitPhase(const AnalysisState& state, PhaseFit& fit);
 
 // Stores FirstPointClock and sets AcrophaseClock =
