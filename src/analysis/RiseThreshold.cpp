@@ -27,7 +27,7 @@ void RequireWalkableGrid(const PhaseFit& fit)
     // A step that does not advance would never leave the grid; StartFit never sets one.
     if (!(fit.ShiftStep > 0))
         throw AnalysisError("the step of the curve grid must be above 0", RefusedFigure::SamplesPerPeriod);
-    if (fit.SamplesPerPeriod > MaxGridSamplesPerPeriod)
+    if (std::fabs(fit.SamplesPerPeriod) > MaxGridSamplesPerPeriod)
         throw AnalysisError("one cycle spans more than 100000 samples; check the period and the interval",
                             RefusedFigure::SamplesPerPeriod);
 }
@@ -38,11 +38,11 @@ RiseThreshold FindThreshold(const PhaseFit& fit, double criterion)
     RiseThreshold threshold;
     threshold.Criterion = criterion;
     const double level = riseLevel(fit, criterion);
-    const double last = fit.SamplesPerPeriod - 1;
     double previousHeight = 0;
     bool first = true;
-    // Repeated addition, as the curve is drawn, so that the positions are the same doubles.
-    for (double p = 0; p <= last; p += fit.ShiftStep) {
+    // Repeated addition, so that the positions are the doubles the curve's grid has; one
+    // whole period, so that a rise in the last sample interval is found.
+    for (double p = 0; p < fit.SamplesPerPeriod; p += fit.ShiftStep) {
         const double height = heightAt(fit, p);
         if (!first && previousHeight < level && height >= level) {
             threshold.Found = true;
@@ -57,10 +57,7 @@ RiseThreshold FindThreshold(const PhaseFit& fit, double criterion)
 
 double ThresholdClockTime(const PhaseFit& fit, double position)
 {
-    double clock = fit.FirstPointClock + fit.IntervalHours * position;
-    if (clock > 24)
-        clock -= 24;
-    return clock;
+    return ClockTimeOfDay(fit.FirstPointClock + fit.IntervalHours * position);
 }
 
 } // namespace korvel

@@ -1,7 +1,8 @@
 #pragma once
 // The threshold of rise: the first grid position at which the fitted wave, climbing,
-// reaches Criterion of its range above the trough. The grid is the fitted-curve grid:
-// p = 0, 0 + ShiftStep, ... while p <= SamplesPerPeriod - 1.
+// reaches Criterion of its range above the trough. The grid is one whole period:
+// p = 0, 0 + ShiftStep, ... while p < SamplesPerPeriod (the graph draws the same
+// positions up to SamplesPerPeriod - 1).
 
 #include "analysis/PhaseFit.h"
 
@@ -19,7 +20,7 @@ struct RiseThreshold
 // sample); beyond it a mistyped period would walk billions of positions.
 inline constexpr double MaxGridSamplesPerPeriod = 100000;
 
-// Throws AnalysisError when SamplesPerPeriod exceeds MaxGridSamplesPerPeriod (or when
+// Throws AnalysisError when |SamplesPerPeriod| exceeds MaxGridSamplesPerPeriod (or when
 // ShiftStep is not above 0, which StartFit never leaves).
 void RequireWalkableGrid(const PhaseFit& fit);
 
@@ -30,8 +31,7 @@ void RequireWalkableGrid(const PhaseFit& fit);
 // AnalysisError as RequireWalkableGrid.
 RiseThreshold FindThreshold(const PhaseFit& fit, double criterion);
 
-// FirstPointClock + IntervalHours * position, less 24 once when strictly above 24
-// (24.0 itself stays).
+// The ClockTimeOfDay of FirstPointClock + IntervalHours * position.
 double ThresholdClockTime(const PhaseFit& fit, double position);
 
 } // namespace korvel

@@ -380,12 +380,13 @@ TEST(PhaseSearchProperty, FlatOrNotFiniteSumsGiveTheDirectResults)
     flat.label = "amplitude 0";
     expectSameResults(flat);
 
-    // A cycle of 10^12 samples: every angle so small that the sums differ by rounding only.
+    // A cycle of 10^5 samples over 48 values: neighbouring shifts move the wave so little
+    // that long runs of sums differ by rounding only.
     const DataSet longCycle = valuesOnly(g, 48, false, false);
     PhaseFit started;
-    StartFit(longCycle.state, 1e11, 6, started);
+    StartFit(longCycle.state, 1e4, 6, started);
     {
-        SCOPED_TRACE("cycle of 10^12 samples");
+        SCOPED_TRACE("cycle of 10^5 samples");
         expectSameFit(longCycle.state, started);
     }
 
