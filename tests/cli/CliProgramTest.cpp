@@ -265,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"CosinorUndetermined",
                   {"--period", "3", "--spacing", "60", "--cosinor", "subject1.txt"},
                   0,
-                  "File: SUBJECT1.TXT\n\nMean: 59.984\nAmplitude: 2.158\nAcrophase: 2.0 h\n"
-                  "     95% CI: 1.53 to 2.47\n     Goodness of fit: 0.018    p < 0.02\n     SIGNIFICANT\n\n"
+                  "File: SUBJECT1.TXT\n\nMean: 59.984\nAmplitude: 2.158\nAcrophase: 23.1 h\n"
+                  "     95% CI: 22.72 to 23.48\n     Goodness of fit: 0.011    p < 0.01\n     SIGNIFICANT\n\n"
                   "Least-squares cosinor (period 3 h, 3 values): undetermined: fewer than 4 values\n",
                   "subject1.txt: warning: 21 values after the first cycle were not read; --average reads "
                   "several cycles\n"
