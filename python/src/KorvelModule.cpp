@@ -173,7 +173,7 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
     return result;
 }
 
-// A Result as a tuple of its fields, for pickle and copy; the cosinor's part as
+// A Result as a tuple of its fields, for pickle and copy (through __reduce__); the cosinor's part as
 // (period, determined, mesor, beta, gamma).
 py::tuple resultState(const Result& r)
 {
@@ -612,7 +612,14 @@ PYBIND11_MODULE(_korvel, m)
              })
         .def("__repr__",
              [](const Result& r) { return "<korvel.Result " + std::string(py::repr(r.figures)) + ">"; })
-        .def(py::pickle(&resultState, &resultFromState));
+        // By __reduce__ rather than py::pickle, whose objects the pickle protocols 0 and 1
+        // cannot rebuild; the class itself rebuilds (a pybind11 function does not pickle).
+        .def(py::init(&resultFromState), py::arg("state"),
+             "A Result rebuilt from the state its __reduce__ gives (for pickle and copy).")
+        .def("__reduce__", [](const py::object& self) {
+            return py::make_tuple(py::type::of(self),
+                                  py::make_tuple(resultState(self.cast<const Result&>())));
+        });
 
     m.def("analyse", &analyse, AnalyseDoc, py::arg("values"), py::kw_only(), py::arg("period") = 24.0,
           py::arg("spacing") = 6.0, py::arg("first_point") = 0.0, py::arg("times") = py::none(),
