@@ -55,18 +55,21 @@ struct Result
 // lone surrogates), so that it names the same file again; every other text (reports,
 // warnings, reasons, column names) shows such bytes as U+FFFD, as a UTF-8 terminal shows
 // korvel-cli's output, so that it prints and writes to any UTF-8 file.
+py::str decoded(PyObject* text)
+{
+    if (!text)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
 py::str pathText(const std::string& bytes)
 {
-    return py::reinterpret_steal<py::str>(
-        PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size())));
+    return decoded(PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size())));
 }
 
 py::str text(const std::string& bytes)
 {
-    PyObject* decoded = PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace");
-    if (!decoded)
-        throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(decoded);
+    return decoded(PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace"));
 }
 
 // A path as the bytes the system opens: a str (lone surrogates back to their bytes, as
@@ -173,8 +176,8 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
     return result;
 }
 
-// A Result as a tuple of its fields, for pickle and copy (through __reduce__); the cosinor's part as
-// (period, determined, mesor, beta, gamma).
+// A Result as a tuple of its fields, for pickle and copy (through __reduce__); the
+// cosinor's part as (period, determined, mesor, beta, gamma).
 py::tuple resultState(const Result& r)
 {
     py::object cosinor = py::none();
