@@ -1,12 +1,43 @@
 #include "state/CosinorMoments.h"
 
+#include "state/SquareSums.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace korvel {
+
+double ScaledDifference(double a, double b, int exponent)
+{
+    if (exponent == 0)
+        return a - b;
+    return std::ldexp(a, -exponent) - std::ldexp(b, -exponent);
+}
+
+void CosinorMoments::rescale(int to)
+{
+    if (to == exponent)
+        return;
+    const int by = exponent - to;
+    meanY = std::ldexp(meanY, by);
+    cy = std::ldexp(cy, by);
+    sy = std::ldexp(sy, by);
+    yy = std::ldexp(yy, 2 * by);
+    exponent = to;
+}
 
 void CosinorMoments::add(double c, double s, double y)
 {
-    if (n == 0)
+    if (n == 0) {
         origin = y;
-    const double shifted = y - origin;
+        low = y;
+        high = y;
+    } else if (y < low || y > high) {
+        low = std::min(low, y);
+        high = std::max(high, y);
+        rescale(SpreadExponent(low, high));
+    }
+    const double shifted = ScaledDifference(y, origin, exponent);
     ++n;
     const double weight = 1 / static_cast<double>(n);
     const double dc = c - meanC;
@@ -26,20 +57,26 @@ void CosinorMoments::add(double c, double s, double y)
     yy += dy * ey;
 }
 
-void CosinorMoments::merge(const CosinorMoments& other)
+void CosinorMoments::merge(const CosinorMoments& given)
 {
-    if (other.n == 0)
+    if (given.n == 0)
         return;
     if (n == 0) {
-        *this = other;
+        *this = given;
         return;
     }
+    low = std::min(low, given.low);
+    high = std::max(high, given.high);
+    const int to = SpreadExponent(low, high);
+    rescale(to);
+    CosinorMoments other = given;
+    other.rescale(to);
     const double a = static_cast<double>(n);
     const double b = static_cast<double>(other.n);
     const double total = a + b;
     const double dc = other.meanC - meanC;
     const double ds = other.meanS - meanS;
-    const double dy = (other.meanY + (other.origin - origin)) - meanY;
+    const double dy = (other.meanY + ScaledDifference(other.origin, origin, to)) - meanY;
     const double weight = a * b / total;
     cc += other.cc + dc * dc * weight;
     ss += other.ss + ds * ds * weight;
@@ -62,7 +99,9 @@ void CosinorAccumulator::flush()
     CosinorMoments block;
     block.n = n;
     block.origin = m_moments.n > 0 ? m_moments.origin : m_y[0];
-    const double origin = block.origin;
+    double origin = block.origin;
+    double low = m_y[0];
+    double high = m_y[0];
     double sumC = 0;
     double sumS = 0;
     double sumY = 0;
@@ -70,6 +109,24 @@ void CosinorAccumulator::flush()
         sumC += m_c[i];
         sumS += m_s[i];
         sumY += m_y[i] - origin;
+        low = std::min(low, m_y[i]);
+        high = std::max(high, m_y[i]);
+    }
+    block.low = low;
+    block.high = high;
+    if (m_moments.n > 0) {
+        low = std::min(low, m_moments.low);
+        high = std::max(high, m_moments.high);
+    }
+    block.exponent = SpreadExponent(low, high);
+    if (block.exponent != 0) {
+        // Scaled in place, the values enter as ScaledDifference(y, origin) gives them.
+        origin = std::ldexp(origin, -block.exponent);
+        sumY = 0;
+        for (int i = 0; i < n; ++i) {
+            m_y[i] = std::ldexp(m_y[i], -block.exponent);
+            sumY += m_y[i] - origin;
+        }
     }
     const double meanC = sumC / n;
     const double meanS = sumS / n;
