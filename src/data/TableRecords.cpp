@@ -33,7 +33,7 @@ bool TableRecords::fill()
     }
     if (m_end == BufferSize)
         fail("line of more than " + std::to_string(BufferSize) + " bytes", m_line);
-    if (m_end == m_buffer.size()) // the file has grown since it was opened
+    if (m_end == m_buffer.size()) // the file grew between taking its size and reading it
         m_buffer.resize(std::min(BufferSize, 2 * m_buffer.size()));
     int error = 0;
     const std::size_t got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end, error);
