@@ -104,13 +104,12 @@ TEST(OrderedParallel, WithFewerThreadsOrNoneTheWorkIsStillDone)
     struct Case
     {
         std::size_t stackBytes;
-        std::size_t fewestThreads; // that did the work
-        std::size_t mostThreads;
+        std::size_t mostThreads; // that did the work
         bool callerWorks;
     };
     constexpr std::size_t Headroom = std::size_t{64} << 20;
-    for (const Case& c : {Case{std::size_t{16} << 20, 1, Headroom / (std::size_t{16} << 20), false},
-                          Case{std::size_t{1} << 30, 1, 1, true}}) {
+    for (const Case& c : {Case{std::size_t{16} << 20, Headroom / (std::size_t{16} << 20), false},
+                          Case{std::size_t{1} << 30, 1, true}}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -134,8 +133,7 @@ TEST(OrderedParallel, WithFewerThreadsOrNoneTheWorkIsStillDone)
                     return i * 3;
                 },
                 [&](std::size_t i, std::size_t result) { inOrder += i == inOrder && result == i * 3; });
-            const bool threadsAsExpected = producers.size() >= c.fewestThreads
-                && producers.size() <= c.mostThreads
+            const bool threadsAsExpected = !producers.empty() && producers.size() <= c.mostThreads
                 && producers.contains(std::this_thread::get_id()) == c.callerWorks;
             _exit(inOrder != 100 ? 1 : threadsAsExpected ? 0 : 2);
         }
