@@ -74,6 +74,9 @@ void AnalysisState::StandardiseValues()
     const long length = SeriesLength(n);
     if (length == 0)
         throw AnalysisError("there are no data points");
+    // One value has no spread to standardise by; said as such, not as equal values.
+    if (length == 1)
+        throw AnalysisError("a cycle holds only one data point");
     if (length > static_cast<long>(Series::Size))
         Values.at(static_cast<long>(Series::Size)); // throws, as the first index beyond would
     const std::size_t count = static_cast<std::size_t>(length);

@@ -147,9 +147,9 @@ struct AnalysisState
     // tracks the extremes of the z-scores, sets MeanValue to 0 and records the mean and
     // standard deviation used in StandardisedBy. The sum of squared
     // deviations is the one-pass form unless it lost precision (see SquareSums.h).
-    // Throws AnalysisError, writing nothing, when there are no points, when all values
-    // are equal, when the variance is not positive, or when it overflows ("the spread
-    // of the values overflows").
+    // Throws AnalysisError, writing nothing, when there are no points, when there is one
+    // ("a cycle holds only one data point"), when all values are equal, when the variance is not positive, or
+    // when it overflows ("the spread of the values overflows").
     void StandardiseValues();
 
     // Replaces ReportHeader. fileName is the name alone (as the chooser shows it);

@@ -457,12 +457,13 @@ TEST_P(MultiCycleFatal, GivesTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, MultiCycleFatal,
-    testing::Values(Fatal{"SpacingZero", "1\n2\n", "24", "0", "1", "spacing must not be 0", 0, 0},
-                    Fatal{"PeriodZero", "1\n2\n", "0", "60", "1", "a cycle holds no data points", 0, 0},
-                    Fatal{"CycleBelowOnePoint", "1\n2\n", "0.5", "60", "1", "a cycle holds no data points", 0,
-                          0},
-                    Fatal{"AllEqual", "3\n3\n3\n3\n", "2", "60", "2", "all values are equal", 4, 4},
-                    Fatal{"NotANumber", "1\n2\nNA\n4\n", "2", "60", "2", "'NA' is not a number", 3, 3}),
+    testing::Values(
+        Fatal{"SpacingZero", "1\n2\n", "24", "0", "1", "spacing must not be 0", 0, 0},
+        Fatal{"PeriodZero", "1\n2\n", "0", "60", "1", "a cycle holds no data points", 0, 0},
+        Fatal{"CycleBelowOnePoint", "1\n2\n", "0.5", "60", "1", "a cycle holds no data points", 0, 0},
+        Fatal{"AllEqual", "3\n3\n3\n3\n", "2", "60", "2", "all values are equal", 4, 4},
+        Fatal{"CycleOfOneValue", "3\n5\n", "1", "60", "2", "a cycle holds only one data point", 2, 2},
+        Fatal{"NotANumber", "1\n2\nNA\n4\n", "2", "60", "2", "'NA' is not a number", 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MultiCycleReader, MissingFileIsFatal)
