@@ -77,10 +77,12 @@ void CycleAverage::endCycle()
     m_state.ValueSum += m;
     m_means.add(m);
     m_amplitudes.add(m_state.HalfRange());
+    ++m_cycles;
 }
 
-ReadingSummary CycleAverage::finish(double cycles, const std::string& fileName, SummaryTexts& texts)
+ReadingSummary CycleAverage::finish(const std::string& fileName, SummaryTexts& texts)
 {
+    const auto cycles = static_cast<double>(m_cycles);
     const double amplitudeSd = spread(m_amplitudes, cycles);
     const double meanSd = spread(m_means, cycles);
     ReadingSummary summary{m_state.ValueSum / cycles, m_amplitudes.sum() / cycles, std::nullopt,

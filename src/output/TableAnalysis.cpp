@@ -72,6 +72,7 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     outcome.parameters.series = series.column.name;
     outcome.parameters.periodHours = options.periodHours;
     outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
+    outcome.warnings = WholeCycleNotices(options);
     if (series.method)
         runMethod(options, *series.method, outcome);
     else

@@ -44,13 +44,16 @@ public:
         static_cast<RoadTest&>(t).readOneCycleOfValues("hourly.txt", "60");
     }
     static void timed(WizardTest& t) { static_cast<RoadTest&>(t).readTimedFile("timed.txt"); }
-    static void averaged(WizardTest& t)
+    static void averaged(WizardTest& t) { average(t, "2", "1"); }
+    // Only the whole cycles of each count are read and divided by: the same figures.
+    static void averagedFractional(WizardTest& t) { average(t, "2.9", "1.5"); }
+    static void average(WizardTest& t, const char* cycles, const char* skipped)
     {
         auto& self = static_cast<RoadTest&>(t);
         self.valuesOnlyToPeriod("cycles.txt", "60");
         self.click("Command3_4");
-        self.type("Text6", "2");
-        self.type("Text7", "1");
+        self.type("Text6", cycles);
+        self.type("Text7", skipped);
         self.click("Command7");
     }
     static void typed(WizardTest& t)
@@ -108,6 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                            true},
                       Road{"AveragedCycles",
                            RoadTest::averaged,
+                           {"Frame5"},
+                           "12.0",
+                           "5.0",
+                           "File: CYCLES.TXT\n\r\n\rMean: 12.0\r\n     95% CI: 8.08 to 15.92\r\n"
+                           "Amplitude: 5.0\r\n     95% CI: 3.04 to 6.96\r\n",
+                           "Acrophase: 6.0 h\n\r",
+                           "First data point at 0.0 h",
+                           true},
+                      Road{"AveragedFractionalCounts",
+                           RoadTest::averagedFractional,
                            {"Frame5"},
                            "12.0",
                            "5.0",
