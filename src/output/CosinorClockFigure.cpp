@@ -120,7 +120,7 @@ std::string CosinorClockSvg(const CosinorClockInput& in)
         out += svg::Circle(P(cx), P(cy), P(s * t.at), "none",
                            Attribute("stroke", t.at == rings.back().at ? fig::Ink : fig::GridGrey)
                                + Attribute("stroke-width", "0.8") + Attribute("class", "ring"));
-        const double r = s * t.at;
+        const double r = s * t.at - 0.8 * m.tick; // just inside its ring
         out += svg::Text(P(cx + r * std::sin(labelAngle)), P(cy - r * std::cos(labelAngle) + 0.35 * m.tick),
                          t.label, "middle", m.tick, Attribute("class", "ring-label"));
     }
