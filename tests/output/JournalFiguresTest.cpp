@@ -9,6 +9,7 @@
 #include "output/PeriodogramFigure.h"
 #include "output/ProfileFigure.h"
 #include "output/SvgText.h"
+#include "TextSearch.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,18 +27,8 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 const double NaN = std::nan("");
 
-bool holds(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-std::size_t count(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+using test::count;
+using test::holds;
 
 std::string n(double v)
 {
