@@ -4,6 +4,7 @@
 #include "output/SeriesFigure.h"
 
 #include "output/SvgText.h"
+#include "TextSearch.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -13,18 +14,8 @@
 namespace korvel {
 namespace {
 
-bool holds(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-std::size_t count(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+using test::count;
+using test::holds;
 
 // x of clock hours on the 0 to 24 h axis over x = 78 to 700.
 std::string x(double hours)
