@@ -83,13 +83,19 @@ void setFigures(Result& result, const std::vector<ResultColumn>& columns,
         result.figures[py::str(std::string(columns[i].name))] = cellObject(cells[i]);
 }
 
-// The warnings go to Python's warnings machinery too, named as korvel-cli names them.
-void warn(Result& result, const std::string& path, const std::string& warning)
+// A warning to Python's warnings machinery, named as korvel-cli names it.
+void warnNamed(const std::string& path, const std::string& warning)
 {
-    result.warnings.append(warning);
     const std::string text = path.empty() ? warning : path + ": " + warning;
     if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 2) != 0)
         throw py::error_already_set();
+}
+
+// The warnings go to Python's warnings machinery too.
+void warn(Result& result, const std::string& path, const std::string& warning)
+{
+    result.warnings.append(warning);
+    warnNamed(path, warning);
 }
 
 // How korvel-cli names the outcome in its diagnostics: the file, or FILE:COLUMN for a
@@ -103,6 +109,8 @@ std::string diagnosticName(const FileOutcome& outcome)
 Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
 {
     Result result;
+    for (const ColumnWarning& warning : outcome.columnWarnings)
+        warn(result, outcome.path + ":" + warning.column, warning.text);
     for (const std::string& warning : outcome.warnings)
         warn(result, diagnosticName(outcome), warning);
     if (outcome.error || !(outcome.analysis || outcome.methodNotRun)) {
@@ -252,15 +260,17 @@ py::list readTable(const std::string& path, const std::optional<std::string>& de
 {
     const TableOptions table
         = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
-    std::vector<TableColumnValues> columns;
+    TableColumnsRead read;
     try {
         py::gil_scoped_release unlocked;
-        columns = ReadTableColumns(ReadingPath(path), table);
+        read = ReadTableColumns(ReadingPath(path), table);
     } catch (const DataError& e) {
         raiseDataError(e.what());
     }
+    for (const LeftOutColumn& left : read.leftOut)
+        warnNamed(path + ":" + left.column.name, "left out: " + left.reason);
     py::list series;
-    for (TableColumnValues& column : columns) {
+    for (TableColumnValues& column : read.columns) {
         py::dict one;
         one["name"] = column.column.name;
         one["times"] = arrayOf(std::move(column.hours));

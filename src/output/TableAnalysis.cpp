@@ -95,6 +95,8 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
             outcome.error = "no value column: no column but the time holds a number";
             outcomes.push_back(std::move(outcome));
         }
+        for (const LeftOutColumn& left : summary.leftOut)
+            outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
         return outcomes;
     } catch (const std::exception& e) {
         FileOutcome outcome;

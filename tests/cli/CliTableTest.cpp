@@ -73,6 +73,8 @@ public:
             plain << a << "\n";
         }
         std::ofstream(s_folder / "bad.csv") << "time;v\n10:00;1\n11:00;x\n";
+        std::ofstream(s_folder / "notes.csv") << "time;temp;note;v\n10:00;36,8;ok;1\n11:00;36,9;;2\n"
+                                                 "12:00;37,0;;#N/A\n13:00;37,1;;4\n14:00;37,0;;5\n";
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
@@ -211,6 +213,19 @@ TEST_F(CliTable, ARefusedTableNamesItsLineAndTheOthersGoOn)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(lines(result.err).at(0), "bad.csv: line 3: column 'v': 'x' is not a number");
     EXPECT_NE(result.out.find("File: EVEN.CSV:A"), std::string::npos);
+}
+
+TEST_F(CliTable, AColumnLeftOutIsNamedWithWhy)
+{
+    const test::CliRun result = run({"--table", "--format", "csv", "notes.csv"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(lines(result.err),
+              (std::vector<std::string>{
+                  "notes.csv:temp: warning: left out: line 2: '36,8' is not a number (a decimal comma needs "
+                  "the decimal-comma option)",
+                  "notes.csv:note: warning: left out: line 2: 'ok' is not a number",
+                  "notes.csv:v: warning: phase search not run: less than one cycle"}));
+    EXPECT_EQ(lines(result.out).size(), 2u) << result.out; // the header and the row of v
 }
 
 // Tables of several series analysed at once write what one after the other writes:

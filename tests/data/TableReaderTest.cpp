@@ -236,11 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
                  10,
                  {{NA, 1}, {NA, 2}}},
         Accepted{"MissingMarkers",
-                 "time,v\n1:00,\n2:00,NA\n3:00,NaN\n4:00,nan\n5:00,.\n6:00,-\n7:00,1e2\n",
+                 "time,v\n1:00,\n2:00,NA\n3:00,NaN\n4:00,nan\n5:00,.\n6:00,-\n7:00,N/A\n8:00,n/a\n"
+                 "9:00,#N/A\n10:00,NULL\n11:00,1e2\n",
                  {},
-                 {0, 1, 2, 3, 4, 5, 6},
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                  1,
-                 {{NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {100}}},
+                 {{NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {100}}},
         Accepted{"TextColumnLeftOut",
                  "time,subject,v\n1:00,NA,1\n2:00,ann,2\n3:00,12,3\n",
                  {},
@@ -380,6 +381,30 @@ TEST(TableReader, SummaryCountsMissingValuesAndFindsTheFirstUnevenStep)
     EXPECT_NEAR(summary.firstStepHours, H10, 1e-15);
     EXPECT_EQ(summary.firstUnevenRow, 3);
     EXPECT_EQ(summary.layout.form, TableTimeForm::DateAndClock);
+}
+
+TEST(TableReader, NamesEveryColumnItLeavesOutWithWhy)
+{
+    const std::string table = "time;temp;note;act;;empty;spare\n"
+                              "00:00;36,8;fever;1;5;;NA\n"
+                              "01:00;36,9;;2;6;;\n"
+                              "02:00;37,0;ok;3;7;#N/A;x\n";
+    const Outcome out = readText(table);
+    ASSERT_FALSE(out.error) << out.error->what();
+    std::vector<std::string> named;
+    for (const LeftOutColumn& left : out.summary->leftOut)
+        named.push_back(left.column.name + ": " + left.reason);
+    EXPECT_EQ(named,
+              (std::vector<std::string>{
+                  "temp: line 2: '36,8' is not a number (a decimal comma needs the decimal-comma option)",
+                  "note: line 2: 'fever' is not a number",
+                  "5: no name in the header (name its number as a value column to use it)",
+                  "empty: every value is missing", "spare: line 4: 'x' is not a number"}));
+    EXPECT_EQ(out.summary->isValueColumn, (std::vector<bool>{false, false, true, false, false}));
+    // Columns named by the caller are the analysis: the others are not its business.
+    const Outcome chosen = readText(table, columns("", "", {"act"}));
+    ASSERT_FALSE(chosen.error) << chosen.error->what();
+    EXPECT_TRUE(chosen.summary->leftOut.empty());
 }
 
 TEST(TableReader, DecidesTheDateOrderFromLaterDates)
