@@ -31,10 +31,13 @@ void CycleAverage::beginCycle()
     if (!m_started)
         m_state.ValueSum = 0; // sum of the per-cycle means
     m_started = true;
-    m_state.Values.at(SeriesLength(m_state.PointCount) - 1); // the one index check of the cycle
+    const long length = SeriesLength(m_state.PointCount);
+    m_state.Values.at(length - 1); // the one index check of the cycle
     m_state.ResetExtremes();
     m_figures = CycleFigures{m_state.MaxValue, m_state.MinValue, 0};
-    m_sums = m_state.Values.data();
+    // Only the cycle's positions: those beyond read as 0 all the same, and a short cycle
+    // (a table's column among thousands) does not zero the whole series.
+    m_sums = m_state.Values.first(static_cast<std::size_t>(length));
 }
 
 void CycleAverage::add(const double* values, std::size_t count)

@@ -19,15 +19,18 @@
 // --average), those of the cycles the phase search averages when it runs, and else
 // those whose elapsed time lies in [K, K + C) periods (C unbounded when not given).
 //
-// Memory: per column a few running sums and, while the phase search may run, one
-// cycle being read and the cycle sums (at most MaxPoints + 1 values each): nothing
-// grows with the number of rows.
+// Memory: per column a few running sums (their block of points grows to at most
+// CosinorAccumulator::BlockSize) and, while the phase search may run, the cycle being
+// read and, from its first whole cycle without a gap, the cycle sums (at most
+// MaxPoints + 1 values each; dropped at the first gap): nothing grows with the number
+// of rows, and a column of a short table holds little more than its own values.
 
 #include "data/CycleAverage.h"
 #include "data/TableReader.h"
 #include "state/AnalysisState.h"
 #include "state/CosinorMoments.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,17 +76,25 @@ public:
     ~TableSeriesCollector() override;
 
     void begin(const TableLayout& layout) override;
+    // The value candidates of the table, once begun (0 before).
+    std::size_t columnCount() const { return m_columnCount; }
     void row(double elapsedHours, const double* values) override;
 
     // After ReadTable succeeded: one entry per value column, in the layout's order.
     // The report header of a column names it fileName:COLUMN.
     std::vector<TableSeries> finish(const TableSummary& summary, const std::string& fileName);
+    // The same, handing each series to use in turn and dropping it after: the phase
+    // search's cycles of one column at a time are then held, however wide the table.
+    void finish(const TableSummary& summary, const std::string& fileName,
+                const std::function<void(TableSeries&)>& use);
 
 private:
     struct Column;
     void startCycles(double stepHours);
     // The value at position j of the cycle (counted from the first row, skipped ones included).
-    void place(Column& column, long cycle, long j, double c, double s, double value);
+    void place(Column& column, long cycle, long j, double value);
+    // The column's average, made (with its first cycle) when first needed.
+    CycleAverage& averageOf(Column& column) const;
 
     TableSeriesPlan m_plan;
     double m_periodHours = 24;
@@ -98,8 +109,15 @@ private:
     double m_pointCount = 0;
     long m_cycleLength = 0;
     std::string m_notRun; // why no column can run (set once the step is known)
+    bool m_cyclesOpen = false; // the step allows the phase search's cycles
     double m_firstC = 0;
     double m_firstS = 0;
+    // With cycles given: the cos and sin of the positions of the cycle being read, the
+    // same for every column, and the sums of one column's cycle once it is whole.
+    std::vector<double> m_cycleC;
+    std::vector<double> m_cycleS;
+    CosinorAccumulator m_cycleSums;
+    std::size_t m_columnCount = 0;
     std::vector<Column> m_columns;
 };
 

@@ -8,6 +8,8 @@
 #include "state/Errors.h"
 
 #include <exception>
+#include <new>
+#include <optional>
 
 namespace korvel {
 
@@ -83,12 +85,16 @@ std::string NotRunReport(const std::string& seriesName, const std::string& reaso
 
 std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std::string& path)
 {
+    std::optional<TableSeriesCollector> collecting(std::in_place, planOf(options));
     try {
-        TableSeriesCollector collector(planOf(options));
+        TableSeriesCollector& collector = *collecting;
         const TableSummary summary = ReadTable(ReadingPath(path), options.table, collector);
         std::vector<FileOutcome> outcomes;
-        for (TableSeries& series : collector.finish(summary, BaseName(path)))
+        outcomes.reserve(summary.isValueColumn.size());
+        // One series at a time, so that a wide table holds the cycles of one column only.
+        collector.finish(summary, BaseName(path), [&](TableSeries& series) {
             outcomes.push_back(seriesOutcome(options, path, series));
+        });
         if (outcomes.empty()) {
             FileOutcome outcome;
             outcome.path = path;
@@ -98,6 +104,15 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
         for (const LeftOutColumn& left : summary.leftOut)
             outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
         return outcomes;
+    } catch (const std::bad_alloc&) {
+        const std::size_t columns = collecting->columnCount();
+        collecting.reset(); // the message needs a little of what the columns held
+        FileOutcome outcome;
+        outcome.path = path;
+        outcome.error = columns > 0
+            ? "the table is too wide for the memory at hand: " + std::to_string(columns) + " value columns"
+            : std::string("the table is too wide for the memory at hand");
+        return {std::move(outcome)};
     } catch (const std::exception& e) {
         FileOutcome outcome;
         outcome.path = path;

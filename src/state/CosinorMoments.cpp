@@ -1,5 +1,7 @@
 #include "state/CosinorMoments.h"
 
+#include <algorithm>
+
 namespace korvel {
 
 void CosinorMoments::add(double c, double s, double y)
@@ -59,26 +61,27 @@ void CosinorAccumulator::flush()
         return;
     const int n = m_count;
     m_count = 0;
+    const double* const points = m_block.get();
     CosinorMoments block;
     block.n = n;
-    block.origin = m_moments.n > 0 ? m_moments.origin : m_y[0];
+    block.origin = m_moments.n > 0 ? m_moments.origin : points[2];
     const double origin = block.origin;
     double sumC = 0;
     double sumS = 0;
     double sumY = 0;
     for (int i = 0; i < n; ++i) {
-        sumC += m_c[i];
-        sumS += m_s[i];
-        sumY += m_y[i] - origin;
+        sumC += points[3 * i];
+        sumS += points[3 * i + 1];
+        sumY += points[3 * i + 2] - origin;
     }
     const double meanC = sumC / n;
     const double meanS = sumS / n;
     const double meanY = sumY / n;
     double cc = 0, ss = 0, cs = 0, cy = 0, sy = 0, yy = 0;
     for (int i = 0; i < n; ++i) {
-        const double dc = m_c[i] - meanC;
-        const double ds = m_s[i] - meanS;
-        const double dy = (m_y[i] - origin) - meanY;
+        const double dc = points[3 * i] - meanC;
+        const double ds = points[3 * i + 1] - meanS;
+        const double dy = (points[3 * i + 2] - origin) - meanY;
         cc += dc * dc;
         ss += ds * ds;
         cs += dc * ds;
@@ -96,6 +99,15 @@ void CosinorAccumulator::flush()
     block.sy = sy;
     block.yy = yy;
     m_moments.merge(block);
+}
+
+void CosinorAccumulator::grow()
+{
+    const int capacity = m_capacity == 0 ? 4 : std::min(2 * m_capacity, BlockSize);
+    auto block = std::make_unique_for_overwrite<double[]>(3 * static_cast<std::size_t>(capacity));
+    std::copy(m_block.get(), m_block.get() + 3 * m_count, block.get());
+    m_block = std::move(block);
+    m_capacity = capacity;
 }
 
 } // namespace korvel
