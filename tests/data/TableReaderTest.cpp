@@ -1,5 +1,6 @@
 #include "data/TableReader.h"
 
+#include "data/CivilDate.h"
 #include "data/TableCell.h"
 #include "ReaderTestFiles.h"
 #include "state/Errors.h"
@@ -433,6 +434,26 @@ TEST(TableReader, RecordsLongerThanABlockAndStraddlingOnes)
     for (std::size_t i = 0; i < out.recorded.values.size(); ++i)
         ASSERT_EQ(out.recorded.values[i][1], static_cast<double>(i)) << i;
     EXPECT_NEAR(out.recorded.hours.back(), 39999.0 / 60, 1e-9);
+}
+
+TEST(CivilDate, CountsDaysByTheGregorianCalendar)
+{
+    EXPECT_EQ(DayNumber(1970, 1, 1), 0);
+    EXPECT_EQ(DayNumber(2000, 3, 1), 11017);
+    EXPECT_EQ(DayNumber(0, 1, 1), -719528);
+    EXPECT_EQ(DayNumber(9999, 12, 31), 2932896);
+    EXPECT_EQ(DayNumber(2024, 3, 1) - DayNumber(2024, 2, 28), 2);
+    EXPECT_EQ(DayNumber(2100, 3, 1) - DayNumber(2100, 2, 28), 1);
+    EXPECT_TRUE(IsValidDate(2000, 2, 29));
+    EXPECT_TRUE(IsValidDate(2024, 2, 29));
+    EXPECT_FALSE(IsValidDate(1900, 2, 29));
+    EXPECT_FALSE(IsValidDate(2023, 2, 29));
+    EXPECT_FALSE(IsValidDate(2024, 4, 31));
+    EXPECT_FALSE(IsValidDate(2024, 13, 1));
+    EXPECT_FALSE(IsValidDate(2024, 1, 0));
+    EXPECT_FALSE(IsValidDate(40000, 1, 1)); // beyond the calendar's years
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInMonth(2024, 0), 0);
 }
 
 TEST(TableCell, NumbersReadToTheSameDoubleAsFromChars)
