@@ -2,6 +2,8 @@
 //   korvel-bench-datafile cycles PATH MEGABYTES   cycles of 240 values (24 h at 6 min)
 //   korvel-bench-datafile longest PATH            4801 values (600.125 h at 7.5 min)
 //   korvel-bench-datafile hourly PATH             24 hourly values (one day)
+//   korvel-bench-datafile year PATH               a year of values a second apart
+//                                                 (31 536 000 lines, 8760 cycles of an hour)
 //   korvel-bench-datafile many FOLDER COUNT       COUNT files of 24 hourly values,
 //                                                 FOLDER/day00000.txt and on
 //   korvel-bench-datafile table PATH MEGABYTES    an ISO table of 5 value columns, a row a minute
@@ -20,7 +22,7 @@ int main(int argc, char** argv)
 {
     using namespace korvel::bench;
     const std::string usage = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly "
-                              "PATH | many FOLDER COUNT"
+                              "PATH | year PATH | many FOLDER COUNT"
                               " | table PATH MEGABYTES";
     try {
         const std::string kind = argc > 1 ? argv[1] : "";
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
             written = WriteValuesFile(argv[2], 4801, 4801);
         } else if (kind == "hourly" && argc == 3) {
             written = WriteValuesFile(argv[2], 24, 24);
+        } else if (kind == "year" && argc == 3) {
+            written = WriteValuesFile(argv[2], 365L * 24 * 3600, 3600);
         } else if (kind == "many" && argc == 4) {
             const long count = std::stol(argv[3]);
             for (long k = 0; k < count; ++k) {

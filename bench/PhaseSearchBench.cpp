@@ -1,9 +1,8 @@
-// The direct phase search against the fast one, at the sizes the analysis meets: one
+// The direct phase search against FitPhase, at the sizes the analysis meets: one
 // day hourly, at 6 and at 1 minute, the longest values-only series with the fine step
 // (4801 points of a 600.125-hour cycle at 7.5 minutes: 0.125 h > 0.1 h, so ShiftStep is
 // 0.1, 48 001 candidates), and 4800 time-marked pairs.
 
-#include "analysis/FastPhaseSearch.h"
 #include "analysis/PhaseFit.h"
 #include "BenchData.h"
 
@@ -51,17 +50,13 @@ void Fast(benchmark::State& run, SearchCase c)
 {
     const AnalysisState state = seriesFor(c);
     const PhaseFit started = startedFit(state, c);
-    FastSearchStats stats;
     for (auto _ : run) {
         PhaseFit fit = started;
-        stats = FitPhaseFast(state, fit);
+        FitPhase(state, fit);
         benchmark::DoNotOptimize(fit);
     }
     run.counters["points"] = static_cast<double>(c.points);
-    run.counters["candidates"] = static_cast<double>(stats.candidates);
-    run.counters["closed_forms"] = static_cast<double>(stats.closedForms);
-    run.counters["direct_sums"] = static_cast<double>(stats.directSums);
-    run.counters["fell_back"] = stats.fellBack ? 1 : 0;
+    run.counters["candidates"] = static_cast<double>(CandidateShifts(state, started).size());
 }
 
 const SearchCase Hourly{24, 24, 60, false};

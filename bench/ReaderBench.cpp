@@ -1,8 +1,7 @@
 // Reader throughput on a multi-cycle file of about 50 MB (240 values a cycle, one value
 // a line), written once to the temporary folder: the field reader alone, field by field
-// and a cycle at a time with each kernel of its quick way that this processor runs
-// (FieldReaderCycles/0 words, /1 SSE2, /2 AVX2), and the averaging reader over every
-// cycle of the file.
+// and a cycle at a time (its quick way for plain lines), and the averaging reader over
+// every cycle of the file.
 
 #include "BenchData.h"
 #include "data/FieldReader.h"
@@ -47,15 +46,10 @@ void FieldReaderFields(benchmark::State& run)
 
 void FieldReaderCycles(benchmark::State& run)
 {
-    const auto kernel = static_cast<PlainLineKernel>(run.range(0));
-    if (!PlainLineKernelRuns(kernel)) {
-        run.SkipWithError("this processor does not run the kernel");
-        return;
-    }
     const CycleFile& data = cycleFile();
     double cycle[ValuesPerCycle];
     for (auto _ : run) {
-        FieldReader reader(data.file.path().string(), kernel);
+        FieldReader reader(data.file.path().string());
         double sum = 0;
         while (const std::size_t read = reader.ReadFields(cycle, ValuesPerCycle)) {
             for (std::size_t i = 0; i < read; ++i)
@@ -88,7 +82,7 @@ void MultiCycleReading(benchmark::State& run)
 } // namespace
 
 BENCHMARK(FieldReaderFields)->Unit(benchmark::kMillisecond);
-BENCHMARK(FieldReaderCycles)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldReaderCycles)->Unit(benchmark::kMillisecond);
 BENCHMARK(MultiCycleReading)->Unit(benchmark::kMillisecond);
 
 } // namespace korvel::bench

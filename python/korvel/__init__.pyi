@@ -8,6 +8,7 @@ import numpy
 import pandas
 
 Figure = float | str | bool | None
+Path = str | bytes | PathLike[str] | PathLike[bytes]
 
 class DataError(ValueError):
     """Data that cannot be analysed; the message is the reason korvel-cli prints."""
@@ -20,8 +21,13 @@ class Result:
         """The report exactly as korvel-cli prints it, ending with a newline."""
     @property
     def warnings(self) -> list[str]: ...
+    @property
+    def file(self) -> str | None:
+        """The file as given (as os.fsdecode makes it), the name given, or None."""
+    @property
+    def missing(self) -> int | None:
+        """cosinor: the NaN values left out; None for the other results."""
     def to_dict(self) -> dict[str, Figure]: ...
-    file: str | None
     points: float
     mean: float
     mean_ci_low: float | None
@@ -67,13 +73,13 @@ def analyse(
     skip: float = 0,
     threshold: float | None = None,
     cosinor: bool = False,
-    name: str | None = None,
+    name: Path | None = None,
 ) -> Result:
     """Analyse values held in memory (period hours > 0, spacing minutes > 0, first_point
     hours, times hours 0 to 24, average >= 1, skip >= 0, threshold percent)."""
 
 def analyse_file(
-    path: str | PathLike[str],
+    path: Path,
     *,
     period: float = 24,
     spacing: float = 6,
@@ -94,7 +100,7 @@ class TableSeries(TypedDict):
     missing: int
 
 def read_table(
-    path: str | PathLike[str],
+    path: Path,
     *,
     delimiter: str | None = None,
     decimal_comma: bool = False,
@@ -107,7 +113,7 @@ def read_table(
     """Each value column of a date-time table with its times (hours) and values."""
 
 def analyse_table(
-    path: str | PathLike[str],
+    path: Path,
     *,
     period: float = 24,
     average: float | None = None,
@@ -123,8 +129,11 @@ def analyse_table(
 ) -> list[Result]:
     """One Result per value column, as korvel-cli --table."""
 
-def cosinor(t: Sequence[float] | Any, y: Sequence[float] | Any, period: float = 24) -> Result:
-    """Least-squares cosinor of y at times t (hours), period in hours above 0."""
+def cosinor(
+    t: Sequence[float] | Any, y: Sequence[float] | Any, period: float = 24, *, name: Path | None = None
+) -> Result:
+    """Least-squares cosinor of y at times t (hours), period in hours above 0; NaN values
+    are left out and counted in missing."""
 
 def population_cosinor(fits: Iterable[Result]) -> Result:
     """Population-mean cosinor of fits holding a cosinor, all with one period."""

@@ -15,6 +15,7 @@
 #include "output/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <pybind11/numpy.h>
@@ -28,19 +29,63 @@ namespace korvel::python {
 
 namespace {
 
+// What population_cosinor needs of a fit's cosinor.
+struct PooledPart
+{
+    double periodHours = 0;
+    bool determined = false;
+    CosinorCoefficients coefficients;
+};
+
 // The figures of one analysis by column name, the report as korvel-cli prints it, the
-// warnings given on the way, and the cosinor (for population_cosinor).
+// warnings given on the way, the file (or series name; None when there is none), the
+// values left out as missing (cosinor only; else None), and what a population needs.
 struct Result
 {
     py::dict figures;
-    std::string report;
+    py::str report;
     py::list warnings;
-    std::optional<CosinorFit> cosinor;
+    py::object file = py::none();
+    py::object missing = py::none();
+    std::optional<PooledPart> cosinor;
 };
+
+// Texts of the core are bytes as korvel-cli writes them: UTF-8 where the input was. A
+// path becomes the str that os.fsdecode makes of it (bytes that are not UTF-8 kept as
+// lone surrogates), so that it names the same file again; every other text (reports,
+// warnings, reasons, column names) shows such bytes as U+FFFD, as a UTF-8 terminal shows
+// korvel-cli's output, so that it prints and writes to any UTF-8 file.
+py::str decoded(PyObject* text)
+{
+    if (!text)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
+py::str pathText(const std::string& bytes)
+{
+    return decoded(PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size())));
+}
+
+py::str text(const std::string& bytes)
+{
+    return decoded(PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace"));
+}
+
+// A path as the bytes the system opens: a str (lone surrogates back to their bytes, as
+// os.fsencode does), bytes or an os.PathLike.
+std::string pathBytes(const py::handle& path)
+{
+    PyObject* converted = nullptr;
+    if (!PyUnicode_FSConverter(path.ptr(), &converted))
+        throw py::error_already_set();
+    const auto bytes = py::reinterpret_steal<py::bytes>(converted);
+    return std::string(bytes);
+}
 
 [[noreturn]] void raise(py::handle type, const std::string& message)
 {
-    PyErr_SetString(type.ptr(), message.c_str());
+    PyErr_SetObject(type.ptr(), text(message).ptr());
     throw py::error_already_set();
 }
 
@@ -49,7 +94,7 @@ struct Result
     raise(py::module_::import("korvel._korvel").attr("DataError"), message);
 }
 
-py::object cellObject(const ResultCell& cell)
+py::object cellObject(const ResultCell& cell, bool path)
 {
     switch (cell.kind) {
     case ResultCell::Kind::Empty:
@@ -57,7 +102,7 @@ py::object cellObject(const ResultCell& cell)
     case ResultCell::Kind::Number:
         return py::float_(cell.number);
     case ResultCell::Kind::Text:
-        return py::str(cell.text);
+        return path ? pathText(cell.text) : text(cell.text);
     case ResultCell::Kind::Flag:
         return py::bool_(cell.flag);
     case ResultCell::Kind::Missing:
@@ -79,38 +124,54 @@ AnalysisOptions analysisOptions(const NumericRequest& request, bool cosinor)
 void setFigures(Result& result, const std::vector<ResultColumn>& columns,
                 const std::vector<ResultCell>& cells)
 {
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        result.figures[py::str(std::string(columns[i].name))] = cellObject(cells[i]);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool file = columns[i].name == "file";
+        py::object figure = cellObject(cells[i], file);
+        if (file)
+            result.file = figure;
+        result.figures[py::str(std::string(columns[i].name))] = std::move(figure);
+    }
 }
 
-// A warning to Python's warnings machinery, named as korvel-cli names it.
-void warnNamed(const std::string& path, const std::string& warning)
+// A warning to Python's warnings machinery, beginning with the name of its series as
+// korvel-cli names it, so that the filter that shows a warning once for each place and
+// text keeps those of different series apart.
+void warnNamed(const std::string& series, const std::string& warning)
 {
-    const std::string text = path.empty() ? warning : path + ": " + warning;
-    if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 2) != 0)
+    const py::str named = text(series + ": " + warning);
+    if (PyErr_WarnEx(PyExc_UserWarning, PyUnicode_AsUTF8(named.ptr()), 2) != 0)
         throw py::error_already_set();
 }
 
-// The warnings go to Python's warnings machinery too.
-void warn(Result& result, const std::string& path, const std::string& warning)
+// The warnings of a result go to Python's warnings machinery too.
+void warn(Result& result, const std::string& series, const std::string& warning)
 {
-    result.warnings.append(warning);
-    warnNamed(path, warning);
+    result.warnings.append(text(warning));
+    warnNamed(series, warning);
 }
 
 // How korvel-cli names the outcome in its diagnostics: the file, or FILE:COLUMN for a
-// table's series.
+// table's series; values held in memory by their name, else "values".
 std::string diagnosticName(const FileOutcome& outcome)
 {
     const std::string& series = outcome.parameters.series;
-    return series.empty() ? outcome.path : outcome.path + ":" + series;
+    const std::string file = outcome.path.empty() ? "values" : outcome.path;
+    return series.empty() ? file : file + ":" + series;
+}
+
+std::optional<PooledPart> pooledPart(const std::optional<CosinorFit>& fit)
+{
+    if (!fit)
+        return std::nullopt;
+    return PooledPart{fit->periodHours, fit->determined(), fit->coefficients};
 }
 
 Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
 {
     Result result;
+    // A table's columns left out: named as korvel-cli names them, not the result's own.
     for (const ColumnWarning& warning : outcome.columnWarnings)
-        warn(result, outcome.path + ":" + warning.column, warning.text);
+        warnNamed(outcome.path + ":" + warning.column, warning.text);
     for (const std::string& warning : outcome.warnings)
         warn(result, diagnosticName(outcome), warning);
     if (outcome.error || !(outcome.analysis || outcome.methodNotRun)) {
@@ -119,9 +180,39 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
     }
     const CsvColumns columns{options.thresholdTicked, options.cosinor};
     setFigures(result, ResultColumns(columns), ResultCells(outcome, columns));
-    result.report = PrintedReport(FileReport(outcome));
-    result.cosinor = outcome.cosinor;
+    result.report = text(PrintedReport(FileReport(outcome)));
+    result.cosinor = pooledPart(outcome.cosinor);
     return result;
+}
+
+// A Result as a tuple of its fields, for pickle and copy (through __reduce__); the
+// cosinor's part as (period, determined, mesor, beta, gamma).
+py::tuple resultState(const Result& r)
+{
+    py::object cosinor = py::none();
+    if (r.cosinor)
+        cosinor = py::make_tuple(r.cosinor->periodHours, r.cosinor->determined, r.cosinor->coefficients.mesor,
+                                 r.cosinor->coefficients.beta, r.cosinor->coefficients.gamma);
+    return py::make_tuple(r.figures, r.report, r.warnings, r.file, r.missing, cosinor);
+}
+
+Result resultFromState(const py::tuple& state)
+{
+    if (state.size() != 6)
+        raise(PyExc_ValueError, "a Result's state has 6 fields, not " + std::to_string(state.size()));
+    Result r;
+    r.figures = state[0].cast<py::dict>();
+    r.report = state[1].cast<py::str>();
+    r.warnings = state[2].cast<py::list>();
+    r.file = state[3];
+    r.missing = state[4];
+    if (!state[5].is_none()) {
+        const auto c = state[5].cast<py::tuple>();
+        r.cosinor = PooledPart{c[0].cast<double>(),
+                               c[1].cast<bool>(),
+                               {c[2].cast<double>(), c[3].cast<double>(), c[4].cast<double>()}};
+    }
+    return r;
 }
 
 double periodOf(double periodHours)
@@ -133,7 +224,37 @@ double periodOf(double periodHours)
     return periodHours;
 }
 
-Result cosinor(const py::object& times, const py::object& values, double period)
+// A name given to values held in memory: as a path is given (a file name heads the
+// report), "" for None.
+std::string nameBytes(const py::object& name)
+{
+    return name.is_none() ? std::string() : pathBytes(name);
+}
+
+// The pairs whose value is NaN are left out and counted, as the table reader leaves out
+// and counts its missing values.
+struct PresentPairs
+{
+    std::vector<double> hours;
+    std::vector<double> values;
+    long missing = 0;
+};
+
+PresentPairs presentPairs(std::span<const double> hours, std::span<const double> values)
+{
+    PresentPairs present;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (std::isnan(values[i])) {
+            ++present.missing;
+            continue;
+        }
+        present.hours.push_back(hours[i]);
+        present.values.push_back(values[i]);
+    }
+    return present;
+}
+
+Result cosinor(const py::object& times, const py::object& values, double period, const py::object& name)
 {
     const HeldNumbers heldTimes(times, "t");
     const HeldNumbers heldValues(values, "y");
@@ -142,17 +263,29 @@ Result cosinor(const py::object& times, const py::object& values, double period)
               std::to_string(heldTimes.span().size()) + " times for "
                   + std::to_string(heldValues.span().size()) + " values");
     const double periodHours = periodOf(period);
+    const std::string series = nameBytes(name);
     Result result;
     CosinorFit fit;
+    long missing = 0;
     {
         py::gil_scoped_release unlocked;
-        fit = FitCosinor(heldTimes.span(), heldValues.span(), periodHours);
+        const std::span<const double> values = heldValues.span();
+        if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
+            const PresentPairs present = presentPairs(heldTimes.span(), values);
+            missing = present.missing;
+            fit = FitCosinor(present.hours, present.values, periodHours);
+        } else {
+            fit = FitCosinor(heldTimes.span(), values, periodHours);
+        }
     }
     if (!fit.determined())
-        warn(result, "", "cosinor undetermined: " + fit.undeterminedReason);
+        warn(result, series.empty() ? "y" : series, "cosinor undetermined: " + fit.undeterminedReason);
     setFigures(result, CosinorColumns(), CosinorCells(fit));
-    result.report = PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries));
-    result.cosinor = std::move(fit);
+    result.report = text(PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries)));
+    if (!series.empty())
+        result.file = pathText(series);
+    result.missing = py::int_(missing);
+    result.cosinor = pooledPart(fit);
     return result;
 }
 
@@ -164,6 +297,11 @@ Result populationCosinor(const py::iterable& fits)
     std::size_t count = 0;
     bool allSeries = true; // every fit a table's series: the block counts series, not files
     for (const py::handle item : fits) {
+        if (!py::isinstance<Result>(item)) {
+            PyErr_Format(PyExc_TypeError, "population_cosinor takes Results, not %s",
+                         Py_TYPE(item.ptr())->tp_name);
+            throw py::error_already_set();
+        }
         const Result& fit = item.cast<const Result&>();
         if (!fit.cosinor)
             raise(PyExc_ValueError,
@@ -175,7 +313,7 @@ Result populationCosinor(const py::iterable& fits)
         periodHours = fit.cosinor->periodHours;
         ++count;
         allSeries = allSeries && fit.figures.contains("series") && !fit.figures["series"].is_none();
-        if (fit.cosinor->determined())
+        if (fit.cosinor->determined)
             subjects.push_back(fit.cosinor->coefficients);
     }
     const CosinorFit population = FitPopulationCosinor(subjects, periodHours.value_or(0));
@@ -186,15 +324,15 @@ Result populationCosinor(const py::iterable& fits)
     Result result;
     const CsvColumns columns{false, true};
     setFigures(result, ResultColumns(columns), PopulationCells(population, columns));
-    result.report = PrintedReport(CosinorBlock(
-        population, allSeries && count > 0 ? CosinorKind::PopulationOfSeries : CosinorKind::Population));
-    result.cosinor = population;
+    result.report = text(PrintedReport(CosinorBlock(
+        population, allSeries && count > 0 ? CosinorKind::PopulationOfSeries : CosinorKind::Population)));
+    result.cosinor = pooledPart(population);
     return result;
 }
 
 Result analyse(const py::object& values, double period, double spacing, double firstPoint,
                const py::object& times, std::optional<double> average, double skip,
-               std::optional<double> threshold, bool cosinor, const std::optional<std::string>& name)
+               std::optional<double> threshold, bool cosinor, const py::object& name)
 {
     const AnalysisOptions options
         = analysisOptions({period, spacing, firstPoint, !times.is_none(), average, skip, threshold}, cosinor);
@@ -202,11 +340,12 @@ Result analyse(const py::object& values, double period, double spacing, double f
     std::optional<HeldNumbers> heldTimes;
     if (!times.is_none())
         heldTimes.emplace(times, "times");
+    const std::string fileName = nameBytes(name);
     FileOutcome outcome;
     {
         py::gil_scoped_release unlocked;
         outcome = AnalyseValues(options, heldValues.span(),
-                                heldTimes ? heldTimes->span() : std::span<const double>{}, name.value_or(""));
+                                heldTimes ? heldTimes->span() : std::span<const double>{}, fileName);
     }
     return toResult(outcome, options);
 }
@@ -253,26 +392,28 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
     return py::array_t<double>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
 }
 
-py::list readTable(const std::string& path, const std::optional<std::string>& delimiter, bool decimalComma,
+py::list readTable(const py::object& path, const std::optional<std::string>& delimiter, bool decimalComma,
                    bool header, const py::object& timeColumn, const py::object& dateColumn,
                    const std::optional<std::vector<py::object>>& valueColumns,
                    const std::optional<std::string>& dateOrder)
 {
     const TableOptions table
         = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    const std::string given = pathBytes(path);
+    const std::string file = ReadingPath(given);
     TableColumnsRead read;
     try {
         py::gil_scoped_release unlocked;
-        read = ReadTableColumns(ReadingPath(path), table);
+        read = ReadTableColumns(file, table);
     } catch (const DataError& e) {
         raiseDataError(e.what());
     }
     for (const LeftOutColumn& left : read.leftOut)
-        warnNamed(path + ":" + left.column.name, "left out: " + left.reason);
+        warnNamed(given + ":" + left.column.name, "left out: " + left.reason);
     py::list series;
     for (TableColumnValues& column : read.columns) {
         py::dict one;
-        one["name"] = column.column.name;
+        one["name"] = text(column.column.name);
         one["times"] = arrayOf(std::move(column.hours));
         one["values"] = arrayOf(std::move(column.values));
         one["missing"] = column.missing;
@@ -281,7 +422,7 @@ py::list readTable(const std::string& path, const std::optional<std::string>& de
     return series;
 }
 
-py::list analyseTable(const std::string& path, double period, std::optional<double> average, double skip,
+py::list analyseTable(const py::object& path, double period, std::optional<double> average, double skip,
                       std::optional<double> threshold, const std::optional<std::string>& delimiter,
                       bool decimalComma, bool header, const py::object& timeColumn,
                       const py::object& dateColumn,
@@ -292,10 +433,11 @@ py::list analyseTable(const std::string& path, double period, std::optional<doub
     AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
     options.table
         = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
     {
         py::gil_scoped_release unlocked;
-        outcomes = AnalyseTable(options, path);
+        outcomes = AnalyseTable(options, file);
     }
     py::list results;
     for (const FileOutcome& outcome : outcomes)
@@ -303,15 +445,16 @@ py::list analyseTable(const std::string& path, double period, std::optional<doub
     return results;
 }
 
-Result analyseFile(const std::string& path, double period, double spacing, double firstPoint, bool times,
+Result analyseFile(const py::object& path, double period, double spacing, double firstPoint, bool times,
                    std::optional<double> average, double skip, std::optional<double> threshold, bool cosinor)
 {
     const AnalysisOptions options
         = analysisOptions({period, spacing, firstPoint, times, average, skip, threshold}, cosinor);
+    const std::string file = pathBytes(path);
     FileOutcome outcome;
     {
         py::gil_scoped_release unlocked;
-        outcome = AnalyseFile(options, path);
+        outcome = AnalyseFile(options, file);
     }
     return toResult(outcome, options);
 }
@@ -352,8 +495,9 @@ threshold: percent of the range: also find the clock time (hours) at which the
     fitted wave rises through it.
 cosinor: also the least-squares cosinor of the values the method uses (the cosinor_*
     figures, and its block in the report), each value at its clock time in hours.
-name: the file name that heads the report; without it the report has the header of
-    typed data.
+name: the file name that heads the report (str, bytes or os.PathLike) and begins the
+    warnings; without it the report has the header of typed data and the warnings
+    begin with "values".
 
 The values are read as a file holding one value (or a time and a value) on each line
 would be: the figures are those korvel-cli gives for that file, to the last bit, and a
@@ -365,7 +509,9 @@ when the data cannot be analysed, ValueError for an option out of its range.)";
 const char* const AnalyseFileDoc = R"(Analyse a data file as korvel-cli does.
 
 path: a plain text file of decimal numbers: one value on each line, or with times=True
-    a clock time in hours and a value on each line.
+    a clock time in hours and a value on each line. A path is a str, bytes or an
+    os.PathLike (as open takes it); names that are not UTF-8 are opened as os.fsencode
+    gives them.
 The other options are those of analyse (period in hours, spacing in minutes,
 first_point in hours, average, skip, threshold in percent); times is True for a file of
 time marks and values.
@@ -380,7 +526,8 @@ path: a table with a header line (unless header=False) and rows of a time and va
     delimited by ',', ';' or tab (found from the header line unless delimiter is given:
     ',', ';', 'tab'). Times: ISO date-times (with Z or an offset), DD/MM/YYYY,
     MM/DD/YYYY or DD.MM.YYYY dates with a clock time, clock times alone, or decimal
-    hours. NA, NaN, nan, '.', '-' and empty fields are missing.
+    hours. NA, NaN, nan, '.', '-' and empty fields are missing. A str, bytes or an
+    os.PathLike, as for analyse_file.
 decimal_comma: read 36,81 as 36.81 (with ';' or tab).
 time_column, date_column, value_columns: columns by name or 1-based number (default:
     the first column named for time or holding a time, and every other column whose
@@ -389,7 +536,10 @@ date_order: 'dmy' or 'mdy', for slash dates that fit both orders.
 
 Returns one dict per value column: name, times (hours: the clock time of the first row
 plus the elapsed hours, a numpy array), values (numpy array; missing values left out)
-and missing (their count). Raises DataError with the reason korvel-cli prints.)";
+and missing (their count). Raises DataError with the reason korvel-cli prints.
+
+Texts that are not UTF-8 in a file (a table's header, say) show as U+FFFD in reports,
+warnings, reasons and names; the file of a Result keeps its bytes as os.fsdecode does.)";
 
 const char* const AnalyseTableDoc = R"(Analyse every value column of a table as korvel-cli --table does.
 
@@ -406,7 +556,9 @@ const char* const CosinorDoc = R"(The least-squares cosinor of values y at times
 
 t: the time of each value in hours after clock midnight of the time origin (a clock
     time when the period is 24 h); y: the values, as measured. Any sequences of numbers
-    of one length. period: in hours, above 0 (default 24).
+    of one length; a NaN value is missing: the pair is left out, and counted in the
+    Result's missing. period: in hours, above 0 (default 24). name: the series' name,
+    the Result's file and the beginning of its warnings (default "y").
 Model y = M + b cos(2 pi t / period) + g sin(2 pi t / period), fitted by ordinary least
 squares, with 95% intervals and the zero-amplitude test.
 
@@ -446,8 +598,15 @@ PYBIND11_MODULE(_korvel, m)
             "report", [](const Result& r) { return r.report; },
             "The report exactly as korvel-cli prints it for this file, ending with a newline.")
         .def_property_readonly(
-            "warnings", [](const Result& r) { return r.warnings; },
+            "warnings", [](const Result& r) { return py::list(r.warnings); },
             "Notices given on the way, one line each.")
+        .def_property_readonly(
+            "file", [](const Result& r) { return r.file; },
+            "The file as given (a str, as os.fsdecode makes it), the name given to values or a "
+            "cosinor, 'population', or None.")
+        .def_property_readonly(
+            "missing", [](const Result& r) { return r.missing; },
+            "cosinor: how many values were NaN and left out; None for the other results.")
         .def(
             "to_dict", [](const Result& r) { return r.figures.attr("copy")(); },
             "The figures by column name: float, str, bool, None where the CSV is empty, nan where it says "
@@ -461,12 +620,21 @@ PYBIND11_MODULE(_korvel, m)
         .def("__dir__",
              [](const Result& r) {
                  py::list names = py::list(r.figures.attr("keys")());
-                 for (const char* extra : {"report", "warnings", "to_dict"})
-                     names.append(extra);
+                 for (const char* extra : {"report", "warnings", "file", "missing", "to_dict"})
+                     if (!r.figures.contains(extra))
+                         names.append(extra);
                  return names;
              })
         .def("__repr__",
-             [](const Result& r) { return "<korvel.Result " + std::string(py::repr(r.figures)) + ">"; });
+             [](const Result& r) { return "<korvel.Result " + std::string(py::repr(r.figures)) + ">"; })
+        // By __reduce__ rather than py::pickle, whose objects the pickle protocols 0 and 1
+        // cannot rebuild; the class itself rebuilds (a pybind11 function does not pickle).
+        .def(py::init(&resultFromState), py::arg("state"),
+             "A Result rebuilt from the state its __reduce__ gives (for pickle and copy).")
+        .def("__reduce__", [](const py::object& self) {
+            return py::make_tuple(py::type::of(self),
+                                  py::make_tuple(resultState(self.cast<const Result&>())));
+        });
 
     m.def("analyse", &analyse, AnalyseDoc, py::arg("values"), py::kw_only(), py::arg("period") = 24.0,
           py::arg("spacing") = 6.0, py::arg("first_point") = 0.0, py::arg("times") = py::none(),
@@ -476,17 +644,36 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("period") = 24.0, py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
           py::arg("times") = false, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("cosinor") = false);
-    m.def("read_table", &readTable, ReadTableDoc, py::arg("path"), py::kw_only(),
-          py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
-          py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
-          py::arg("value_columns") = py::none(), py::arg("date_order") = py::none());
+    // read_table's arrays need numpy's C interface, which pybind11 looks up once, under a
+    // lock of its own, the first time it is used. Looked up here, while the import of this
+    // module holds Python's import lock, so that no call can hold the GIL while it waits for
+    // another thread that needs the GIL to finish the lookup.
+    bool numpyReady = true;
+    try {
+        py::dtype::of<double>();
+    } catch (const py::error_already_set&) {
+        numpyReady = false; // the other functions need no numpy
+    }
+    if (!numpyReady)
+        m.def(
+            "read_table",
+            [](const py::args&, const py::kwargs&) -> py::list {
+                raise(PyExc_ImportError, "korvel.read_table needs numpy");
+            },
+            ReadTableDoc);
+    else
+        m.def("read_table", &readTable, ReadTableDoc, py::arg("path"), py::kw_only(),
+              py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
+              py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
+              py::arg("value_columns") = py::none(), py::arg("date_order") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = 24.0, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
           py::arg("date_order") = py::none());
-    m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0);
+    m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
+          py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
     m.def("columns", &columnNames, "The names of the figures of a Result, in the order of korvel-cli's CSV.",
           py::kw_only(), py::arg("cosinor") = false);

@@ -2,10 +2,16 @@
 bit for bit (the CSV's shortest round-trip numbers read back to the very doubles)."""
 
 import array
+import copy
 import csv
 import io
 import math
+import multiprocessing
+import os
+import pathlib
+import pickle
 import subprocess
+import sys
 import warnings
 
 import numpy as np
@@ -322,3 +328,227 @@ def test_population_of_table_series_is_the_clis(cli, examples):
     assert_same_figures(population.to_dict(), rows[-1])
     report = run_cli(cli, "--table", "--decimal-comma", "--population", path).stdout
     assert report.endswith("\n" + population.report)
+
+
+def run_cli_bytes(cli, *arguments):
+    """korvel-cli's output as a UTF-8 terminal shows it: bytes that are not UTF-8 as U+FFFD."""
+    run = subprocess.run([cli, *arguments], capture_output=True, check=False)
+    return run.stdout.decode("utf-8", "replace"), run.stderr.decode("utf-8", "replace")
+
+
+def cli_rows_bytes(cli, arguments):
+    return list(csv.DictReader(io.StringIO(run_cli_bytes(cli, "--format", "csv", *arguments)[0])))
+
+
+def test_paths_of_every_kind_open_the_file_and_name_it_as_the_cli(cli, examples, tmp_path):
+    raw = os.fsencode(tmp_path) + b"/d\xe9j\xe0 vu.txt"  # Latin-1: not UTF-8
+    with open(raw, "wb") as copied:
+        copied.write((examples / "temperature_hourly.txt").read_bytes())
+    stdout, stderr = run_cli_bytes(cli, "--spacing", "60", raw)
+    (row,) = cli_rows_bytes(cli, ["--spacing", "60", raw])
+    as_str = os.fsdecode(raw)
+    for given in (as_str, raw, pathlib.Path(as_str)):
+        result = korvel.analyse_file(given, spacing=60)
+        assert result.file == as_str and os.path.exists(result.file)
+        assert_same_figures({**result.to_dict(), "file": row["file"]}, row)
+        assert result.report == stdout and "\ufffd" in result.report
+    assert "\ufffd" in row["file"] and stderr == ""
+    # A name given to values held in memory is a path too.
+    named = korvel.analyse(np.loadtxt(examples / "temperature_hourly.txt"), spacing=60,
+                           name=pathlib.Path(os.path.basename(as_str)))
+    assert named.report == stdout and named.file == os.path.basename(as_str)
+
+    missing = raw.replace(b".txt", b".absent")
+    with pytest.raises(korvel.DataError) as raised:
+        korvel.analyse_file(os.fsdecode(missing))
+    assert str(raised.value) + "\n" == run_cli_bytes(cli, missing)[1]
+    for given in (3, None, "a\0b"):
+        with pytest.raises((TypeError, ValueError)):
+            korvel.analyse_file(given)
+
+
+LATIN1_TABLE = ("time,Temp\xe9rature,Sch\xfctz\n"
+                + "".join(f"{h:02d}:00,{36 + h / 10},{60 + h}\n" for h in range(6))).encode("latin-1")
+
+
+def test_a_table_header_that_is_not_utf8_gives_what_the_cli_shows(cli, tmp_path):
+    path = tmp_path / "latin1.csv"
+    path.write_bytes(LATIN1_TABLE)
+    names = ["Temp\ufffdrature", "Sch\ufffdtz"]
+    assert [s["name"] for s in korvel.read_table(path)] == names
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("default")
+        results = korvel.analyse_table(path)
+    rows = cli_rows_bytes(cli, ["--table", str(path)])
+    for result, row in zip(results, rows, strict=True):
+        assert_same_figures(result.to_dict(), row)
+    stdout, stderr = run_cli_bytes(cli, "--table", str(path))
+    assert "\n".join(r.report for r in results) == stdout
+    assert [r.series for r in results] == names
+    # Both series warn the same at one place: each warning begins with its series, so
+    # that the filter that shows a warning once for each place shows both.
+    assert [str(w.message) for w in caught] == stderr.replace(": warning: ", ": ").splitlines()
+    assert len(caught) == 2
+    with pytest.raises(korvel.DataError) as raised:
+        korvel.read_table(path, value_columns=["nowhere"])
+    assert str(raised.value) + "\n" == run_cli_bytes(cli, "--table", "--value-column", "nowhere", str(path))[1]
+
+
+def test_warnings_of_values_in_memory_begin_with_their_name():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("default")
+        for subject in ("s1", "s2"):
+            korvel.cosinor([0, 1, 2], [1, 2, 1], name=subject)
+        korvel.cosinor([0, 1, 2], [1, 2, 1])
+        korvel.analyse(np.cos(np.arange(4801) * 2 * np.pi / 4801), period=480.1, name="long")
+    assert [str(w.message) for w in caught][:3] == [
+        "s1: cosinor undetermined: fewer than 4 values", "s2: cosinor undetermined: fewer than 4 values",
+        "y: cosinor undetermined: fewer than 4 values"]
+    assert str(caught[3].message).startswith("long: This program has a limit of 4800 data points")
+
+
+def test_cosinor_leaves_nan_values_out_and_counts_them_as_the_table_reader(examples):
+    series = korvel.read_table(examples / "activity_three_subjects.csv", decimal_comma=True)
+    every_row, subject_b = series[0], series[1]
+    assert every_row["missing"] == 0 and subject_b["missing"] == 2
+    # Subject B on every row of the table, NaN where the table has no value.
+    present = np.isin(every_row["times"], subject_b["times"])
+    values = np.full(len(present), np.nan)
+    values[present] = subject_b["values"]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        fit = korvel.cosinor(every_row["times"], values, name="Subject B")
+    read = korvel.cosinor(subject_b["times"], subject_b["values"])
+    assert fit.missing == subject_b["missing"] and read.missing == 0
+    assert repr(fit.to_dict()) == repr(read.to_dict()) and fit.report == read.report
+    assert fit.cosinor_n == len(subject_b["values"]) and fit.file == "Subject B"
+    # A time that is not a number is not a missing value: the fit says why it cannot be made.
+    with pytest.warns(UserWarning, match="not a finite number"):
+        assert korvel.cosinor([0, 6, 12, math.nan, 3], [1, 2, 3, 2, 1]).missing == 0
+
+
+@pytest.mark.parametrize("given, named", [
+    (bytearray(b"\x01\x02\x03\x04"), "not bytearray"),
+    (b"\x01\x02\x03\x04", "not bytes"),
+    (memoryview(b"\x01\x02\x03\x04"), "not memoryview of bytes"),
+    (memoryview(bytearray(4))[1:], "not memoryview of bytearray"),
+    (np.array(3.0), "not a 0-d numpy.ndarray"),
+    (np.float64(3.0), "not a 0-d numpy.float64"),
+    ("1234", "not str"),
+    ([1, "x"], "not list"),
+    ([[1, 2], [3, 4]], "not list"),
+    ({1: 2}, "not dict"),
+    (3.0, "not float"),
+])
+def test_only_sequences_of_numbers_are_read(given, named):
+    with pytest.raises(TypeError, match=f"^values must be a sequence of numbers, {named}$"):
+        korvel.analyse(given)
+    with pytest.raises(TypeError, match=f"^y must be a sequence of numbers, {named}$"):
+        korvel.cosinor([0, 1, 2, 3], given)
+
+
+def test_population_of_anything_but_results_is_a_type_error():
+    fit = korvel.cosinor([0, 6, 12, 18, 3], [1, 2, 3, 2, 1.5])
+    for given, named in (([1, 2], "int"), ("abc", "str"), ([fit, fit.to_dict()], "dict")):
+        with pytest.raises(TypeError, match=f"^population_cosinor takes Results, not {named}$"):
+            korvel.population_cosinor(given)
+    with pytest.raises(TypeError):
+        korvel.population_cosinor(3)
+
+
+def fields(result):
+    return repr(result.to_dict()), result.report, result.warnings, result.file, result.missing
+
+
+def analysed_subject(path):
+    return korvel.analyse_file(path, spacing=60, cosinor=True)
+
+
+@pytest.mark.filterwarnings("ignore::UserWarning")
+def test_results_pickle_and_copy_with_every_field(examples, test_data):
+    paths = [str(test_data / s) for s in SUBJECTS]
+    subjects = [analysed_subject(p) for p in paths]
+    results = [*subjects, korvel.population_cosinor(subjects),
+               *korvel.analyse_table(examples / "activity_three_subjects.csv", decimal_comma=True),
+               korvel.cosinor([0, 6, 12, 18, 3, 9], [1, 2, 3, 2, 1.5, math.nan], name="s"),
+               korvel.cosinor([0, 1, 2], [1, 2, 1]), korvel.analyse([1, 2, 3, 2], spacing=360)]
+    for result in results:
+        for copied in (pickle.loads(pickle.dumps(result)), pickle.loads(pickle.dumps(result, protocol=0)),
+                       copy.copy(result), copy.deepcopy(result)):
+            assert type(copied) is korvel.Result and fields(copied) == fields(result)
+    # Worker processes return them (as multiprocessing and Dask do), and they pool as the originals.
+    with multiprocessing.get_context("spawn").Pool(2) as pool:
+        returned = pool.map(analysed_subject, paths)
+    assert [fields(r) for r in returned] == [fields(r) for r in subjects]
+    assert fields(korvel.population_cosinor(returned)) == fields(results[4])
+
+
+def test_every_result_has_its_file(examples, test_data):
+    path = str(examples / "temperature_week.csv")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        table = korvel.analyse_table(path)
+        fit = korvel.cosinor([0, 6, 12, 18, 3], [1, 2, 3, 2, 1.5])
+    assert [r.file for r in table] == [path] * len(table)
+    assert fit.file is None and fit.missing == 0
+    subjects = [analysed_subject(str(test_data / s)) for s in SUBJECTS]
+    assert korvel.population_cosinor(subjects).file == "population"
+    assert korvel.analyse([1, 2, 3, 2], spacing=360).file is None
+    assert korvel.analyse([1, 2, 3, 2], spacing=360, name="a.txt").file == "a.txt"
+    assert "file" in dir(fit) and "missing" in dir(fit)
+
+
+# Every function's first call from many threads at once, on an interpreter that has not
+# imported numpy yet: none may wait for ever.
+THREADS_SCRIPT = """
+import sys, threading
+assert "numpy" not in sys.modules
+import korvel
+examples, subject = sys.argv[1], sys.argv[2]
+calls = [
+    lambda: korvel.read_table(examples + "/temperature_week.csv"),
+    lambda: korvel.analyse_table(examples + "/activity_three_subjects.csv", decimal_comma=True),
+    lambda: korvel.analyse_file(subject, spacing=60, cosinor=True),
+    lambda: korvel.analyse([1.0, 2.0, 3.0, 2.0], spacing=360, name="a"),
+    lambda: korvel.cosinor([0, 6, 12, 18, 3], [1, 2, 3, 2, 1.5]),
+]
+count = 16
+start = threading.Barrier(count)
+done = []
+def call(k):
+    start.wait()
+    (calls[0] if k % 2 == 0 else calls[k % len(calls)])()
+    done.append(k)
+threads = [threading.Thread(target=call, args=(k,)) for k in range(count)]
+for t in threads:
+    t.start()
+for t in threads:
+    t.join()
+assert len(done) == count
+"""
+
+
+def test_first_calls_from_many_threads_finish(examples, test_data):
+    for _ in range(4):
+        run = subprocess.run([sys.executable, "-W", "ignore", "-c", THREADS_SCRIPT, str(examples),
+                              str(test_data / SUBJECTS[0])], capture_output=True, text=True, timeout=30,
+                             check=False)
+        assert run.returncode == 0, run.stderr
+
+
+def test_without_numpy_only_read_table_is_refused(test_data):
+    script = """
+import sys
+sys.modules["numpy"] = None  # import numpy raises ImportError
+import korvel
+assert korvel.analyse_file(sys.argv[1], spacing=60).report
+try:
+    korvel.read_table(sys.argv[1])
+except ImportError as error:
+    assert str(error) == "korvel.read_table needs numpy"
+else:
+    raise AssertionError("read_table without numpy")
+"""
+    run = subprocess.run([sys.executable, "-c", script, str(test_data / SUBJECTS[0])], capture_output=True,
+                         text=True, timeout=30, check=False)
+    assert run.returncode == 0, run.stderr

@@ -1,9 +1,58 @@
 # Wrappers that build data frames from what the compiled glue returns. Every figure
 # comes from the core, the same functions korvel-cli calls.
 
+# Numbers as the core takes them. A factor, Date, character or logical vector is refused
+# by its class: as.double would give its codes, day counts or 0/1, never what was meant.
+.numbers <- function(x, what) {
+  if (is.logical(x) && all(is.na(x))) # NA alone is logical: missing numbers, not truth values
+    return(as.double(x))
+  if (!is.numeric(x) || is.factor(x) || inherits(x, c("Date", "POSIXt", "difftime")))
+    stop(what, " must be numbers, not ", paste(class(x), collapse = "/"), call. = FALSE)
+  as.double(x)
+}
+
+# The position of the first missing number, told as the reader tells a faulty field.
+.missing_text <- function(x, what) {
+  at <- which(is.na(x))
+  kind <- if (is.double(x) && is.nan(x[at[1]])) "NaN" else "NA"
+  if (length(at) == 1)
+    sprintf("%s %d is missing (%s)", what, at, kind)
+  else
+    sprintf("%d %ss are missing, the first is %s %d (%s)", length(at), what, what, at[1], kind)
+}
+
+# Values that the phase search reads must all be there.
+.present <- function(x, what, one) {
+  x <- .numbers(x, what)
+  if (anyNA(x))
+    stop(.missing_text(x, one), call. = FALSE)
+  x
+}
+
+# An option: one number (NULL where it may be left out).
+.option <- function(x, name, optional = FALSE) {
+  if (optional && is.null(x))
+    return(NULL)
+  x <- .numbers(x, name)
+  if (length(x) != 1)
+    stop(name, " must be one number, not ", length(x), call. = FALSE)
+  if (is.na(x))
+    stop(name, " is missing (", if (is.nan(x)) "NaN" else "NA", ")", call. = FALSE)
+  x
+}
+
 .options <- function(period, spacing, first_point, average, skip, threshold, cosinor) {
-  list(period = period, spacing = spacing, first_point = first_point,
-       average = average, skip = skip, threshold = threshold, cosinor = isTRUE(cosinor))
+  list(period = .option(period, "period"), spacing = .option(spacing, "spacing"),
+       first_point = .option(first_point, "first_point"), average = .option(average, "average", TRUE),
+       skip = .option(skip, "skip"), threshold = .option(threshold, "threshold", TRUE),
+       cosinor = isTRUE(cosinor))
+}
+
+# Paths as the file system takes them: "~" expanded, in the native encoding.
+.paths <- function(path) {
+  if (anyNA(path))
+    stop(.missing_text(path, "path"), call. = FALSE)
+  enc2native(path.expand(path))
 }
 
 .row <- function(outcome) {
@@ -43,11 +92,11 @@
 korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, times = NULL,
                            average = NULL, skip = 0, threshold = NULL, cosinor = FALSE,
                            name = "") {
+  options <- .options(period, spacing, first_point, average, skip, threshold, cosinor)
+  values <- .present(values, "values", "value")
   if (!is.null(times))
-    times <- as.double(times)
-  outcome <- .korvel_values(as.double(values), times,
-                            .options(period, spacing, first_point, average, skip, threshold, cosinor),
-                            name)
+    times <- .present(times, "times", "time")
+  outcome <- .korvel_values(values, times, options, name)
   .warn_all(outcome)
   if (!is.na(outcome$error))
     stop(outcome$error, call. = FALSE)
@@ -57,8 +106,12 @@ korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, ti
 korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
                         average = NULL, skip = 0, threshold = NULL, cosinor = FALSE) {
   options <- .options(period, spacing, first_point, average, skip, threshold, cosinor)
-  outcomes <- lapply(as.character(path), function(p) {
-    outcome <- .korvel_file(p, isTRUE(times), options)
+  path <- as.character(path)
+  native <- .paths(path)
+  outcomes <- lapply(seq_along(path), function(i) {
+    p <- path[[i]]
+    outcome <- .korvel_file(native[[i]], isTRUE(times), options)
+    outcome$figures$file <- p # as given, as the warnings name it
     .warn_all(outcome, paste0(p, ": "))
     if (!is.na(outcome$error))
       warning(paste0(p, ": ", outcome$error), call. = FALSE)
@@ -76,8 +129,14 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
   table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
                 time_column = column(time_column), date_column = column(date_column),
                 value_columns = column(value_columns), date_order = date_order)
-  outcomes <- unlist(lapply(as.character(path), function(p) {
-    series <- .korvel_table(p, options, table)
+  path <- as.character(path)
+  native <- .paths(path)
+  outcomes <- unlist(lapply(seq_along(path), function(i) {
+    p <- path[[i]]
+    series <- lapply(.korvel_table(native[[i]], options, table), function(s) {
+      s$figures$file <- p # as given, as the warnings name it
+      s
+    })
     for (s in series) {
       for (w in s$column_warnings)
         warning(paste0(p, ":", w), call. = FALSE)
@@ -91,10 +150,13 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
   .frame(outcomes, TRUE)
 }
 
+# NA (or NaN) in t or y: the pair is left out of the fit and counted in the column missing.
 korvel_cosinor <- function(t, y, period = 24) {
-  outcome <- .korvel_cosinor(as.double(t), as.double(y), period)
+  outcome <- .korvel_cosinor(.numbers(t, "t"), .numbers(y, "y"), .option(period, "period"))
   .warn_all(outcome)
-  .frame(list(outcome), TRUE)
+  rows <- .frame(list(outcome), TRUE)
+  rows$missing <- outcome$missing
+  rows
 }
 
 korvel_population <- function(fits) {
@@ -107,6 +169,9 @@ korvel_population <- function(fits) {
     table
   })
   table <- do.call(rbind, tables)
+  if (is.null(table)) # no fits: the core says why there is no population
+    table <- data.frame(mesor = numeric(0), beta = numeric(0), gamma = numeric(0), period = numeric(0),
+                        determined = logical(0), series = logical(0))
   # Every fit a table's series: the report counts series, as korvel-cli does for tables.
   outcome <- .korvel_population(table$mesor, table$beta, table$gamma, table$period, table$determined,
                                 nrow(table) > 0 && all(table$series))

@@ -14,7 +14,9 @@ korvel_analyse(values, period = 24, spacing = 6, first_point = 0, times = NULL,
                average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, name = "")
 }
 \arguments{
-  \item{values}{numeric vector of measurements, equally spaced unless \code{times} is given.}
+  \item{values}{numeric vector of measurements, equally spaced unless \code{times} is given;
+    every value present (\code{NA} stops with its position). A factor, \code{Date},
+    character or logical vector is refused, never read as its codes.}
   \item{period}{period of the cycle in hours, above 0.}
   \item{spacing}{minutes between two values, above 0; not used with \code{times}.}
   \item{first_point}{clock time of the first value in hours.}

@@ -12,7 +12,8 @@ korvel_file(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
 }
 \arguments{
   \item{path}{character vector of data files: plain text of decimal numbers, one value on
-    each line, or with \code{times = TRUE} a clock time in hours and a value on each line.}
+    each line, or with \code{times = TRUE} a clock time in hours and a value on each line.
+    A leading \code{~} is expanded; names in any encoding R marks are found.}
   \item{period}{period of the cycle in hours, above 0.}
   \item{spacing}{minutes between two values, above 0; not used with \code{times}.}
   \item{first_point}{clock time of the first value in hours.}

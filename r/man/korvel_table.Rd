@@ -16,7 +16,7 @@ korvel_table(path, period = 24, average = NULL, skip = 0, threshold = NULL,
              date_order = NULL)
 }
 \arguments{
-  \item{path}{character vector of table files.}
+  \item{path}{character vector of table files (\code{~} expanded, as for \code{\link{korvel_file}}).}
   \item{period}{period of the cycle in hours, above 0.}
   \item{average}{cycles the phase search averages (default: every whole cycle).}
   \item{skip}{leading cycles to skip (0 or more).}

@@ -224,13 +224,21 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
     korvel::AnalysisOptions unused;
     if (const std::string fault = korvel::SetNumericOption(unused, "period", period); !fault.empty())
         Rcpp::stop(fault);
-    const korvel::CosinorFit fit = korvel::FitCosinor(spanOf(times), spanOf(values), period);
+    // NA and NaN are both NaN here: the pairs that hold one are left out and counted.
+    const korvel::CosinorFit fit = korvel::FitCosinorLeavingOutMissing(spanOf(times), spanOf(values), period);
     std::vector<std::string> warnings;
+    if (fit.missing > 0)
+        warnings.push_back(std::to_string(fit.missing)
+                           + (fit.missing == 1 ? " pair with a missing time or value (NA) left out"
+                                               : " pairs with a missing time or value (NA) left out"));
     if (!fit.determined())
         warnings.push_back("cosinor undetermined: " + fit.undeterminedReason);
-    return resultList(figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit)),
-                      korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)),
-                      warnings, std::nullopt, fit);
+    Rcpp::List result
+        = resultList(figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit)),
+                     korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)),
+                     warnings, std::nullopt, fit);
+    result["missing"] = static_cast<double>(fit.missing);
+    return result;
 }
 
 // As korvel-cli --population: the determined fits make the population.

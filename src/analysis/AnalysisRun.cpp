@@ -26,6 +26,15 @@ void requireAnalysableSeries(const AnalysisState& state)
         throw AnalysisError("there are more data points than the limit of " + std::to_string(MaxPoints));
     if (!(state.MaxValue > state.MinValue))
         throw AnalysisError("all values are equal");
+    // Time marks all alike leave the phase undetermined: every candidate is that one mark.
+    if (state.HasTimeMarks) {
+        const double first = state.TimeMarks.at(0L);
+        bool varied = false;
+        for (long j = 1; j < length && !varied; ++j)
+            varied = !(state.TimeMarks.at(j) == first);
+        if (!varied)
+            throw AnalysisError("all time marks are equal");
+    }
 }
 } // namespace
 

@@ -53,7 +53,7 @@ struct AnalysisResult
 
 // Throws AnalysisError, before dividing, when a divisor would be zero or a figure not
 // finite: a period or interval of 0, no points (or more than the series holds), all values
-// equal (MaxValue not above MinValue), MaxSse of 0, a typed figure (the criterion only
+// equal (MaxValue not above MinValue), all time marks equal, MaxSse of 0, a typed figure (the criterion only
 // when ticked) too long for a double, or a reported figure that came out not finite. Also
 // refuses a cycle of more than MaxGridSamplesPerPeriod samples (see RequireWalkableGrid).
 // Each refusal names the figure to correct (RefusedFigure; Data for the series itself).

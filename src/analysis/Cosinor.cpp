@@ -1,5 +1,7 @@
 #include "analysis/Cosinor.h"
 
+#include "state/SquareSums.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,6 +12,8 @@
 namespace korvel {
 
 namespace {
+
+const std::string TooLargeForIntervals = "the values are too large for the 95% intervals";
 
 // The centred least-squares problem [c s] b = y, reduced by two Householder reflections:
 // R (upper triangular) and the first two components of Q^T y; rss = the squared norm of
@@ -132,33 +136,6 @@ void solve(CosinorFit& fit, const Reduced& r, double tss, std::pair<double, doub
     const double u22 = 1 / r.r22;
     const double scale = 2 * FCritical95(df) * s2;
     SetRhythm(fit, {scale * (u11 * u11 + u12 * u12), scale * (u12 * u22), scale * (u22 * u22)});
-
-    // Values near the top of the double range can overflow the region's figures where the
-    // sums did not: such a fit is undetermined rather than reported with figures that are
-    // not numbers. (An infinite F, of a perfect fit, is a result.)
-    const bool intervalFinite = !fit.acrophaseInterval
-        || (std::isfinite(fit.acrophaseInterval->first) && std::isfinite(fit.acrophaseInterval->second));
-    const double figures[] = {fit.coefficients.mesor,
-                              fit.coefficients.beta,
-                              fit.coefficients.gamma,
-                              fit.mesorInterval.first,
-                              fit.mesorInterval.second,
-                              fit.amplitude,
-                              fit.amplitudeInterval.first,
-                              fit.amplitudeInterval.second,
-                              fit.acrophaseHours,
-                              fit.acrophaseDegrees,
-                              fit.p,
-                              *fit.percentRhythm,
-                              *fit.residualSd};
-    if (!intervalFinite
-        || !std::all_of(std::begin(figures), std::end(figures), [](double x) { return std::isfinite(x); })) {
-        CosinorFit undetermined;
-        undetermined.periodHours = fit.periodHours;
-        undetermined.n = fit.n;
-        undetermined.undeterminedReason = "the values are too large for the 95% intervals";
-        fit = undetermined;
-    }
 }
 
 } // namespace
@@ -185,6 +162,15 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
     }
     const SplitMean meanCos = MeanOf(cosines);
     const SplitMean meanSin = MeanOf(sines);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const int exponent = SpreadExponent(*low, *high);
+    std::vector<double> scaled;
+    if (exponent != 0) {
+        scaled.reserve(values.size());
+        for (const double v : values)
+            scaled.push_back(std::ldexp(v, -exponent));
+        values = scaled;
+    }
     const SplitMean meanY = MeanOf(values);
     std::vector<double> c = centred(cosines, meanCos);
     std::vector<double> s = centred(sines, meanSin);
@@ -199,6 +185,25 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
 
     const Reduced r = reduce(std::move(c), std::move(s), y);
     solve(fit, r, tss, {meanCos.high + meanCos.low, meanSin.high + meanSin.low}, meanY);
+    Unscale(fit, exponent, exponent, TooLargeForIntervals);
+    return fit;
+}
+
+CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<const double> values,
+                                       double periodHours)
+{
+    if (hours.size() != values.size())
+        throw std::invalid_argument("cosinor: as many times as values are needed");
+    std::vector<double> keptHours, keptValues;
+    keptHours.reserve(hours.size());
+    keptValues.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!std::isnan(hours[i]) && !std::isnan(values[i])) {
+            keptHours.push_back(hours[i]);
+            keptValues.push_back(values[i]);
+        }
+    CosinorFit fit = FitCosinor(keptHours, keptValues, periodHours);
+    fit.missing = static_cast<long>(values.size() - keptValues.size());
     return fit;
 }
 
@@ -230,7 +235,8 @@ CosinorFit FitCosinorFromMoments(const CosinorMoments& m, double periodHours)
     r.z1 = m.cy / r.r11;
     r.z2 = (m.sy - r.r12 * r.z1) / r.r22;
     r.rss = std::max(0.0, m.yy - (r.z1 * r.z1 + r.z2 * r.z2));
-    solve(fit, r, m.yy, {m.meanC, m.meanS}, SplitMean{m.origin, m.meanY});
+    solve(fit, r, m.yy, {m.meanC, m.meanS}, SplitMean{std::ldexp(m.origin, -m.exponent), m.meanY});
+    Unscale(fit, m.exponent, m.exponent, TooLargeForIntervals);
     return fit;
 }
 

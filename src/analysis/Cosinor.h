@@ -21,8 +21,14 @@
 // Undetermined (reason set, nothing else computed): fewer than 4 values; a period that
 // is not a positive finite number; a time or value that is not finite; times at fewer
 // than 3 distinct phases (the smaller eigenvalue of the centred cos/sin cross-product
-// matrix below 1e-10 times the larger); all values equal; values so large that their
-// sums of squares overflow.
+// matrix below 1e-10 times the larger); all values equal; values so close to the largest
+// double that an interval's ends pass it.
+//
+// Size of the values: values whose spread lies outside 2^-64 to 2^65 (1e-160, 1e300,
+// denormals) are fitted scaled by a power of two to a spread of 1 to 2, and the
+// figures in their units scaled back (SpreadExponent, SquareSums.h); since the scaling is
+// exact, the figures are those of the same data at ordinary size, scaled. Data of
+// ordinary size are not scaled.
 
 #include "analysis/CosinorFit.h"
 #include "state/CosinorMoments.h"
@@ -34,6 +40,13 @@ namespace korvel {
 // hours: the time of each value in hours after clock midnight of the time origin;
 // values: as measured. Throws std::invalid_argument when the two differ in length.
 CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours);
+
+// The fit of the pairs whose time and value are both present: a pair where either is
+// NaN (a missing value, such as R's NA or numpy's NaN) is left out and counted in
+// missing; n counts the pairs fitted. Infinities are not missing: they leave the fit
+// undetermined as above.
+CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<const double> values,
+                                       double periodHours);
 
 // The same fit from the running sums of a series too long to keep (a table's column),
 // gathered at the angles w fmod(t, period). The 2x2 problem is solved through the

@@ -1,8 +1,10 @@
 #include "analysis/CosinorFit.h"
 
+#include <algorithm>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace korvel {
@@ -68,6 +70,49 @@ void SetRhythm(CosinorFit& fit, const SymmetricMatrix2& regionShape)
         const double high = hours + std::max(0.0, wrapped(tangents->second - phi)) * hoursPerRadian;
         fit.acrophaseInterval = Interval{low, high};
     }
+}
+
+void Unscale(CosinorFit& fit, int mesorExponent, int rhythmExponent, const std::string& tooLargeReason)
+{
+    if (!fit.determined())
+        return;
+    const auto scale = [](double& x, int exponent) { x = std::ldexp(x, exponent); };
+    if (mesorExponent != 0) {
+        scale(fit.coefficients.mesor, mesorExponent);
+        scale(fit.mesorInterval.first, mesorExponent);
+        scale(fit.mesorInterval.second, mesorExponent);
+    }
+    if (rhythmExponent != 0) {
+        for (double* x : {&fit.coefficients.beta, &fit.coefficients.gamma, &fit.amplitude,
+                          &fit.amplitudeInterval.first, &fit.amplitudeInterval.second})
+            scale(*x, rhythmExponent);
+        if (fit.residualSd)
+            scale(*fit.residualSd, rhythmExponent);
+    }
+    // (An infinite F, of a perfect fit, is a result.)
+    const bool intervalFinite = !fit.acrophaseInterval
+        || (std::isfinite(fit.acrophaseInterval->first) && std::isfinite(fit.acrophaseInterval->second));
+    const double figures[] = {fit.coefficients.mesor,
+                              fit.coefficients.beta,
+                              fit.coefficients.gamma,
+                              fit.mesorInterval.first,
+                              fit.mesorInterval.second,
+                              fit.amplitude,
+                              fit.amplitudeInterval.first,
+                              fit.amplitudeInterval.second,
+                              fit.acrophaseHours,
+                              fit.acrophaseDegrees,
+                              fit.p,
+                              fit.percentRhythm.value_or(0),
+                              fit.residualSd.value_or(0)};
+    if (intervalFinite
+        && std::all_of(std::begin(figures), std::end(figures), [](double x) { return std::isfinite(x); }))
+        return;
+    CosinorFit undetermined;
+    undetermined.periodHours = fit.periodHours;
+    undetermined.n = fit.n;
+    undetermined.undeterminedReason = tooLargeReason;
+    fit = undetermined;
 }
 
 double FCritical95(double dfResidual)

@@ -33,6 +33,7 @@ struct CosinorFit
     std::string undeterminedReason; // empty when determined, e.g. "fewer than 4 values"
     double periodHours = 0;
     long n = 0; // values fitted; for a population, the fits averaged
+    long missing = 0; // pairs left out as missing (FitCosinorLeavingOutMissing), not in n
     CosinorCoefficients coefficients;
     Interval mesorInterval{}; // 95%, from Student's t
     double amplitude = 0; // A, in the units of the values
@@ -67,6 +68,13 @@ SplitMean MeanOf(std::span<const double> values);
 // coefficients and periodHours, the region being centred on (beta, gamma) with the given
 // shape. A shape of zero (a perfect fit) gives intervals of zero width.
 void SetRhythm(CosinorFit& fit, const SymmetricMatrix2& regionShape);
+
+// Undoes a fit made on values scaled by a power of two (SpreadExponent, SquareSums.h):
+// multiplies the MESOR and its interval by 2^mesorExponent, and beta, gamma, the amplitude
+// and its interval and the residual SD by 2^rhythmExponent; F, p, the acrophase and the
+// percent rhythm do not depend on the scale. A determined fit whose figures are then
+// not all finite becomes undetermined with tooLargeReason (with n and the period kept).
+void Unscale(CosinorFit& fit, int mesorExponent, int rhythmExponent, const std::string& tooLargeReason);
 
 // Upper 0.95 point of F(2, df) and the two-sided 95% point of Student's t with df.
 double FCritical95(double dfResidual);

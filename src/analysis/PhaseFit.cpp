@@ -1,6 +1,6 @@
 #include "analysis/PhaseFit.h"
 
-#include "analysis/FastPhaseSearch.h"
+#include "analysis/RiseThreshold.h"
 #include "state/Interval95.h"
 
 #include <algorithm>
@@ -92,13 +92,14 @@ std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& 
         return candidates;
     }
     // Repeated addition, not c = k * step: the candidates must be the very doubles the
-    // sum produces (the fourth is 0.30000000000000004, and 23 is overshot for n = 24).
-    const double last = state.PointCount - 1;
+    // sum produces (the fourth is 0.30000000000000004). They cover one whole period, so
+    // that a peak in the last sample interval of the cycle is reached.
+    const double period = std::fabs(fit.SamplesPerPeriod);
     // Room for the expected count (a guess only; the loop decides), where it is sane.
-    const double expected = last / fit.ShiftStep + 2;
-    if (expected > 0 && expected <= 10.0 * Series::Size + 2)
+    const double expected = period / fit.ShiftStep + 2;
+    if (expected > 0 && expected <= 10.0 * MaxGridSamplesPerPeriod + 2)
         candidates.reserve(static_cast<std::size_t>(expected));
-    for (double c = 0; c <= last; c += fit.ShiftStep)
+    for (double c = 0; c < period; c += fit.ShiftStep)
         candidates.push_back(c);
     return candidates;
 }
@@ -120,18 +121,19 @@ void TakeCandidate(PhaseFit& fit, double shift, double sum)
         fit.MaxSse = sum;
 }
 
-void FitPhase(const AnalysisState& state, PhaseFit& fit)
-{
-    FitPhaseFast(state, fit);
-}
-
 void ToClockTime(PhaseFit& fit, double firstPointClock)
 {
     fit.FirstPointClock = firstPointClock;
-    fit.AcrophaseClock
-        = fit.FirstPointClock + fit.IntervalHours * ((fit.SamplesPerPeriod - fit.BestShift) - 1);
-    if (fit.AcrophaseClock >= 24)
-        fit.AcrophaseClock -= 24;
+    fit.AcrophaseClock = ClockTimeOfDay(fit.FirstPointClock
+                                        + fit.IntervalHours * ((fit.SamplesPerPeriod - fit.BestShift) - 1));
+}
+
+double ClockTimeOfDay(double hours)
+{
+    double clock = std::fmod(hours, 24.0); // exact, with the sign of hours
+    if (clock < 0)
+        clock += 24; // rounds to 24.0 itself for a clock just below 0, such as -1e-17
+    return clock >= 24 ? 0.0 : clock; // not a number stays so
 }
 
 void FinishFit(const AnalysisState& state, PhaseFit& fit)

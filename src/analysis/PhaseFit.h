@@ -6,10 +6,11 @@
 // S(c) = sum_j (Values[j] - WaveValue(x(j), c))^2, summed in index order; the smallest
 // sum gives BestShift (ties: the earliest candidate), and FitIndex = MinSse / MaxSse.
 // Candidates without time marks are 0, 0 + ShiftStep, ... by repeated double addition
-// while they do not exceed n - 1; with time marks they are the time marks in index order.
+// while they are below SamplesPerPeriod (one whole period of peak times); with time marks
+// they are the time marks in index order.
 // The angle uses the literal 0.0174533 for pi / 180, not the exact factor: every
 // figure of the fit depends on it to the last bit. The direct search costs candidates x n wave
-// evaluations; FitPhase gives its very results at O(n + candidates) (FastPhaseSearch.h).
+// evaluations; FitPhase gives its very results at O(n + candidates) (FastPhaseSearch.cpp).
 
 #include "state/AnalysisState.h"
 
@@ -70,8 +71,9 @@ void TakeCandidate(PhaseFit& fit, double shift, double sum);
 void StartFit(const AnalysisState& state, double periodHours, double intervalMinutes, PhaseFit& fit);
 
 // The candidate shifts in the order they are tried: without time marks 0, 0 + ShiftStep,
-// ... (repeated double addition) while they do not exceed PointCount - 1; with time marks
-// the time marks of the series in index order.
+// ... (repeated double addition) while they are below |SamplesPerPeriod|, so that every
+// sample interval of the cycle holds candidate peaks; with time marks the time marks of
+// the series in index order.
 std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit);
 
 // The direct sum S(shift) over the series, in index order, exactly as FitPhaseDirect
@@ -83,17 +85,23 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
 // BestShift, MinSse and MaxSse. Kept as the reference for any faster search.
 void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit);
 
-// The search used by the analysis: FitPhaseFast, which gives exactly the results of
-// FitPhaseDirect, bit for bit.
+// The search used by the analysis: the results of FitPhaseDirect, bit for bit, from a
+// closed form of every candidate's sum and the direct sums of the few candidates near its
+// extremes (FastPhaseSearch.cpp).
 void FitPhase(const AnalysisState& state, PhaseFit& fit);
 
-// Stores FirstPointClock and sets AcrophaseClock =
-// FirstPointClock + IntervalHours * ((SamplesPerPeriod - BestShift) - 1), less 24 once
-// when it is 24 or more. Values below 0 or still above 24 are left as they are.
+// Hours as a clock time of the day, in [0, 24): hours less the nearest multiple of 24 at
+// or below it; a result that rounds to 24 itself is 0. Every clock time the analysis
+// reports is placed by this (acrophase, threshold). Not finite stays not finite.
+double ClockTimeOfDay(double hours);
+
+// Stores FirstPointClock and sets AcrophaseClock = the ClockTimeOfDay of
+// FirstPointClock + IntervalHours * ((SamplesPerPeriod - BestShift) - 1).
 void ToClockTime(PhaseFit& fit, double firstPointClock);
 
 // RmsResidual = sqrt(MinSse / PointCount), CiLow/CiHigh = AcrophaseClock -/+ 1.96 * RmsResidual
-// (not brought into 0..24), FitIndex = MinSse / MaxSse.
+// (they keep their distance from the acrophase, so may lie outside 0..24),
+// FitIndex = MinSse / MaxSse.
 void FinishFit(const AnalysisState& state, PhaseFit& fit);
 
 } // namespace korvel

@@ -1,5 +1,8 @@
 #include "analysis/PopulationCosinor.h"
 
+#include "state/SquareSums.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +17,13 @@ std::vector<double> column(std::span<const CosinorCoefficients> subjects, double
     for (const CosinorCoefficients& s : subjects)
         values.push_back(s.*part);
     return values;
+}
+
+void scaleAll(std::vector<double>& values, int exponent)
+{
+    if (exponent != 0)
+        for (double& v : values)
+            v = std::ldexp(v, -exponent);
 }
 
 double meanValue(const SplitMean& mean)
@@ -45,9 +55,19 @@ CosinorFit FitPopulationCosinor(std::span<const CosinorCoefficients> subjects, d
         return fit;
 
     const double k = static_cast<double>(subjects.size());
-    const std::vector<double> mesors = column(subjects, &CosinorCoefficients::mesor);
-    const std::vector<double> betas = column(subjects, &CosinorCoefficients::beta);
-    const std::vector<double> gammas = column(subjects, &CosinorCoefficients::gamma);
+    std::vector<double> mesors = column(subjects, &CosinorCoefficients::mesor);
+    std::vector<double> betas = column(subjects, &CosinorCoefficients::beta);
+    std::vector<double> gammas = column(subjects, &CosinorCoefficients::gamma);
+    // The MESORs scaled to their spread, the rhythm's coefficients to their size.
+    const auto [lowM, highM] = std::minmax_element(mesors.begin(), mesors.end());
+    const int mesorExponent = SpreadExponent(*lowM, *highM);
+    double largest = 0;
+    for (std::size_t i = 0; i < subjects.size(); ++i)
+        largest = std::max({largest, std::abs(betas[i]), std::abs(gammas[i])});
+    const int rhythmExponent = SpreadExponent(-largest, largest);
+    scaleAll(mesors, mesorExponent);
+    scaleAll(betas, rhythmExponent);
+    scaleAll(gammas, rhythmExponent);
     const SplitMean meanM = MeanOf(mesors);
     const SplitMean meanB = MeanOf(betas);
     const SplitMean meanG = MeanOf(gammas);
@@ -92,6 +112,7 @@ CosinorFit FitPopulationCosinor(std::span<const CosinorCoefficients> subjects, d
 
     const double scale = 2 * (k - 1) / (k * df) * FCritical95(df);
     SetRhythm(fit, {scale * covariance.xx, scale * covariance.xy, scale * covariance.yy});
+    Unscale(fit, mesorExponent, rhythmExponent, "the coefficients are too large for the 95% intervals");
     return fit;
 }
 

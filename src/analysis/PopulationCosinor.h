@@ -14,11 +14,14 @@
 //
 // Method: means as split sums and the covariance from the centred coefficients, so a
 // common offset cancels; the region's tests use S itself, never its inverse formed apart.
+// The MESORs are scaled by a power of two to their spread and the (beta_i, gamma_i) to
+// their size when these lie outside 2^-64 to 2^65 (SpreadExponent), so that coefficients
+// of any size give the figures of the same coefficients at ordinary size, scaled.
 //
 // Undetermined: fewer than 3 subjects; a coefficient or the period not finite, or so
-// large that the covariance overflows; S of less
-// than full rank (its smaller eigenvalue below 1e-10 times the larger, e.g. every subject
-// with the same (beta, gamma), or all of them on one line).
+// close to the largest double that an interval's ends pass it; S of less than full rank (its smaller
+// eigenvalue below 1e-10 times the larger, e.g. every subject with the same (beta, gamma), or all of them on
+// one line).
 
 #include "analysis/CosinorFit.h"
 

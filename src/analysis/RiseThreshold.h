@@ -1,7 +1,8 @@
 #pragma once
 // The threshold of rise: the first grid position at which the fitted wave, climbing,
-// reaches Criterion of its range above the trough. The grid is the fitted-curve grid:
-// p = 0, 0 + ShiftStep, ... while p <= SamplesPerPeriod - 1.
+// reaches Criterion of its range above the trough. The grid is one whole period:
+// p = 0, 0 + ShiftStep, ... while p < SamplesPerPeriod (the graph draws the same
+// positions up to SamplesPerPeriod - 1).
 
 #include "analysis/PhaseFit.h"
 
@@ -19,26 +20,18 @@ struct RiseThreshold
 // sample); beyond it a mistyped period would walk billions of positions.
 inline constexpr double MaxGridSamplesPerPeriod = 100000;
 
-// Throws AnalysisError when SamplesPerPeriod exceeds MaxGridSamplesPerPeriod (or when
+// Throws AnalysisError when |SamplesPerPeriod| exceeds MaxGridSamplesPerPeriod (or when
 // ShiftStep is not above 0, which StartFit never leaves).
 void RequireWalkableGrid(const PhaseFit& fit);
 
 // Walks the grid; fills Criterion, Found and Position. The height above the trough is
 // h(p) = (WaveValue(p, BestShift) - MeanValue) + FitAmplitude and the level
 // L = criterion * (FitAmplitude * 2); the first position p after the first with
-// h(previous) < L <= h(p) is the rise. Throws AnalysisError as RequireWalkableGrid.
-// The full walk, one cosine per position: the reference for FindThreshold.
-RiseThreshold FindThresholdDirect(const PhaseFit& fit, double criterion);
-
-// The very result of FindThresholdDirect, bit for bit, with far fewer cosines: stretches
-// of the grid over which the wave provably stays on one side of the level (a bound of
-// its movement and of every rounding, RiseThreshold.cpp) are decided at once, and only
-// positions near the level have their height computed as the walk computes it. Inputs
-// the bound does not cover (a cycle not above 0, a figure not finite) take the full walk.
+// h(previous) < L <= h(p) is the rise. One cosine per position, up to the rise. Throws
+// AnalysisError as RequireWalkableGrid.
 RiseThreshold FindThreshold(const PhaseFit& fit, double criterion);
 
-// FirstPointClock + IntervalHours * position, less 24 once when strictly above 24
-// (24.0 itself stays).
+// The ClockTimeOfDay of FirstPointClock + IntervalHours * position.
 double ThresholdClockTime(const PhaseFit& fit, double position);
 
 } // namespace korvel

@@ -1,6 +1,6 @@
 #pragma once
-// The rounding constants that the error bounds of the fast searches are made of
-// (FastPhaseSearch.h, RiseThreshold.h).
+// The rounding constants that the error bound of the phase search is made of
+// (FastPhaseSearch.cpp).
 
 #include <limits>
 

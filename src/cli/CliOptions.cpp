@@ -229,6 +229,7 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
 std::string UsageText()
 {
     return "Usage: korvel-cli [OPTION]... FILE...\n"
+           "       korvel-cli --table [OPTION]... FILE...\n"
            "Find the acrophase of a daily rhythm in each data FILE and print the results.\n"
            "A FILE of - is standard input.\n"
            "\n"

@@ -89,7 +89,7 @@ struct FileOutput
     std::string diagnostics; // the warning and error lines for err
     bool failed = false; // a file or series not analysed
     std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
-    std::vector<FileOutcome> graphed; // with --svg: the analysed series, graph made
+    std::vector<FileOutcome> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
 };
 
@@ -118,7 +118,7 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         }
         if (outcome.cosinor && outcome.cosinor->determined())
             output.subjects.push_back(outcome.cosinor->coefficients);
-        if (outcome.analysis && options.svgDir) {
+        if (!outcome.svg.empty() && options.svgDir) {
             outcome.analysis.reset(); // the graph and the names are all that is left to use
             output.graphed.push_back(std::move(outcome));
         }

@@ -1,12 +1,10 @@
 #include "cli/SvgFile.h"
 
+#include "output/AtomicFile.h"
 #include "output/StandardInput.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace korvel::cli {
 
@@ -42,17 +40,7 @@ std::string SvgNames::choose(const std::string& dir, const std::string& dataPath
 
 std::optional<std::string> WriteSvgFile(const std::string& svgPath, const std::string& svg)
 {
-    errno = 0;
-    std::ofstream out(svgPath, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << svg;
-    if (out)
-        out.close();
-    if (!out) {
-        const int code = errno;
-        return "cannot write " + svgPath + ": " + (code != 0 ? std::strerror(code) : "write failed");
-    }
-    return std::nullopt;
+    return WriteFileAtomically(svgPath, svg);
 }
 
 } // namespace korvel::cli

@@ -28,8 +28,9 @@ private:
     std::set<std::string> m_written;
 };
 
-// Writes svg to svgPath, replacing a file of that name. Returns the reason on failure
-// ("cannot write <path>: <system reason>"), nothing on success.
+// Writes svg to svgPath, replacing a file of that name, whole or not at all
+// (WriteFileAtomically). Returns the reason on failure ("cannot write <path>: <system
+// reason>"), nothing on success.
 std::optional<std::string> WriteSvgFile(const std::string& svgPath, const std::string& svg);
 
 } // namespace korvel::cli

@@ -31,13 +31,10 @@ void CycleAverage::beginCycle()
     if (!m_started)
         m_state.ValueSum = 0; // sum of the per-cycle means
     m_started = true;
-    const long length = SeriesLength(m_state.PointCount);
-    m_state.Values.at(length - 1); // the one index check of the cycle
+    m_state.Values.at(SeriesLength(m_state.PointCount) - 1); // the one index check of the cycle
     m_state.ResetExtremes();
     m_figures = CycleFigures{m_state.MaxValue, m_state.MinValue, 0};
-    // Only the cycle's positions: those beyond read as 0 all the same, and a short cycle
-    // (a table's column among thousands) does not zero the whole series.
-    m_sums = m_state.Values.first(static_cast<std::size_t>(length));
+    m_sums = m_state.Values.data();
 }
 
 void CycleAverage::add(const double* values, std::size_t count)
@@ -80,10 +77,12 @@ void CycleAverage::endCycle()
     m_state.ValueSum += m;
     m_means.add(m);
     m_amplitudes.add(m_state.HalfRange());
+    ++m_cycles;
 }
 
-ReadingSummary CycleAverage::finish(double cycles, const std::string& fileName, SummaryTexts& texts)
+ReadingSummary CycleAverage::finish(const std::string& fileName, SummaryTexts& texts)
 {
+    const auto cycles = static_cast<double>(m_cycles);
     const double amplitudeSd = spread(m_amplitudes, cycles);
     const double meanSd = spread(m_means, cycles);
     ReadingSummary summary{m_state.ValueSum / cycles, m_amplitudes.sum() / cycles, std::nullopt,

@@ -37,15 +37,20 @@ public:
     std::size_t read(FieldSource& file, double* out, std::size_t count);
     void endCycle();
 
-    // After the cycles: the mean of the per-cycle means and half ranges with their 95%
-    // intervals (1.96 SD, only when cycles > 1), the summary boxes, the report header,
-    // and Values averaged (divided by cycles as typed) and standardised. Throws
-    // AnalysisError when they cannot be standardised.
-    ReadingSummary finish(double cycles, const std::string& fileName, SummaryTexts& texts);
+    // Cycles ended so far.
+    long cycles() const { return m_cycles; }
+
+    // After the cycles (at least one): the mean of the per-cycle means and half ranges
+    // with their 95% intervals (1.96 SD, only for more than one cycle), the summary
+    // boxes, the report header, and Values averaged and standardised. Every average and
+    // spread divides by the number of cycles ended, the whole cycles a fractional count
+    // asked for. Throws AnalysisError when they cannot be standardised.
+    ReadingSummary finish(const std::string& fileName, SummaryTexts& texts);
 
 private:
     AnalysisState& m_state;
     bool m_started = false;
+    long m_cycles = 0; // ended
     double* m_sums = nullptr; // Values, at the position of the next value
 
     // The values' own sums, once their extremes and cycle sum are in m_figures.

@@ -60,14 +60,13 @@ const char* parsePlainDecimal(const char* first, const char* last, double& value
 
 } // namespace
 
-FieldReader::FieldReader(const std::string& path, std::optional<PlainLineKernel> kernel)
+FieldReader::FieldReader(const std::string& path)
     : m_path(path)
 {
     OpenDataFile(m_file, path);
     // A small file needs no full block: the buffer is not zeroed, and each page of it
     // costs a fault at the first read.
     const std::optional<std::size_t> size = m_file.regularSize();
-    m_kernel = kernel ? *kernel : PlainLineKernelFor(size);
     m_capacity = size && *size < BlockSize ? std::max<std::size_t>(*size + 1, 64) : BlockSize;
     // The bytes before the block are read, and masked off, by the word-wise conversion
     // of a field at its start.
@@ -200,7 +199,7 @@ std::size_t FieldReader::readPlainLines(double* out, std::size_t count, CycleFig
     if (!m_atField && !passLineBreak())
         return 0;
     const PlainLineRun run = ReadPlainLineRun(m_buffer + m_pos, m_buffer + m_end - PlainLineReach, out, count,
-                                              m_kernel, m_runDecimals, figures);
+                                              m_runDecimals, figures);
     m_runDecimals = run.decimals;
     const auto lines = static_cast<long>(run.fields);
     if (lines == 0)

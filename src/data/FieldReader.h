@@ -33,7 +33,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace korvel {
@@ -46,10 +45,7 @@ public:
     static constexpr std::size_t MaxFieldLength = 128;
 
     // Opens path for reading; throws DataError when it cannot be opened or is a folder.
-    // kernel only chooses the instructions of the quick way (the same fields either way;
-    // one this processor runs, see PlainLineKernelRuns); by default the one for the
-    // file's size (PlainLineKernelFor).
-    explicit FieldReader(const std::string& path, std::optional<PlainLineKernel> kernel = std::nullopt);
+    explicit FieldReader(const std::string& path);
     ~FieldReader() override;
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
@@ -115,7 +111,6 @@ private:
 
     std::string m_path;
     ReadOnlyFile m_file;
-    PlainLineKernel m_kernel;
     int m_runDecimals = -1; // what the next run of plain lines expects
     std::unique_ptr<char[]> m_storage;
     char* m_buffer = nullptr; // m_capacity bytes in m_storage, not zeroed

@@ -33,7 +33,7 @@ bool HeldFields::AtEnd()
 
 long HeldFields::line() const
 {
-    return static_cast<long>((m_next + m_perLine - 1) / m_perLine);
+    return static_cast<long>((m_read + m_perLine - 1) / m_perLine);
 }
 
 std::size_t HeldFields::ReadFields(double* out, std::size_t count)
@@ -46,9 +46,9 @@ std::size_t HeldFields::ReadFields(double* out, std::size_t count)
 
 long HeldFields::fieldOnLine() const
 {
-    if (m_next == 0)
+    if (m_read == 0)
         return 0;
-    return static_cast<long>((m_next - 1) % m_perLine + 1);
+    return static_cast<long>((m_read - 1) % m_perLine + 1);
 }
 
 long HeldFields::SkipRemainingFields()
@@ -66,7 +66,7 @@ double HeldFields::ReadField(const char* what)
     const std::size_t row = m_next / m_perLine;
     const bool isMark = m_perLine == 2 && m_next % 2 == 0;
     const double value = isMark ? m_timeMarks[row] : m_values[row];
-    ++m_next;
+    m_read = ++m_next;
     if (!std::isfinite(value))
         throw DataError("'" + notFiniteText(value) + "' is not a number", {}, line(), fieldNumber(),
                         fieldOnLine());

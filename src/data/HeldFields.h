@@ -4,7 +4,9 @@
 // the i-th value (and the i-th time mark before it). A number that is not finite is
 // refused as the file reader refuses the text "nan" or "inf" ("'nan' is not a
 // number", with its line and field), so that a reason names the same place a file
-// would. The spans are read where they lie: they must outlive the reading.
+// would, and skipping the rest leaves the place of the last field read, as skipping
+// the rest of a file does. The spans are read where they lie: they must outlive the
+// reading.
 
 #include "data/FieldSource.h"
 
@@ -24,7 +26,7 @@ public:
     double ReadField(const char* what = "value") override;
     std::size_t ReadFields(double* out, std::size_t count) override;
     long line() const override;
-    long fieldNumber() const override { return static_cast<long>(m_next); }
+    long fieldNumber() const override { return static_cast<long>(m_read); }
     long fieldOnLine() const override;
     long SkipRemainingFields() override;
     bool EveryLineHoldsTwoFields() const override { return m_perLine == 2; }
@@ -35,7 +37,8 @@ private:
     std::span<const double> m_timeMarks;
     std::size_t m_perLine;
     std::size_t m_count; // fields in all
-    std::size_t m_next = 0; // fields read so far
+    std::size_t m_next = 0; // fields read or skipped so far
+    std::size_t m_read = 0; // fields read: the place of the last one, as a file names it
 };
 
 } // namespace korvel

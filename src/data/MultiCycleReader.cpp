@@ -88,7 +88,7 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const
     file->close();
 
     SummaryTexts texts;
-    result.summary = average.finish(cycles, input.fileName, texts);
+    result.summary = average.finish(input.fileName, texts);
     result.summaryTexts = texts;
     if (input.keepUsedValues)
         result.used = std::move(used);

@@ -9,16 +9,17 @@
 // file runs short. The caller starts the analysis on Completed when SameParameters is
 // set.
 //
-// P (hours), S (minutes), C and K are the typed numbers of their boxes (ParseTypedNumber),
-// used unrounded: the cycle loops run k = 1, 2, ... while k <= C (or K), every division
-// uses C as typed. A cycle holds
+// P (hours), S (minutes), C and K are the typed numbers of their boxes (ParseTypedNumber):
+// the cycle loops run k = 1, 2, ... while k <= C (or K), so floor(C) cycles are averaged
+// after floor(K) skipped, and every average and spread divides by floor(C) (a fraction
+// of a cycle is never read, so it must not weigh in a division). A cycle holds
 // SeriesLength(PointCount) values, PointCount = P / (S / 60) keeping its fraction.
 //
 // Outcomes: InvalidCycleCounts (C < 1 or K < 0; no message, nothing changed: the window
 // beeps and focuses the cycles box); TooManyPoints (PointCount > MaxPoints; the limit
 // notice; only PointCount written, the file not opened); TooFewPoints (the file ends
 // in a skipped or averaged cycle; its message; Values hold the partial sums);
-// Completed (summary with intervals when C > 1, summaryTexts); FatalDataError (error
+// Completed (summary with intervals when floor(C) > 1, summaryTexts); FatalDataError (error
 // set: the path, the line and field of the last field read, and the reason, e.g.
 // "spacing must not be 0", "all values are equal", or the field reader's own reason).
 // When the file was read to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine

@@ -12,15 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-// The processor's features are asked for at run time (GCC and Clang on x86-64).
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define KORVEL_PLAIN_LINES_AVX2 1
-#include <cpuid.h>
-#include <immintrin.h>
-#else
-#define KORVEL_PLAIN_LINES_AVX2 0
-#endif
-
 namespace korvel {
 
 namespace {
@@ -52,12 +43,14 @@ std::uint64_t notDigits(std::uint64_t word)
     return notDigitsOfOffset(word ^ (Ones * '0'));
 }
 
+#if !defined(__SSE2__)
 // 0x80 in each byte of word that equals byte, exactly (as notDigits, for zero bytes).
 std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
 {
     const std::uint64_t t = word ^ (Ones * byte);
     return ~(((t & ~High) + 0x7F7F7F7F7F7F7F7F) | t) & High;
 }
+#endif
 
 // The first `count` (0 to 8) bytes of a word.
 std::uint64_t firstBytes(std::uint64_t word, long count)
@@ -237,11 +230,10 @@ DecimalLayout DecimalLayout::of(int decimals)
 }
 
 // Bit i set when p[i] is a line feed, for the 64 bytes from p.
-template <PlainLineKernel Kernel>
 [[gnu::always_inline]] inline std::uint64_t lineFeeds(const char* p)
 {
 #if defined(__SSE2__)
-    if constexpr (Kernel != PlainLineKernel::Word) {
+    {
         const __m128i feed = _mm_set1_epi8('\n');
         const auto sixteen = [p, feed](int k) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
@@ -250,7 +242,7 @@ template <PlainLineKernel Kernel>
         };
         return sixteen(0) | sixteen(1) | sixteen(2) | sixteen(3);
     }
-#endif
+#else
     // The 0x80 marks of a word, moved down to bit 0 of their bytes, are gathered into
     // its top byte by one multiplication: bit 8j lands at 56 + j, every other product
     // below 56 or beyond the word.
@@ -260,6 +252,7 @@ template <PlainLineKernel Kernel>
         mask |= ((marks * 0x0102040810204080) >> 56) << (8 * k);
     }
     return mask;
+#endif
 }
 
 // f(0), ..., f(Count - 1), unrolled.
@@ -274,7 +267,6 @@ template <std::size_t Count, class F>
 }
 
 // The line feeds from a field's start on, one at a time, 64 bytes searched at once.
-template <PlainLineKernel Kernel>
 class LineFeedWalk
 {
 public:
@@ -322,7 +314,7 @@ private:
     // The line feeds of the window that stand before the limit.
     [[gnu::always_inline]] std::uint64_t feedsOfWindow() const
     {
-        const std::uint64_t feeds = lineFeeds<Kernel>(m_window);
+        const std::uint64_t feeds = lineFeeds(m_window);
         const auto before = static_cast<std::size_t>(m_limit - m_window);
         return before < 64 ? feeds & ((std::uint64_t{1} << before) - 1) : feeds;
     }
@@ -360,6 +352,7 @@ int vectorDecimals(const char* first, const char* last)
     return 0;
 }
 
+#if !defined(__SSE2__)
 // No vectors: every line is read on its own.
 struct SingleFields
 {
@@ -367,8 +360,8 @@ struct SingleFields
     DecimalLayout layout;
     bool read(const char* const*, const std::size_t*, double*) const { return false; }
 };
-
-#if defined(__SSE2__)
+using LineGroup = SingleFields;
+#else
 // The top bytes of two words, by their lengths 0 to 8, as the halves of a vector (a
 // constant: ready before any code runs).
 struct FieldMaskPairs
@@ -398,7 +391,8 @@ constexpr FieldMaskPairs FieldMasks = [] {
 // shift in every lane, the digits combined in pairs, quadruples and halves (at most 99,
 // 9999 and 10^8 - 1: no 16- or 32-bit lane overflows), and each integer, exact in a
 // double, divided by 10^d, correctly rounded in each lane as by the scalar division.
-// Two fields with the base instruction set.
+// (Four fields at once in AVX2 lanes gained a tenth at most on long files: not worth
+// asking the processor for the instructions.)
 struct PairedDecimals
 {
     static constexpr std::size_t Width = 2;
@@ -441,62 +435,18 @@ struct PairedDecimals
     }
 };
 
-#if KORVEL_PLAIN_LINES_AVX2
-// Four fields at once, in the four lanes of an AVX2 vector: the steps of
-// PairedDecimals, the pairs of digits combined by one multiply-add of bytes.
-struct QuadDecimals
-{
-    static constexpr std::size_t Width = 4;
-    DecimalLayout layout;
-
-    [[gnu::target("avx2")]] bool read(const char* const* lasts, const std::size_t* lengths, double* out) const
-    {
-        if (layout.decimals < 0)
-            return false;
-        // (Lambdas here would not take the function's instruction set.)
-        const __m256i words = _mm256_set_epi64x(
-            static_cast<long long>(loadWord(lasts[3] - 8)), static_cast<long long>(loadWord(lasts[2] - 8)),
-            static_cast<long long>(loadWord(lasts[1] - 8)), static_cast<long long>(loadWord(lasts[0] - 8)));
-        const __m256i t = _mm256_xor_si256(words, _mm256_set1_epi8('0'));
-        const __m256i field = _mm256_set_m128i(FieldMasks.load(lengths[2], lengths[3]),
-                                               FieldMasks.load(lengths[0], lengths[1]));
-        const __m256i pointByte = _mm256_set1_epi64x(static_cast<long long>(layout.pointByte));
-        const __m256i digit
-            = _mm256_cmpeq_epi8(_mm256_subs_epu8(t, _mm256_set1_epi8(9)), _mm256_setzero_si256());
-        const __m256i point = _mm256_cmpeq_epi8(t, _mm256_set1_epi8('.' ^ '0'));
-        const __m256i good = _mm256_blendv_epi8(digit, point, pointByte);
-        const __m256i needed
-            = _mm256_or_si256(field, _mm256_set1_epi64x(static_cast<long long>(layout.digitBelow)));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(good, field), needed)) != -1)
-            return false;
-        const __m256i inField = _mm256_and_si256(t, field);
-        const __m256i digits = _mm256_or_si256(
-            _mm256_and_si256(inField, _mm256_set1_epi64x(static_cast<long long>(layout.above))),
-            _mm256_slli_epi64(
-                _mm256_and_si256(inField, _mm256_set1_epi64x(static_cast<long long>(layout.below))), 8));
-        const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A)); // 10, 1
-        const __m256i quadruples = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100, 1
-        // Within each 128-bit half: the two wholes of its fields in its lowest 64 bits.
-        const __m256i wholes = _mm256_madd_epi16(_mm256_packs_epi32(quadruples, quadruples),
-                                                 _mm256_set1_epi32(0x00012710)); // 10000, 1
-        const __m128i four
-            = _mm256_castsi256_si128(_mm256_permute4x64_epi64(wholes, _MM_SHUFFLE(3, 1, 2, 0)));
-        _mm256_storeu_pd(out, _mm256_div_pd(_mm256_cvtepi32_pd(four), _mm256_set1_pd(layout.divisor)));
-        return true;
-    }
-};
-#endif
+using LineGroup = PairedDecimals;
 #endif
 
 // Adding: each value is also added to running as soon as it is converted. Group::Width
 // lines at a time while their fields share their decimals; a group that does not is
 // read field by field, and the decimals of its last field expected next.
-template <class Group, PlainLineKernel Kernel, bool Adding>
+template <class Group, bool Adding>
 [[gnu::always_inline]] inline PlainLineRun readLines(const char* first, const char* limit, double* out,
                                                      std::size_t count, Group& group, CycleFigures& running)
 {
     PlainLineRun run;
-    LineFeedWalk<Kernel> feeds(first, limit);
+    LineFeedWalk feeds(first, limit);
     if constexpr (Group::Width > 1) {
         constexpr std::size_t Width = Group::Width;
         while (count - run.fields >= Width) {
@@ -559,7 +509,7 @@ template <class Group, PlainLineKernel Kernel, bool Adding>
 
 // The figures are held in a local while the lines are read: through the pointer they
 // could share memory with out, as far as the compiler knows.
-template <class Group, PlainLineKernel Kernel>
+template <class Group>
 [[gnu::always_inline]] inline PlainLineRun readRun(const char* first, const char* limit, double* out,
                                                    std::size_t count, int decimals, CycleFigures* figures)
 {
@@ -567,110 +517,22 @@ template <class Group, PlainLineKernel Kernel>
     PlainLineRun run;
     if (figures == nullptr) {
         CycleFigures unused;
-        run = readLines<Group, Kernel, false>(first, limit, out, count, group, unused);
+        run = readLines<Group, false>(first, limit, out, count, group, unused);
     } else {
         CycleFigures running = *figures;
-        run = readLines<Group, Kernel, true>(first, limit, out, count, group, running);
+        run = readLines<Group, true>(first, limit, out, count, group, running);
         *figures = running;
     }
     run.decimals = group.layout.decimals;
     return run;
 }
 
-PlainLineRun readRunWords(const char* first, const char* limit, double* out, std::size_t count, int decimals,
-                          CycleFigures* figures)
-{
-    return readRun<SingleFields, PlainLineKernel::Word>(first, limit, out, count, decimals, figures);
-}
-
-#if defined(__SSE2__)
-PlainLineRun readRunSse2(const char* first, const char* limit, double* out, std::size_t count, int decimals,
-                         CycleFigures* figures)
-{
-    return readRun<PairedDecimals, PlainLineKernel::Sse2>(first, limit, out, count, decimals, figures);
-}
-#endif
-
-#if KORVEL_PLAIN_LINES_AVX2
-// Run only where the processor has these instructions.
-[[gnu::target("avx2,bmi,bmi2")]] PlainLineRun readRunAvx2(const char* first, const char* limit, double* out,
-                                                          std::size_t count, int decimals,
-                                                          CycleFigures* figures)
-{
-    return readRun<QuadDecimals, PlainLineKernel::Avx2>(first, limit, out, count, decimals, figures);
-}
-
-// AVX2, BMI1 and BMI2, with the system saving the vector registers. Asked of the
-// processor directly, and only when a reading needs to know: the compiler's own feature
-// test would link a start-up routine into the program that asks dozens of questions of
-// the processor at every start, each a trap to the host under a hypervisor.
-bool processorRunsAvx2()
-{
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0)
-        return false;
-    constexpr unsigned OsSavesState = 1u << 27, Avx = 1u << 28;
-    if ((c & OsSavesState) == 0 || (c & Avx) == 0)
-        return false;
-    unsigned low = 0, high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0)); // which register states the system saves
-    constexpr unsigned VectorStates = 0x6; // the 128-bit and the 256-bit halves
-    if ((low & VectorStates) != VectorStates)
-        return false;
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0)
-        return false;
-    constexpr unsigned Bmi1 = 1u << 3, Avx2 = 1u << 5, Bmi2 = 1u << 8;
-    return (b & (Bmi1 | Avx2 | Bmi2)) == (Bmi1 | Avx2 | Bmi2);
-}
-#endif
-
 } // namespace
 
-PlainLineKernel FastestPlainLineKernel()
-{
-#if KORVEL_PLAIN_LINES_AVX2
-    static const bool avx2 = processorRunsAvx2();
-    if (avx2)
-        return PlainLineKernel::Avx2;
-#endif
-#if defined(__SSE2__)
-    return PlainLineKernel::Sse2;
-#else
-    return PlainLineKernel::Word;
-#endif
-}
-
-PlainLineKernel PlainLineKernelFor(std::optional<std::size_t> bytes)
-{
-#if defined(__SSE2__)
-    if (bytes && *bytes < ShortFileBytes)
-        return PlainLineKernel::Sse2;
-#endif
-    return FastestPlainLineKernel();
-}
-
-bool PlainLineKernelRuns(PlainLineKernel kernel)
-{
-    const PlainLineKernel fastest = FastestPlainLineKernel();
-    return kernel == PlainLineKernel::Word || kernel == fastest
-        || (kernel == PlainLineKernel::Sse2 && fastest == PlainLineKernel::Avx2);
-}
-
 PlainLineRun ReadPlainLineRun(const char* first, const char* limit, double* out, std::size_t count,
-                              PlainLineKernel kernel, int decimals, CycleFigures* figures)
+                              int decimals, CycleFigures* figures)
 {
-    switch (kernel) {
-#if KORVEL_PLAIN_LINES_AVX2
-    case PlainLineKernel::Avx2:
-        return readRunAvx2(first, limit, out, count, decimals, figures);
-#endif
-#if defined(__SSE2__)
-    case PlainLineKernel::Sse2:
-        return readRunSse2(first, limit, out, count, decimals, figures);
-#endif
-    default:
-        return readRunWords(first, limit, out, count, decimals, figures);
-    }
+    return readRun<LineGroup>(first, limit, out, count, decimals, figures);
 }
 
 } // namespace korvel

@@ -2,16 +2,20 @@
 // Runs of lines that each hold one short plain decimal, [sign] digits [. digits],
 // ended by CR LF or LF: the usual data file, converted without a branch per byte.
 //
-// Method: the line feeds ahead are found 64 bytes at a time (by vector compares where
-// the processor has them, else eight bytes to a 64-bit word), so that each line's field
+// Method: the line feeds ahead are found 64 bytes at a time (by SSE2 vector compares on
+// x86-64, else eight bytes to a 64-bit word), so that each line's field
 // is known before it is converted. A field of up to 8 bytes is loaded as the one word
 // that ends at its last byte, the bytes before it masked off, the point taken out by one
 // shift of the digits before it, and the digits combined in pairs, quadruples and halves
 // by multiplications; a field of 9 to 16 bytes is read eight digits at a time from its
-// start. With vectors, the fields of two lines (four with AVX2) that have the decimals
-// of the last field read are converted at once, one to each 64-bit lane, by the same
-// steps; a group that does not is read field by field. The bookkeeping of lines and
-// fields is the caller's, once per run.
+// start. With SSE2, the fields of two lines that have the decimals of the last field
+// read are converted at once, one to each 64-bit lane, by the same steps; a pair that
+// does not is read field by field. The bookkeeping of lines and fields is the caller's,
+// once per run.
+//
+// Cost, a warm file of 31.5 million lines read by the averaging reader (bench/run):
+// the SSE2 way takes 0.64 of the time of the word way, and the word way 0.63 of the time
+// of reading field by field with from_chars.
 //
 // Exactness: every byte of the field is checked to be a digit, the one point (with a
 // digit on each side) or a leading sign, so only texts that from_chars reads wholly as
@@ -24,32 +28,8 @@
 #include "data/CycleFigures.h"
 
 #include <cstddef>
-#include <optional>
 
 namespace korvel {
-
-// The instructions a run is read with; every kernel gives the same fields and state.
-// Word: 64-bit integer words only, on any processor. Sse2: vector compares find the
-// line feeds and two fields of the same decimals are converted at once, with the
-// x86-64 base instruction set. Avx2: the Sse2 steps in the encoding of processors
-// with AVX2 and the BMI bit instructions.
-enum class PlainLineKernel
-{
-    Word,
-    Sse2,
-    Avx2
-};
-
-// The fastest kernel this processor runs.
-PlainLineKernel FastestPlainLineKernel();
-// The kernel for a file of `bytes` (unknown for a stream): the fastest, except that a file
-// that fits in one block of ShortFileBytes takes the base vector kernel. The first use of
-// the wider units costs some processors about 40 us while they wake, more than such a
-// file wins back (they save about 0.2 ms a megabyte).
-inline constexpr std::size_t ShortFileBytes = 256 * 1024;
-PlainLineKernel PlainLineKernelFor(std::optional<std::size_t> bytes);
-// True when this processor runs kernel.
-bool PlainLineKernelRuns(PlainLineKernel kernel);
 
 // Bytes readable before any field and from any place before limit, beyond what the
 // lines themselves take.
@@ -60,7 +40,7 @@ struct PlainLineRun
 {
     std::size_t fields = 0; // fields converted into out, one per line
     const char* lastEnd = nullptr; // the end of the last of them (its CR LF or LF follows)
-    int decimals = -1; // what the vector kernels expect of the next line: for the next run
+    int decimals = -1; // what the paired way expects of the next line: for the next run
 };
 
 // Converts the fields of the lines from first, the start of a field, into out: at most
@@ -71,6 +51,6 @@ struct PlainLineRun
 // at first; only speed depends on it. With figures, each field converted is also added
 // to them, in order.
 PlainLineRun ReadPlainLineRun(const char* first, const char* limit, double* out, std::size_t count,
-                              PlainLineKernel kernel, int decimals = -1, CycleFigures* figures = nullptr);
+                              int decimals = -1, CycleFigures* figures = nullptr);
 
 } // namespace korvel

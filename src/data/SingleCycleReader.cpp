@@ -124,9 +124,8 @@ std::optional<ReadOutcome> readPairs(AnalysisState& state, const SingleCycleInpu
 bool readValues(AnalysisState& state, const SingleCycleInput& input, FieldSource& file, Taken& taken,
                 ReadingResult& result)
 {
-    constexpr std::size_t MaxChunk = 512;
-    double chunk[MaxChunk];
-    const std::size_t Chunk = std::clamp<std::size_t>(input.valuesAtOnce, 1, MaxChunk);
+    constexpr std::size_t Chunk = 512;
+    double chunk[Chunk];
     for (;;) {
         if (taken.count >= static_cast<long>(Series::Size)) {
             if (file.AtEnd())

@@ -24,7 +24,6 @@
 #include "data/ReadingResult.h"
 #include "state/AnalysisState.h"
 
-#include <cstddef>
 #include <string>
 
 namespace korvel {
@@ -39,9 +38,6 @@ struct SingleCycleInput
     // reads no further than the cycle.
     bool countRest = false;
     bool keepUsedValues = false; // also hand back the raw values read (ReadingResult::used)
-    // Values only: how many fields are asked for at once (1 reads value after value, the
-    // plain way the batched one is compared with). Every result is the same.
-    std::size_t valuesAtOnce = 512;
 };
 
 // Reads state.DataFilePath; uses state.HasTimeMarks and state.DataSource.

@@ -89,7 +89,6 @@ public:
     TableSummary run();
 
 private:
-    void readHeader();
     long resolveColumn(const std::string& wanted, const char* what) const;
     void chooseTimeColumns(const std::vector<TableField>& firstRow);
     void chooseValueColumns();

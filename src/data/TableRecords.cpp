@@ -3,7 +3,9 @@
 #include "data/DataFileOpening.h"
 #include "state/Errors.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace korvel {
 
@@ -11,7 +13,10 @@ TableRecords::TableRecords(const std::string& path)
     : m_path(path)
 {
     OpenDataFile(m_file, path);
-    m_buffer.resize(BufferSize);
+    // A small file needs no full buffer: the buffer is zeroed, and each page of it costs
+    // a fault. One byte more than the file lets the first read meet its end.
+    const std::optional<std::size_t> size = m_file.regularSize();
+    m_buffer.resize(size && *size < BufferSize ? std::max<std::size_t>(*size + 1, 64) : BufferSize);
     setDelimiter(',');
     if (fill() && m_end >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
         m_pos = 3;
@@ -26,8 +31,10 @@ bool TableRecords::fill()
         m_end -= m_pos;
         m_pos = 0;
     }
-    if (m_end == m_buffer.size())
+    if (m_end == BufferSize)
         fail("line of more than " + std::to_string(BufferSize) + " bytes", m_line);
+    if (m_end == m_buffer.size()) // the file grew between taking its size and reading it
+        m_buffer.resize(std::min(BufferSize, 2 * m_buffer.size()));
     int error = 0;
     const std::size_t got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end, error);
     if (got == 0) {

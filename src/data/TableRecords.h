@@ -10,7 +10,8 @@
 // lines, and lines whose fields are all empty (";;;" from a spreadsheet) are passed
 // over.
 //
-// Memory is fixed: one buffer of BufferSize bytes, which must hold one whole record.
+// Memory is bounded: one buffer of at most BufferSize bytes (what a smaller file needs),
+// which must hold one whole record.
 // Failures are DataError with the file and the physical line (1-based): "cannot
 // open: ...", "cannot read: ...", "quote opened on line N is not closed", "text after
 // a closing quote", "line of more than N bytes", and "'\x00' in the file" for a NUL

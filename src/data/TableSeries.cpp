@@ -69,8 +69,7 @@ TableSeriesCollector::TableSeriesCollector(TableSeriesPlan plan)
     if (m_plan.cyclesGiven) {
         m_skipCycles = wholeCycles(m_plan.skipped);
         if (m_plan.cycles) {
-            m_cyclesTyped = *m_plan.cycles;
-            m_averagedCycles = wholeCycles(m_cyclesTyped);
+            m_averagedCycles = wholeCycles(*m_plan.cycles);
         }
     }
 }
@@ -242,11 +241,10 @@ void TableSeriesCollector::finish(const TableSummary& summary, const std::string
             out.methodNotRun = std::to_string(column.averagedMissing)
                 + (column.averagedMissing == 1 ? " missing value" : " missing values");
         if (out.methodNotRun.empty()) {
-            const double cycles = m_averagedCycles ? m_cyclesTyped : static_cast<double>(column.completed);
+            const auto cycles = static_cast<double>(m_averagedCycles ? *m_averagedCycles : column.completed);
             TableMethodInput method;
             try {
-                method.summary
-                    = averageOf(column).finish(cycles, fileName + ":" + out.column.name, method.texts);
+                method.summary = averageOf(column).finish(fileName + ":" + out.column.name, method.texts);
                 method.state = std::move(column.state);
                 method.spacingMinutes = m_spacingMinutes;
                 method.firstPointHours = typedAsShown(m_firstClockHours);

@@ -100,7 +100,6 @@ private:
     double m_periodHours = 24;
     double m_omega = 0;
     long m_skipCycles = 0; // whole cycles skipped
-    double m_cyclesTyped = 0; // C as typed, when given: the divisor of the average
     std::optional<long> m_averagedCycles; // whole cycles averaged, when C is given
     double m_firstClockHours = 0;
     long m_rows = 0;

@@ -10,6 +10,7 @@
 #include "output/SvgFigure.h"
 #include "output/TableAnalysis.h"
 #include "state/Errors.h"
+#include "state/NumberFormat.h"
 #include "state/TextLines.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ std::string counted(long count, const char* one, const char* many)
 // What the reading passed over without a word, as notices.
 std::vector<std::string> leftOut(const ReadingResult& reading, const AnalysisOptions& options)
 {
-    std::vector<std::string> notices;
+    std::vector<std::string> notices = WholeCycleNotices(options);
     // Too many points for one cycle is itself the refusal, not a notice.
     if (reading.limitNoticeShown && reading.outcome != ReadOutcome::TooManyPoints)
         notices.push_back(BlankLineBreaks(ReaderMessages::limitNotice().text));
@@ -76,10 +77,10 @@ AnalysisParameters parametersUsed(const AnalysisOptions& options, const Analysis
         used.firstPointHours = options.firstPointHours;
     used.valuesUsed = SeriesLength(state.PointCount);
     if (options.multiCycle) {
-        used.cycles = options.cycles;
-        used.skip = options.skipped;
-        // The cycles read are the whole ones up to the typed count.
-        used.valuesUsed *= static_cast<long>(std::floor(used.cycles));
+        // The cycles read are the whole ones up to the typed counts.
+        used.cycles = std::floor(options.cycles);
+        used.skip = std::floor(options.skipped);
+        used.valuesUsed *= static_cast<long>(used.cycles);
     }
     return used;
 }
@@ -192,6 +193,21 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
 }
 
 } // namespace
+
+std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options)
+{
+    std::vector<std::string> notices;
+    if (!options.multiCycle)
+        return notices;
+    const auto whole = [](double count) { return RoundTripText(std::floor(count)); };
+    if (options.cycles != std::floor(options.cycles))
+        notices.push_back(RoundTripText(options.cycles) + " cycles typed: " + whole(options.cycles)
+                          + " are averaged");
+    if (options.skipped != std::floor(options.skipped))
+        notices.push_back(RoundTripText(options.skipped) + " cycles to skip typed: " + whole(options.skipped)
+                          + " are skipped");
+    return notices;
+}
 
 FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 {

@@ -21,8 +21,8 @@ struct AnalysisParameters
     double periodHours = 0;
     double spacingMinutes = 0; // 60 with time marks
     std::optional<double> firstPointHours; // none with time marks
-    double cycles = 1; // as typed; 1 for one cycle
-    double skip = 0; // as typed; 0 for one cycle
+    double cycles = 1; // cycles averaged, the whole ones of the typed count; 1 for one cycle
+    double skip = 0; // cycles skipped, likewise; 0 for one cycle
     long valuesUsed = 0; // values the method read, skipped cycles not counted
     std::string series; // the name of the series within a table file; empty for plain files
 };
@@ -55,6 +55,11 @@ struct FileOutcome
     // On a table's first outcome: its columns left out, "left out: REASON".
     std::vector<ColumnWarning> columnWarnings;
 };
+
+// With several cycles, a notice for each count typed with a fraction: only its whole
+// cycles are read ("1.5 cycles typed: 1 are averaged", "0.5 cycles to skip typed: 0
+// are skipped").
+std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options);
 
 // Reads and analyses one file with a fresh analysis state. Never throws for a faulty
 // file: every failure becomes the outcome's error.

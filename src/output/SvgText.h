@@ -17,8 +17,10 @@ std::string Colour(std::uint32_t bgr);
 // ` name="value"`, the value written as given.
 std::string Attribute(std::string_view name, std::string_view value);
 
-// Text for element content or an attribute: & < > " escaped, and every byte that XML 1.0
-// does not allow (control characters other than tab, LF, CR) left out.
+// Text for element content or an attribute, always well-formed UTF-8: & < > " escaped,
+// control characters other than tab, LF and CR left out (XML 1.0 allows none of them),
+// and each ill-formed byte sequence (a Latin-1 name, a cut sequence) and U+FFFE, U+FFFF
+// written as U+FFFD. Valid UTF-8 text is kept as it is.
 std::string Escaped(std::string_view text);
 
 } // namespace korvel::svg

@@ -5,6 +5,7 @@
 #include "data/TableSeries.h"
 #include "output/StandardInput.h"
 #include "output/SvgFigure.h"
+#include "output/TableSampler.h"
 #include "state/Errors.h"
 
 #include <exception>
@@ -53,13 +54,27 @@ void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOut
     }
 }
 
-FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& path, TableSeries& series)
+// The series' values with its cosinor, for a series the phase search gave no graph of.
+std::string seriesFigure(const FileOutcome& outcome, SeriesSample sample)
+{
+    SeriesFigureInput figure{BaseName(outcome.path) + ":" + outcome.parameters.series,
+                             outcome.parameters.series,
+                             outcome.parameters.periodHours,
+                             std::move(sample),
+                             *outcome.cosinor,
+                             std::string(NotRunLead) + *outcome.methodNotRun};
+    return SeriesFigureSvg(figure);
+}
+
+FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& path, TableSeries& series,
+                          SeriesSample* sample)
 {
     FileOutcome outcome;
     outcome.path = path;
     outcome.parameters.series = series.column.name;
     outcome.parameters.periodHours = options.periodHours;
     outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
+    outcome.warnings = WholeCycleNotices(options);
     if (series.method)
         runMethod(options, *series.method, outcome);
     else
@@ -68,6 +83,8 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
         outcome.warnings.push_back("phase search not run: " + *outcome.methodNotRun);
     if (!outcome.cosinor->determined())
         outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
+    if (sample && outcome.methodNotRun)
+        outcome.svg = seriesFigure(outcome, std::move(*sample));
     return outcome;
 }
 
@@ -87,13 +104,21 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
 {
     std::optional<TableSeriesCollector> collecting(std::in_place, planOf(options));
     try {
+        const TableSeriesPlan plan = planOf(options);
         TableSeriesCollector& collector = *collecting;
-        const TableSummary summary = ReadTable(ReadingPath(path), options.table, collector);
+        // With graphs, a sample of each column for the series the phase search cannot draw.
+        TableSampler sampler(collector, plan);
+        TableSink& sink = options.drawGraph ? static_cast<TableSink&>(sampler) : collector;
+        const TableSummary summary = ReadTable(ReadingPath(path), options.table, sink);
+        std::vector<SeriesSample> samples
+            = options.drawGraph ? sampler.finish(summary) : std::vector<SeriesSample>{};
         std::vector<FileOutcome> outcomes;
         outcomes.reserve(summary.isValueColumn.size());
         // One series at a time, so that a wide table holds the cycles of one column only.
         collector.finish(summary, BaseName(path), [&](TableSeries& series) {
-            outcomes.push_back(seriesOutcome(options, path, series));
+            outcomes.push_back(
+                seriesOutcome(options, path, series,
+                              outcomes.size() < samples.size() ? &samples[outcomes.size()] : nullptr));
         });
         if (outcomes.empty()) {
             FileOutcome outcome;

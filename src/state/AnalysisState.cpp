@@ -27,23 +27,6 @@ std::string upperCase(std::string text)
 }
 } // namespace
 
-Series::Series(const Series& other)
-{
-    *this = other;
-}
-
-Series& Series::operator=(const Series& other)
-{
-    if (this != &other) {
-        m_held = 0;
-        if (other.m_held > 0) {
-            reach(other.m_held);
-            std::copy(other.m_values.get(), other.m_values.get() + other.m_held, m_values.get());
-        }
-    }
-    return *this;
-}
-
 void Series::throwBeyondLimit(long index)
 {
     throw PointLimitError("index " + std::to_string(index) + " beyond the limit of "
@@ -52,21 +35,7 @@ void Series::throwBeyondLimit(long index)
 
 void Series::write(std::size_t first, std::span<const double> values)
 {
-    if (values.empty())
-        return;
-    reach(first); // the elements before first that were never written
-    if (!m_values)
-        m_values.reset(new double[Size]);
-    std::copy(values.begin(), values.end(), m_values.get() + first);
-    m_held = std::max(m_held, first + values.size());
-}
-
-void Series::zeroUpTo(std::size_t count)
-{
-    if (!m_values)
-        m_values.reset(new double[Size]); // not zeroed: see m_held
-    std::fill(m_values.get() + m_held, m_values.get() + count, 0.0);
-    m_held = count;
+    std::copy(values.begin(), values.end(), m_values.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 double& Series::at(double index)
@@ -105,10 +74,13 @@ void AnalysisState::StandardiseValues()
     const long length = SeriesLength(n);
     if (length == 0)
         throw AnalysisError("there are no data points");
+    // One value has no spread to standardise by; said as such, not as equal values.
+    if (length == 1)
+        throw AnalysisError("a cycle holds only one data point");
     if (length > static_cast<long>(Series::Size))
         Values.at(static_cast<long>(Series::Size)); // throws, as the first index beyond would
     const std::size_t count = static_cast<std::size_t>(length);
-    double* const values = Values.first(count);
+    double* const values = Values.data();
     double s1 = 0;
     double s2 = 0;
     bool allEqual = true;

@@ -4,13 +4,14 @@
 // times are hours; values are in the units of the data until StandardiseValues turns
 // them into z-scores.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace korvel {
 
@@ -18,53 +19,37 @@ namespace korvel {
 inline constexpr int MaxPoints = 4800;
 
 // A series of MaxPoints + 1 numbers. Unset elements hold 0, which is how they count
-// in sums and comparisons. at() is range checked and throws PointLimitError.
-//
-// The storage is made when a writer first reaches an element, and is not zeroed then:
-// the elements up to the highest one ever reached for writing are held, those beyond read
-// as 0 and are zeroed only when a writer reaches them. A file of 24 values so touches one
-// page of memory, and a series never written (the time marks of values alone) none.
-// Once made, the storage stays where it is: references from at() stay valid.
+// in sums and comparisons. at() is range checked and throws PointLimitError. The
+// storage is made zeroed with the series and stays where it is: references from at()
+// stay valid.
 class Series
 {
 public:
     static constexpr std::size_t Size = MaxPoints + 1;
 
-    Series() = default;
-    Series(const Series& other);
-    Series& operator=(const Series& other);
-    ~Series() = default;
-
     double& at(long index)
     {
         check(index);
-        reach(static_cast<std::size_t>(index) + 1);
         return m_values[static_cast<std::size_t>(index)];
     }
     double at(long index) const
     {
         check(index);
-        return (*this)[static_cast<std::size_t>(index)];
+        return m_values[static_cast<std::size_t>(index)];
     }
     // An index that is not whole is first rounded to the nearest whole number, a half
     // to the even neighbour.
     double& at(double index);
 
     // Element index < Size, not range checked.
-    double operator[](std::size_t index) const { return index < m_held ? m_values[index] : 0.0; }
-    // The elements held: those beyond read as 0.
-    std::span<const double> held() const { return {m_values.get(), m_held}; }
-    // The first count <= Size elements, for reading and writing.
-    double* first(std::size_t count)
-    {
-        reach(count);
-        return m_values.get();
-    }
-    double* data() { return first(Size); }
+    double operator[](std::size_t index) const { return m_values[index]; }
+    // All Size elements.
+    std::span<const double> held() const { return m_values; }
+    double* data() { return m_values.data(); }
     // Writes values from element first on; first + values.size() <= Size.
     void write(std::size_t first, std::span<const double> values);
 
-    void clear() { m_held = 0; }
+    void clear() { std::fill(m_values.begin(), m_values.end(), 0.0); }
 
 private:
     static void check(long index)
@@ -73,15 +58,8 @@ private:
             throwBeyondLimit(index);
     }
     [[noreturn]] static void throwBeyondLimit(long index);
-    void reach(std::size_t count)
-    {
-        if (count > m_held)
-            zeroUpTo(count);
-    }
-    void zeroUpTo(std::size_t count);
 
-    std::unique_ptr<double[]> m_values; // Size elements once written; m_held of them set
-    std::size_t m_held = 0;
+    std::vector<double> m_values = std::vector<double>(Size);
 };
 
 // Number of indices of the series 0, 1, ... up to and including pointCount - 1:
@@ -169,9 +147,9 @@ struct AnalysisState
     // tracks the extremes of the z-scores, sets MeanValue to 0 and records the mean and
     // standard deviation used in StandardisedBy. The sum of squared
     // deviations is the one-pass form unless it lost precision (see SquareSums.h).
-    // Throws AnalysisError, writing nothing, when there are no points, when all values
-    // are equal, when the variance is not positive, or when it overflows ("the spread
-    // of the values overflows").
+    // Throws AnalysisError, writing nothing, when there are no points, when there is one
+    // ("a cycle holds only one data point"), when all values are equal, when the variance is not positive, or
+    // when it overflows ("the spread of the values overflows").
     void StandardiseValues();
 
     // Replaces ReportHeader. fileName is the name alone (as the chooser shows it);

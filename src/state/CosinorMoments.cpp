@@ -1,14 +1,43 @@
 #include "state/CosinorMoments.h"
 
+#include "state/SquareSums.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace korvel {
 
+double ScaledDifference(double a, double b, int exponent)
+{
+    if (exponent == 0)
+        return a - b;
+    return std::ldexp(a, -exponent) - std::ldexp(b, -exponent);
+}
+
+void CosinorMoments::rescale(int to)
+{
+    if (to == exponent)
+        return;
+    const int by = exponent - to;
+    meanY = std::ldexp(meanY, by);
+    cy = std::ldexp(cy, by);
+    sy = std::ldexp(sy, by);
+    yy = std::ldexp(yy, 2 * by);
+    exponent = to;
+}
+
 void CosinorMoments::add(double c, double s, double y)
 {
-    if (n == 0)
+    if (n == 0) {
         origin = y;
-    const double shifted = y - origin;
+        low = y;
+        high = y;
+    } else if (y < low || y > high) {
+        low = std::min(low, y);
+        high = std::max(high, y);
+        rescale(SpreadExponent(low, high));
+    }
+    const double shifted = ScaledDifference(y, origin, exponent);
     ++n;
     const double weight = 1 / static_cast<double>(n);
     const double dc = c - meanC;
@@ -28,20 +57,26 @@ void CosinorMoments::add(double c, double s, double y)
     yy += dy * ey;
 }
 
-void CosinorMoments::merge(const CosinorMoments& other)
+void CosinorMoments::merge(const CosinorMoments& given)
 {
-    if (other.n == 0)
+    if (given.n == 0)
         return;
     if (n == 0) {
-        *this = other;
+        *this = given;
         return;
     }
+    low = std::min(low, given.low);
+    high = std::max(high, given.high);
+    const int to = SpreadExponent(low, high);
+    rescale(to);
+    CosinorMoments other = given;
+    other.rescale(to);
     const double a = static_cast<double>(n);
     const double b = static_cast<double>(other.n);
     const double total = a + b;
     const double dc = other.meanC - meanC;
     const double ds = other.meanS - meanS;
-    const double dy = (other.meanY + (other.origin - origin)) - meanY;
+    const double dy = (other.meanY + ScaledDifference(other.origin, origin, to)) - meanY;
     const double weight = a * b / total;
     cc += other.cc + dc * dc * weight;
     ss += other.ss + ds * ds * weight;
@@ -61,11 +96,13 @@ void CosinorAccumulator::flush()
         return;
     const int n = m_count;
     m_count = 0;
-    const double* const points = m_block.get();
+    double* const points = m_block.get(); // c, s and y of each point
     CosinorMoments block;
     block.n = n;
     block.origin = m_moments.n > 0 ? m_moments.origin : points[2];
-    const double origin = block.origin;
+    double origin = block.origin;
+    double low = points[2];
+    double high = points[2];
     double sumC = 0;
     double sumS = 0;
     double sumY = 0;
@@ -73,6 +110,24 @@ void CosinorAccumulator::flush()
         sumC += points[3 * i];
         sumS += points[3 * i + 1];
         sumY += points[3 * i + 2] - origin;
+        low = std::min(low, points[3 * i + 2]);
+        high = std::max(high, points[3 * i + 2]);
+    }
+    block.low = low;
+    block.high = high;
+    if (m_moments.n > 0) {
+        low = std::min(low, m_moments.low);
+        high = std::max(high, m_moments.high);
+    }
+    block.exponent = SpreadExponent(low, high);
+    if (block.exponent != 0) {
+        // Scaled in place, the values enter as ScaledDifference(y, origin) gives them.
+        origin = std::ldexp(origin, -block.exponent);
+        sumY = 0;
+        for (int i = 0; i < n; ++i) {
+            points[3 * i + 2] = std::ldexp(points[3 * i + 2], -block.exponent);
+            sumY += points[3 * i + 2] - origin;
+        }
     }
     const double meanC = sumC / n;
     const double meanS = sumS / n;

@@ -9,6 +9,10 @@
 // y is kept relative to the first value added, so that an offset common to all values
 // (10^8, say) does not enter the sums at all. Each update is a few roundings of
 // centred quantities: the sums keep about 15 significant digits for any n.
+// Values of extreme size (a spread below 2^-64 or above 2^65, SpreadExponent) enter
+// scaled by a power of two chosen from the range seen so far, so that their squares
+// neither underflow nor overflow; when the range grows past it the sums are rescaled,
+// exactly. Values of ordinary size are not scaled: their sums are as without it.
 
 #include <memory>
 
@@ -27,10 +31,18 @@ struct CosinorMoments
     double cy = 0;
     double sy = 0;
     double yy = 0;
+    double low = 0; // the smallest and largest y added
+    double high = 0;
+    int exponent = 0; // meanY, cy, sy are in units of 2^exponent, yy of 4^exponent
 
     void add(double c, double s, double y);
     void merge(const CosinorMoments& other);
+    // Brings the sums to units of 2^to (exact while nothing underflows).
+    void rescale(int to);
 };
+
+// (a - b) 2^-exponent, computed so that neither overflows: a - b itself for exponent 0.
+double ScaledDifference(double a, double b, int exponent);
 
 // Gathers points in blocks and merges each block's moments, computed in two passes
 // (means, then centred products), into the running ones: the same sums as adding the

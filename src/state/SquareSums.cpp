@@ -14,6 +14,17 @@ double fractionRemainder(double sum, double count, double divisor)
 }
 } // namespace
 
+int SpreadExponent(double low, double high)
+{
+    constexpr int ordinary = 64;
+    if (!std::isfinite(low) || !std::isfinite(high) || !(high > low))
+        return 0;
+    const double spread = high - low;
+    // A spread past the largest double is measured by its half.
+    const int exponent = std::isfinite(spread) ? std::ilogb(spread) : std::ilogb(high / 2 - low / 2) + 1;
+    return exponent >= -ordinary && exponent <= ordinary ? 0 : exponent;
+}
+
 double OnePassSquareSum(double sum, double squareSum, double divisor)
 {
     return squareSum - sum * sum / divisor;

@@ -30,6 +30,14 @@ namespace korvel {
 
 inline constexpr double SquareSumTolerance = 1e-8;
 
+// The binary exponent e by which values from low to high are scaled (x 2^-e) so that the
+// sums of their squared deviations neither overflow nor underflow: 0 while the spread
+// high - low lies within 2^-64 to 2^65 (data of ordinary size are not scaled at all),
+// else the exponent of the spread, which brings it to [1, 2). A power of two scales
+// exactly: the scaled values' figures, scaled back, are those of the values themselves
+// wherever both are in range. 0 when low == high or either is not finite.
+int SpreadExponent(double low, double high);
+
 // S2 - S1 * S1 / n, as written.
 double OnePassSquareSum(double sum, double squareSum, double divisor);
 

@@ -69,7 +69,10 @@ double ParseTypedNumber(std::string_view text)
 
 double TypedFigure(double value, const std::string& name, RefusedFigure figure)
 {
-    if (!std::isfinite(value))
+    // ParseTypedNumber gives an infinity for a figure beyond the range of a double.
+    if (std::isinf(value))
+        throw AnalysisError(name + " is too large", figure);
+    if (std::isnan(value))
         throw AnalysisError(name + " is not a number", figure);
     return value;
 }

@@ -18,8 +18,9 @@ namespace korvel {
 double ParseTypedNumber(std::string_view text);
 
 // A typed number (as ParseTypedNumber gives it) taken as a figure of the analysis: one that
-// did not fit in a double is refused, AnalysisError "<name> is not a number", naming figure
-// as the one to correct. Returns value.
+// did not fit in a double (an infinity) is refused, AnalysisError "<name> is too large", and
+// a NaN (only from a caller that hands in its own double) "<name> is not a number", each
+// naming figure as the one to correct. Returns value.
 double TypedFigure(double value, const std::string& name, RefusedFigure figure);
 
 // True when the whole text (blanks around allowed) is a plain decimal number:

@@ -10,10 +10,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
+#include <QtMath>
 #include <QTreeWidget>
 
 namespace korvel {
@@ -35,6 +38,7 @@ FileChooser::FileChooser(const ChooserPage& page, MessageService& messages, QObj
     connect(m_dir1, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { openFolderItem(item); });
     m_dir1->installEventFilter(this);
+    m_file1->installEventFilter(this);
     connect(m_file1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
             File1_Click();
@@ -63,17 +67,23 @@ QString FileChooser::selectedFileName() const
 
 QString FileChooser::pickedName() const
 {
-    return m_text3->toPlainText();
+    return m_pickedName;
 }
 
+// A name wider than the box loses letters from its middle, where an ellipsis stands, so
+// that no letter is cut at the box's edge and the extension stays in sight; the tooltip
+// shows it whole.
 void FileChooser::setPickedName(const QString& name)
 {
-    m_text3->setPlainText(name);
+    m_pickedName = name;
+    const int width = m_text3->contentsRect().width() - 2 * qCeil(m_text3->document()->documentMargin());
+    m_text3->setPlainText(m_text3->fontMetrics().elidedText(name, Qt::ElideMiddle, width));
+    m_text3->setToolTip(name);
 }
 
 void FileChooser::clearPickedName()
 {
-    m_text3->setPlainText(QString());
+    setPickedName(QString());
     m_text3->repaint();
 }
 
@@ -209,13 +219,17 @@ void FileChooser::openFolderItem(QTreeWidgetItem* item)
         openFolder(path);
 }
 
-// Enter in the folder list opens the folder under the cursor, as a double click does.
+// Enter in the folder list opens the folder under the cursor, as a double click does;
+// Enter in the file list takes the selected file, as OK does.
 bool FileChooser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_dir1 && event->type() == QEvent::KeyPress) {
+    if ((watched == m_dir1 || watched == m_file1) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            openFolderItem(m_dir1->currentItem());
+            if (watched == m_dir1)
+                openFolderItem(m_dir1->currentItem());
+            else
+                emit accepted();
             return true;
         }
     }

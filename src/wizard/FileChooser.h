@@ -4,8 +4,9 @@
 // the picked name, and OK. The three lists always agree: a drive or folder that
 // cannot be read is refused with a message and the lists stay where they were.
 //
-// The page keeps its drive, folder and selection while hidden. OK and a double click
-// on a file ask the window to go on (accepted); composing the path is the window's.
+// The page keeps its drive, folder and selection while hidden. OK, Enter in the file
+// list and a double click on a file ask the window to go on (accepted); composing the
+// path is the window's.
 
 #include <QObject>
 #include <QString>
@@ -34,7 +35,8 @@ public:
     // The name of the selected file; empty when none is selected.
     QString selectedFileName() const;
 
-    QString pickedName() const; // Text3
+    // The name Text3 shows, whole even when the box shows it shortened.
+    QString pickedName() const;
     void setPickedName(const QString& name);
     // Text3 := empty, repainted at once.
     void clearPickedName();
@@ -48,7 +50,8 @@ public:
     bool openFolder(const QString& folder);
 
 signals:
-    // OK, or a double click on a file (Text3 already holds its name).
+    // OK, Enter in the file list, or a double click on a file (Text3 already holds its
+    // name).
     void accepted();
 
 private:
@@ -74,6 +77,7 @@ private:
     MultiLineBox* m_text3;
     QPushButton* m_command5;
     QString m_folder; // the path of Dir1 and File1
+    QString m_pickedName; // Text3's name, whole
 };
 
 } // namespace korvel

@@ -74,18 +74,38 @@ void Form1::wireControls()
     m_pages.spacing.Text4->installEventFilter(this);
 }
 
+// move() places a window's frame; frameGeometry() is its size with the title bar and
+// borders, or the bare size while the window has no frame yet.
 void Form1::centreOnScreen()
 {
     if (const QScreen* s = screen()) {
-        QRect frame(QPoint(), size());
+        QRect frame(QPoint(), frameGeometry().size());
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
     }
 }
 
+// The frame is known once the shown window has been framed, on some desktops only after
+// it was placed (the window manager moves it then): the first time it is, the window is
+// centred again with it. Later moves are the user's.
+void Form1::centreWithFrameOnce()
+{
+    if (!m_centredWithFrame && frameGeometry().size() != size()) {
+        m_centredWithFrame = true;
+        centreOnScreen();
+    }
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    centreWithFrameOnce();
+}
+
 void Form1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    centreWithFrameOnce();
     // Once per run of the program; coming back from a message box or another
     // program does not repeat it.
     if (!m_activated) {

@@ -1,7 +1,8 @@
 #pragma once
 // The window "Acrophase": the wizard pages built from the catalogue, the analysis
 // state they share, and the actions run by the window's and the controls' events.
-// Each action performs its steps in the order of the wizard's transition table.
+// Each action takes its steps in a fixed order, the page changes included: what it
+// shows, hides and focuses, and which action it runs next, is written out in its body.
 //
 // The actions are split over files by job: Form1.cpp (building, wiring, events),
 // Form1Navigation.cpp, Form1Readers.cpp, Form1Results.cpp, Form1AnalysisRefusal.cpp,
@@ -53,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,7 +126,10 @@ private:
     // Building and wiring (Form1.cpp, Form1Menus.cpp).
     void wireControls();
     void buildMenus();
+    // Centres the window, its title bar and borders included, on its screen.
     void centreOnScreen();
+    // Centres it once more the first time its frame is known.
+    void centreWithFrameOnce();
 
     // Reader outcomes (Form1Readers.cpp): the messages, then the step of ReaderStepFor.
     // focusedBefore is the control that had the focus when the reader started.
@@ -169,6 +174,7 @@ private:
     GraphView* m_graph = nullptr;
     QString m_report;
     bool m_activated = false;
+    bool m_centredWithFrame = false;
 };
 
 } // namespace korvel

@@ -19,6 +19,21 @@
 
 namespace korvel {
 
+namespace {
+// The report as Label3 shows it. A "File:" line wider than the label would run past its
+// edge, a letter cut in half there: it loses letters from its middle instead, and the
+// label's tooltip gives the line whole. The printed report keeps the whole name.
+void showReport(QLabel& label, const QString& display, bool fromFile)
+{
+    const qsizetype lineEnd = display.indexOf(QLatin1Char('\n'));
+    const QString fileLine = fromFile ? display.left(lineEnd) : QString();
+    const int width = label.contentsRect().width() - 2 * label.margin();
+    const QString shown = label.fontMetrics().elidedText(fileLine, Qt::ElideMiddle, width);
+    label.setText(fromFile ? shown + display.mid(fileLine.size()) : display);
+    label.setToolTip(fileLine);
+}
+} // namespace
+
 // From the OK button the readers' fatal path does not apply: a series the analysis
 // cannot take (a period or spacing of 0, say) is told, and the wizard leads back to
 // where it can be mended.
@@ -59,12 +74,12 @@ void Form1::RunAnalysis()
 
 void Form1::ShowResults(const AnalysisResult& result)
 {
+    const bool fromFile = m_state.DataSource == DataSource::Disk;
     m_report = fromStd(result.report);
-    m_pages.results.Label3->setText(DisplayBreaks(m_report));
+    showReport(*m_pages.results.Label3, DisplayBreaks(m_report), fromFile);
     m_pages.graph.Label17->setText(fromStd(result.graphCaption));
     hidePage(PageId::Frame9);
     showPage(PageId::Frame10);
-    const bool fromFile = m_state.DataSource == DataSource::Disk;
     m_pages.graph.Command2_1->setVisible(fromFile);
     m_pages.graph.Label6_1->setVisible(fromFile);
     m_pages.confirm.Text5->hide();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace korvel {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"0", true, "20abc", firstRows("6.0") + "\r\nThreshold (20abc%): 21.6 h"},
                       RunCase{"0", true, "99.9", firstRows("6.0") + "\r\nThreshold (99.9%): 5.8 h"},
                       RunCase{"8", true, "20", firstRows("14.0") + "\r\nThreshold (20%): 5.6 h"},
-                      RunCase{"-6.3", false, "20", firstRows("-0.3")}));
+                      RunCase{"-6.3", false, "20", firstRows("23.7")}));
 
 TEST(AnalysisRun, CaptionAndTickLeaveTheFitAlone)
 {
@@ -163,7 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"equal values", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
                   [](AnalysisState& s) { s.MinValue = s.MaxValue = 0.5; }, "all values are equal"},
         ErrorCase{"every shift fits", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
-                  onePointOnTheWave, "the fit is undefined: every shift fits equally"},
+                  onePointOnTheWave, "all time marks are equal"},
+        ErrorCase{"all marks equal", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
+                  [](AnalysisState& s) {
+                      s.HasTimeMarks = true;
+                      for (long j = 0; j < 24; ++j)
+                          s.TimeMarks.at(j) = 5;
+                  },
+                  "all time marks are equal"},
         ErrorCase{"sums overflow", AnalysisInputsFromTexts("24", "60", "0", false, "20"),
                   [](AnalysisState& s) {
                       s.MinValue = -1e300;
@@ -176,20 +184,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"period vanishes", AnalysisInputsFromTexts(Smallest, "600000", "0", false, "20"), nullptr,
                   "period must not be 0"},
         ErrorCase{"period too long", AnalysisInputsFromTexts(TooLong, "60", "0", false, "20"), nullptr,
-                  "period is not a number"},
+                  "period is too large"},
         ErrorCase{"interval too long", AnalysisInputsFromTexts("24", TooLong, "0", false, "20"), nullptr,
-                  "interval is not a number"},
+                  "interval is too large"},
         ErrorCase{"first point too long", AnalysisInputsFromTexts("24", "60", TooLong, false, "20"), nullptr,
+                  "first data point is too large"},
+        ErrorCase{"first point too long below 0",
+                  AnalysisInputsFromTexts("24", "60", "-" + TooLong, false, "20"), nullptr,
+                  "first data point is too large"},
+        ErrorCase{"first point NaN",
+                  AnalysisInputs{24, 60, std::numeric_limits<double>::quiet_NaN(), false, 20, "20"}, nullptr,
                   "first data point is not a number"},
         ErrorCase{"criterion too long", AnalysisInputsFromTexts("24", "60", "0", true, TooLong), nullptr,
-                  "criterion is not a number"},
+                  "criterion is too large"},
         ErrorCase{"cycle too long", AnalysisInputsFromTexts("100001", "60", "0", false, "20"), nullptr,
                   "one cycle spans more than 100000 samples; check the period and the interval"},
         ErrorCase{"cycle too dense", AnalysisInputsFromTexts("24", "0.01", "0", false, "20"), nullptr,
                   "one cycle spans more than 100000 samples; check the period and the interval"},
         // A period of -1e308 hours puts the acrophase 1e308 h before the first point.
-        ErrorCase{"acrophase overflows", AnalysisInputsFromTexts("-" + Huge, "60", "-" + Huge, false, "20"),
-                  nullptr, "acrophase is not a finite number"}));
+        ErrorCase{"negative cycle too long",
+                  AnalysisInputsFromTexts("-" + Huge, "60", "-" + Huge, false, "20"), nullptr,
+                  "one cycle spans more than 100000 samples; check the period and the interval"}));
 
 // The window leads a refusal back to the box of the figure it names.
 TEST(AnalysisRun, RefusalsNameTheFigureToCorrect)
@@ -207,8 +222,7 @@ TEST(AnalysisRun, RefusalsNameTheFigureToCorrect)
         {AnalysisInputsFromTexts("24", "0.01", "0", false, "20"), RefusedFigure::SamplesPerPeriod},
         {AnalysisInputsFromTexts("24", "60", TooLong, false, "20"), RefusedFigure::FirstPoint},
         {AnalysisInputsFromTexts("24", "60", "0", true, TooLong), RefusedFigure::Criterion},
-        {AnalysisInputsFromTexts("-" + Huge, "60", "-" + Huge, false, "20"),
-         RefusedFigure::Data}, // the acrophase overflows
+        {AnalysisInputsFromTexts("-" + Huge, "60", "-" + Huge, false, "20"), RefusedFigure::SamplesPerPeriod},
     };
     const AnalysisState state = HourlyCosine();
     for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -275,15 +276,11 @@ TEST(SingleCosinorUndetermined, GivesTheReasonAndTheCount)
         {"equal values", {0, 6, 12, 18, 20}, {0.1, 0.1, 0.1, 0.1, 0.1}, 24, "all values are equal"},
         {"period 0", {0, 6, 12, 18}, {1, 2, 3, 4}, 0, "the period is not a positive number"},
         {"not a number", {0, 6, 12, 18}, {1, NA, 3, 4}, 24, "a time or value is not a finite number"},
-        {"overflowing squares",
+        {"infinite value", {0, 6, 12, 18}, {1, HUGE_VAL, 3, 4}, 24, "a time or value is not a finite number"},
+        // Intervals that pass the largest double (the MESOR's upper end, 16.9 x 2^1021).
+        {"intervals past the largest double",
          {0, 6, 12, 18},
-         {1e300, -1e300, 2e300, 0},
-         24,
-         "the values are too large for the sums of squares"},
-        // Sums that hold, a region whose figures would not.
-        {"overflowing intervals",
-         {0, 3, 6, 9, 12, 15, 18, 21},
-         {1, 2, 5e100, 4, 5, 6, 1, 2},
+         {0x1p1021, 0x4p1021, 0x2p1021, 0x3.8p1021},
          24,
          "the values are too large for the 95% intervals"},
     };
@@ -296,13 +293,6 @@ TEST(SingleCosinorUndetermined, GivesTheReasonAndTheCount)
     EXPECT_THROW(FitCosinor(std::vector<double>{1, 2}, std::vector<double>{1}, 24), std::invalid_argument);
 }
 
-struct PopulationCase
-{
-    std::string name;
-    std::vector<CosinorCoefficients> subjects;
-    Expected expected;
-};
-
 std::vector<CosinorCoefficients> subjects(const std::vector<double>& m, const std::vector<double>& b,
                                           const std::vector<double>& g)
 {
@@ -311,6 +301,127 @@ std::vector<CosinorCoefficients> subjects(const std::vector<double>& m, const st
         out.push_back({m[i], b[i], g[i]});
     return out;
 }
+
+// Every figure of a fit to values scaled by 2^exponent is the figure of the values
+// themselves, scaled: the values are multiples of 1/256 below 2^11, so every scaled value
+// is exact (denormals included), and the fit, made on values scaled to their spread by a
+// power of two, is exact to the bit as well.
+void expectScaled(const CosinorFit& fit, const CosinorFit& base, int exponent, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(fit.determined()) << fit.undeterminedReason;
+    const auto scaled = [exponent](double x) { return std::ldexp(x, exponent); };
+    EXPECT_EQ(fit.coefficients.mesor, scaled(base.coefficients.mesor));
+    EXPECT_EQ(fit.coefficients.beta, scaled(base.coefficients.beta));
+    EXPECT_EQ(fit.coefficients.gamma, scaled(base.coefficients.gamma));
+    EXPECT_EQ(fit.mesorInterval,
+              Interval(scaled(base.mesorInterval.first), scaled(base.mesorInterval.second)));
+    EXPECT_EQ(fit.amplitude, scaled(base.amplitude));
+    EXPECT_EQ(fit.amplitudeInterval,
+              Interval(scaled(base.amplitudeInterval.first), scaled(base.amplitudeInterval.second)));
+    EXPECT_EQ(fit.acrophaseHours, base.acrophaseHours);
+    EXPECT_EQ(fit.acrophaseInterval, base.acrophaseInterval);
+    EXPECT_EQ(fit.f, base.f);
+    EXPECT_EQ(fit.p, base.p);
+    EXPECT_EQ(fit.percentRhythm, base.percentRhythm);
+    if (base.residualSd) {
+        EXPECT_EQ(*fit.residualSd, scaled(*base.residualSd));
+    }
+}
+
+// The running sums of a table's column, point by point (rescaled as the range grows)
+// and in blocks.
+std::pair<CosinorFit, CosinorFit> momentFits(const std::vector<double>& hours,
+                                             const std::vector<double>& values)
+{
+    CosinorMoments pointwise;
+    CosinorAccumulator blocks;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double angle = std::fmod(hours[i], 24.0) * (2 * std::numbers::pi / 24);
+        pointwise.add(std::cos(angle), std::sin(angle), values[i]);
+        blocks.add(std::cos(angle), std::sin(angle), values[i]);
+    }
+    return {FitCosinorFromMoments(pointwise, 24), FitCosinorFromMoments(blocks.moments(), 24)};
+}
+
+TEST(CosinorMagnitude, FiguresScaleWithTheValues)
+{
+    // 1e-160, 1e-300, denormals, 1e150, 1e300, and an offset of 1024 at both ends.
+    const std::pair<int, double> cases[]
+        = {{-531, 0}, {-997, 0}, {-1063, 0}, {498, 0}, {997, 0}, {-531, 1024}, {-997, 1024}, {997, 1024}};
+    // 300 values, so that the sums also run over more than one block.
+    std::vector<double> hours, longest;
+    for (int i = 0; i < 300; ++i) {
+        hours.push_back(0.25 * i);
+        longest.push_back(NoisyValues[static_cast<std::size_t>(i) % NoisyValues.size()] + (i % 7) / 8.0);
+    }
+    for (const auto& [exponent, offset] : cases) {
+        const std::string name = "2^" + std::to_string(exponent) + " + " + std::to_string(offset);
+        for (const auto& [t, given] :
+             {std::pair{NoisyHours, NoisyValues}, std::pair{UnbalancedHours, UnbalancedValues},
+              std::pair{hours, longest}}) {
+            std::vector<double> base, values;
+            for (const double v : given) {
+                base.push_back(v + offset);
+                values.push_back(std::ldexp(v + offset, exponent));
+            }
+            expectScaled(FitCosinor(t, values, 24), FitCosinor(t, base, 24), exponent, name);
+            const auto [pointwise, blocks] = momentFits(t, values);
+            const auto [basePointwise, baseBlocks] = momentFits(t, base);
+            expectScaled(pointwise, basePointwise, exponent, name + ", point by point");
+            expectScaled(blocks, baseBlocks, exponent, name + ", in blocks");
+        }
+    }
+}
+
+TEST(CosinorMagnitude, PopulationFiguresScaleWithTheCoefficients)
+{
+    const std::vector<double> m{70.094, 69.079, 63.143, 67.004, 71.473};
+    const std::vector<double> b{-3.047, -2.303, -4.718, -2.118, -3.075};
+    const std::vector<double> g{-4.318, -2.47, -2.164, -2.732, -3.261};
+    const CosinorFit base = FitPopulationCosinor(subjects(m, b, g), 24);
+    for (const int exponent : {-1000, -531, 498, 1000}) {
+        const auto scaled = [exponent](std::vector<double> x) {
+            for (double& v : x)
+                v = std::ldexp(v, exponent);
+            return x;
+        };
+        const CosinorFit fit = FitPopulationCosinor(subjects(scaled(m), scaled(b), scaled(g)), 24);
+        expectScaled(fit, base, exponent, std::to_string(exponent));
+    }
+}
+
+TEST(CosinorMissing, LeavesOutAndCountsPairsWithAMissingTimeOrValue)
+{
+    std::vector<double> hours = NoisyHours, values = NoisyValues;
+    const CosinorFit base = FitCosinor(std::vector<double>(hours.begin() + 3, hours.end()),
+                                       std::vector<double>(values.begin() + 3, values.end()), 24);
+    values[0] = NA;
+    hours[1] = NA;
+    values[2] = NA;
+    hours[2] = NA;
+    const CosinorFit fit = FitCosinorLeavingOutMissing(hours, values, 24);
+    EXPECT_EQ(fit.n, 21);
+    EXPECT_EQ(fit.missing, 3);
+    expectScaled(fit, base, 0, "three missing");
+
+    const CosinorFit few = FitCosinorLeavingOutMissing(std::vector<double>{0, 6, 12, 18, 20},
+                                                       std::vector<double>{1, NA, 3, NA, 4}, 24);
+    EXPECT_EQ(few.undeterminedReason, "fewer than 4 values");
+    EXPECT_EQ(few.n, 3);
+    EXPECT_EQ(few.missing, 2);
+    // An infinity is a value, not a missing one.
+    EXPECT_EQ(
+        FitCosinorLeavingOutMissing(NoisyHours, std::vector<double>(24, HUGE_VAL), 24).undeterminedReason,
+        "a time or value is not a finite number");
+}
+
+struct PopulationCase
+{
+    std::string name;
+    std::vector<CosinorCoefficients> subjects;
+    Expected expected;
+};
 
 TEST(PopulationCosinor, AgreesWithTheReference)
 {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <tuple>
 
 namespace korvel {
 namespace {
@@ -42,24 +44,25 @@ TEST(PhaseFit, HourlyCosineFitsAtTheRepeatedSumNearSeventeen)
     EXPECT_GT(fit.MaxSse, 90.0); // the opposite phase: sum of (2 v)^2 over z-scores, about 4 n
 }
 
-TEST(PhaseFit, CandidatesAreTheRepeatedSumWhileNotAboveTheLastIndex)
+TEST(PhaseFit, CandidatesAreTheRepeatedSumOverOneWholePeriod)
 {
     const AnalysisState state = HourlyCosine();
     PhaseFit fit;
     StartFit(state, 24, 60, fit);
     const auto candidates = CandidateShifts(state, fit);
-    ASSERT_EQ(candidates.size(), 230u); // 23 itself is overshot by the rounding of the sum
+    ASSERT_EQ(candidates.size(), 240u); // the last sample interval, 23 to 24, included
     EXPECT_EQ(candidates.front(), 0.0);
     EXPECT_EQ(candidates[3], 0.30000000000000004);
     EXPECT_NE(candidates[3], 0.3);
-    EXPECT_NEAR(candidates.back(), 22.9, 1e-9);
+    EXPECT_EQ(candidates.back(), 23.90000000000007); // the repeated sum's own double
 
-    // A fractional count: candidates up to n - 1 itself, not up to the last whole index.
+    // A fractional cycle: candidates up to below SamplesPerPeriod itself, whatever the count.
     AnalysisState fractional = state;
-    fractional.PointCount = 24.5;
+    fractional.PointCount = 3;
+    StartFit(fractional, 24.5, 60, fit);
     const auto more = CandidateShifts(fractional, fit);
-    EXPECT_EQ(more.size(), 235u);
-    EXPECT_LE(more.back(), 23.5);
+    EXPECT_EQ(more.size(), 245u);
+    EXPECT_LT(more.back(), 24.5);
 }
 
 TEST(PhaseFit, WithTimeMarksTheCandidatesAreTheTimeMarksInIndexOrder)
@@ -215,37 +218,47 @@ TEST_P(TiedCandidates, KeepTheEarliestCandidate)
 
 INSTANTIATE_TEST_SUITE_P(Symmetric, TiedCandidates, ::testing::Values(TieCase{0, -1, 0}, TieCase{-1, 0, -1}));
 
-struct ClockCase
+TEST(PhaseFit, ClockTimesAreBroughtIntoTheDay)
 {
-    double firstPointClock;
-    double expectedClock; // with IntervalHours 1, SamplesPerPeriod 24, BestShift 0: first + 23
-};
-
-void PrintTo(const ClockCase& c, std::ostream* out)
-{
-    *out << "raw " << c.firstPointClock + 23;
+    struct Case
+    {
+        double hours;
+        double clock;
+    };
+    const Case cases[] = {
+        {24, 0}, // 24.0 itself is 0.0
+        {23.5, 23.5},
+        {48.5, 0.5}, // as many days as it takes
+        {-0.5, 23.5}, // below 0: into the day before
+        {-48.25, 23.75},
+        {-1e-17, 0}, // 24 - 1e-17 rounds to 24 itself: 0, never 24.0
+        {std::nextafter(24.0, 0.0), std::nextafter(24.0, 0.0)},
+        {std::nextafter(48.0, 0.0), std::nextafter(48.0, 0.0) - 24},
+        {0, 0},
+    };
+    for (const Case& c : cases) {
+        const double clock = ClockTimeOfDay(c.hours);
+        EXPECT_EQ(clock, c.clock) << c.hours;
+        EXPECT_GE(clock, 0.0) << c.hours;
+        EXPECT_LT(clock, 24.0) << c.hours;
+    }
+    EXPECT_TRUE(std::isnan(ClockTimeOfDay(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(ClockTimeOfDay(std::numeric_limits<double>::infinity())));
 }
 
-class ClockTimes : public ::testing::TestWithParam<ClockCase>
-{
-};
-
-TEST_P(ClockTimes, SubtractTwentyFourOnceFromTwentyFourOn)
+TEST(PhaseFit, TheAcrophaseIsAClockTimeOfTheDay)
 {
     PhaseFit fit;
     fit.IntervalHours = 1;
     fit.SamplesPerPeriod = 24;
-    fit.BestShift = 0;
-    ToClockTime(fit, GetParam().firstPointClock);
-    EXPECT_EQ(fit.FirstPointClock, GetParam().firstPointClock);
-    EXPECT_EQ(fit.AcrophaseClock, GetParam().expectedClock);
+    for (const auto& [first, shift, clock] : {std::tuple{1.0, 0.0, 0.0}, std::tuple{0.5, 0.0, 23.5},
+                                              std::tuple{0.0, 23.5, 23.5}, std::tuple{16.0, -24.0, 15.0}}) {
+        fit.BestShift = shift;
+        ToClockTime(fit, first);
+        EXPECT_EQ(fit.FirstPointClock, first);
+        EXPECT_EQ(fit.AcrophaseClock, clock) << first << " " << shift;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Edges, ClockTimes,
-                         ::testing::Values(ClockCase{1, 0}, // 24.0 itself becomes 0.0
-                                           ClockCase{0.5, 23.5}, // below 24: unchanged
-                                           ClockCase{25.5, 24.5}, // 48.5: one subtraction only
-                                           ClockCase{-23.5, -0.5})); // below 0: unchanged
 
 TEST(PhaseFit, FinishUsesTheFractionalCountAndLeavesTheBoundsUnclamped)
 {

@@ -1,11 +1,9 @@
-// The fast phase search against the direct one on many generated data sets: BestShift,
-// MinSse, MaxSse and FitIndex must agree bit for bit, and the composed results text byte
-// for byte. The families aim at the places where a bound that is too tight would show:
-// near-ties from mirror-symmetric data, exact ties between distinct candidates, large
-// means, constant stretches, fractional counts and the largest series.
+// FitPhase against the direct search on many generated data sets: BestShift, MinSse,
+// MaxSse and FitIndex must agree bit for bit, and the composed results text byte for byte. The families aim
+// at the places where a bound that is too tight would show: near-ties from mirror-symmetric data, exact ties
+// between distinct candidates, large means, constant stretches, fractional counts and the largest series.
 
 #include "analysis/AnalysisRun.h"
-#include "analysis/FastPhaseSearch.h"
 #include "analysis/PhaseFit.h"
 #include "analysis/ResultsReport.h"
 #include "state/TypedNumber.h"
@@ -69,12 +67,11 @@ PhaseFit startedFit(const DataSet& set)
     return fit;
 }
 
-// The results text with the direct search's results in place of FitPhase's and the full
-// walk's threshold in place of FindThreshold's, composed from the same stages RunAnalysis
-// runs.
+// The results text with the direct search's results in place of FitPhase's, composed
+// from the same stages RunAnalysis runs.
 std::string directBlock(const AnalysisState& state, const AnalysisInputs& inputs, PhaseFit fit)
 {
-    RiseThreshold threshold = FindThresholdDirect(fit, inputs.criterionPercent / 100);
+    RiseThreshold threshold = FindThreshold(fit, inputs.criterionPercent / 100);
     ToClockTime(fit, inputs.firstPointHours);
     FinishFit(state, fit);
     const SignificanceGrade grade = GradeSignificance(fit.FitIndex, state.PointCount);
@@ -83,20 +80,14 @@ std::string directBlock(const AnalysisState& state, const AnalysisInputs& inputs
     return ComposeResults(fit, grade, threshold, inputs.thresholdTicked, inputs.criterionText);
 }
 
-struct Compared
+// Runs both searches from the same started fit; returns the direct search's fit.
+PhaseFit expectSameFit(const AnalysisState& state, const PhaseFit& started)
 {
-    FastSearchStats stats;
-    PhaseFit direct; // after FitPhaseDirect only
-};
-
-// Runs both searches from the same started fit.
-Compared expectSameFit(const AnalysisState& state, const PhaseFit& started)
-{
-    Compared compared{{}, started};
+    PhaseFit direct = started;
     PhaseFit fast = started;
-    FitPhaseDirect(state, compared.direct);
-    compared.stats = FitPhaseFast(state, fast);
-    PhaseFit direct = compared.direct;
+    FitPhaseDirect(state, direct);
+    FitPhase(state, fast);
+    const PhaseFit searched = direct;
     EXPECT_SAME_BITS(fast.BestShift, direct.BestShift);
     EXPECT_SAME_BITS(fast.MinSse, direct.MinSse);
     EXPECT_SAME_BITS(fast.MaxSse, direct.MaxSse);
@@ -105,23 +96,22 @@ Compared expectSameFit(const AnalysisState& state, const PhaseFit& started)
     FinishFit(state, direct);
     FinishFit(state, fast);
     EXPECT_SAME_BITS(fast.FitIndex, direct.FitIndex);
-    return compared;
+    return searched;
 }
 
 // Both searches on one set, and for a reportable set the whole analysis against the
-// text composed from the direct search. Returns how the fast search went.
-FastSearchStats expectSameResults(const DataSet& set)
+// text composed from the direct search.
+void expectSameResults(const DataSet& set)
 {
     SCOPED_TRACE(set.label);
-    const Compared compared = expectSameFit(set.state, startedFit(set));
+    const PhaseFit direct = expectSameFit(set.state, startedFit(set));
     if (set.reportable) {
         const AnalysisInputs inputs
             = AnalysisInputsFromTexts(set.periodText, set.intervalText, "7.25", true, "20");
         const AnalysisResult result = RunAnalysis(set.state, inputs);
-        EXPECT_SAME_BITS(result.fit.BestShift, compared.direct.BestShift);
-        EXPECT_EQ(result.block, directBlock(set.state, inputs, compared.direct));
+        EXPECT_SAME_BITS(result.fit.BestShift, direct.BestShift);
+        EXPECT_EQ(result.block, directBlock(set.state, inputs, direct));
     }
-    return compared.stats;
 }
 
 // ---- generators --------------------------------------------------------------------
@@ -256,51 +246,36 @@ DataSet timeMarked(Generator& g, long n)
 TEST(PhaseSearchProperty, ValuesOnlyGiveTheDirectResults)
 {
     Generator g(20261101);
-    int fellBack = 0;
-    int sets = 0;
     // The direct search costs candidates x n, so the sizes are drawn on a log scale, up to
     // 2400 with step 1 and 800 with step 0.1; the largest series come on their own.
     for (int i = 0; i < 100; ++i) {
         const bool step01 = i % 2 == 0;
         const long n = step01 ? g.logSize(2, 800) : g.logSize(2, 2400);
-        const FastSearchStats stats = expectSameResults(valuesOnly(g, n, step01, g.chance(0.3)));
-        fellBack += stats.fellBack ? 1 : 0;
-        ++sets;
+        expectSameResults(valuesOnly(g, n, step01, g.chance(0.3)));
     }
     expectSameResults(valuesOnly(g, 4801, false, false));
     expectSameResults(valuesOnly(g, 4800, false, true));
-    // The fast way must carry the comparison, not the fallback.
-    EXPECT_LE(fellBack, sets / 10);
 }
 
 TEST(PhaseSearchProperty, TheLargestSeriesWithTheFineStepGivesTheDirectResults)
 {
     Generator g(48010);
-    const FastSearchStats stats = expectSameResults(valuesOnly(g, 4801, true, false));
-    EXPECT_FALSE(stats.fellBack);
-    EXPECT_GT(stats.candidates, 48000u);
-    EXPECT_LT(stats.closedForms, stats.candidates / 10);
-    EXPECT_LT(stats.directSums, 100u);
+    expectSameResults(valuesOnly(g, 4801, true, false));
 }
 
 TEST(PhaseSearchProperty, TimeMarksGiveTheDirectResults)
 {
     Generator g(4800);
-    int fellBack = 0;
-    int sets = 0;
-    for (int i = 0; i < 50; ++i) {
-        const FastSearchStats stats = expectSameResults(timeMarked(g, g.logSize(2, 2400)));
-        fellBack += stats.fellBack ? 1 : 0;
-        ++sets;
-    }
+    for (int i = 0; i < 50; ++i)
+        expectSameResults(timeMarked(g, g.logSize(2, 2400)));
     expectSameResults(timeMarked(g, 4800));
-    EXPECT_LE(fellBack, sets / 10);
 }
 
 // Data mirror-symmetric about their middle m, with a cycle chosen so that the wave of
 // the factor 0.0174533 is symmetric about m for a shift c* halfway between two
 // candidates: those two tie in exact arithmetic at the minimum, and their sums differ by
-// rounding alone, far inside the bound. Both must be summed directly.
+// rounding alone, far inside any bound of the closed form's error. Both must be summed
+// directly.
 TEST(PhaseSearchProperty, MirrorSymmetricDataGiveTheDirectResults)
 {
     Generator g(7);
@@ -335,17 +310,17 @@ TEST(PhaseSearchProperty, MirrorSymmetricDataGiveTheDirectResults)
                     continue;
                 set.label = "mirror n=" + std::to_string(n) + " c=" + exact(c) + " variant "
                     + std::to_string(variant);
-                const FastSearchStats stats = expectSameResults(set);
+                expectSameResults(set);
 
                 const PhaseFit fit = startedFit(set);
                 const double below = SquaredDeviations(set.state, fit, c);
                 const double above = SquaredDeviations(set.state, fit, c + step);
-                if (!stats.fellBack && std::fabs(below - above) <= 2 * stats.bound)
+                if (std::fabs(below - above) <= 1e-9 * std::max(below, above))
                     ++hardTies;
             }
         }
     }
-    // Most sets put both neighbours of c* inside the band.
+    // Most sets make both neighbours of c* tie to within rounding.
     EXPECT_GE(hardTies, 20);
 }
 
@@ -388,37 +363,38 @@ TEST(PhaseSearchProperty, ExactTiesBetweenDistinctCandidatesKeepTheEarliest)
             ++tiedAtMinimum;
             EXPECT_EQ(fit.BestShift, set.state.TimeMarks.at(first));
         }
-        EXPECT_FALSE(expectSameResults(set).fellBack) << set.label;
+        expectSameResults(set);
     }
     // The family must really produce the ties it is about.
     EXPECT_GE(tiedAtMinimum, 10);
 }
 
 // Where every candidate fits alike, or the inputs are not finite, the bands cannot narrow
-// anything: the direct search runs instead and gives its own results.
-TEST(PhaseSearchProperty, FlatOrNotFiniteSumsFallBackToTheDirectSearch)
+// anything: the direct search's own results still come out.
+TEST(PhaseSearchProperty, FlatOrNotFiniteSumsGiveTheDirectResults)
 {
     Generator g(3);
     DataSet flat = valuesOnly(g, 48, true, false);
     flat.state.MaxValue = flat.state.MinValue; // amplitude 0: every sum is the same
     flat.reportable = false;
     flat.label = "amplitude 0";
-    EXPECT_TRUE(expectSameResults(flat).fellBack);
+    expectSameResults(flat);
 
-    // A cycle of 10^12 samples: every angle so small that the sums differ by rounding only.
+    // A cycle of 10^5 samples over 48 values: neighbouring shifts move the wave so little
+    // that long runs of sums differ by rounding only.
     const DataSet longCycle = valuesOnly(g, 48, false, false);
     PhaseFit started;
-    StartFit(longCycle.state, 1e11, 6, started);
+    StartFit(longCycle.state, 1e4, 6, started);
     {
-        SCOPED_TRACE("cycle of 10^12 samples");
-        EXPECT_TRUE(expectSameFit(longCycle.state, started).stats.fellBack);
+        SCOPED_TRACE("cycle of 10^5 samples");
+        expectSameFit(longCycle.state, started);
     }
 
     DataSet notANumber = valuesOnly(g, 48, true, false);
     notANumber.state.Values.at(5L) = std::numeric_limits<double>::quiet_NaN();
     notANumber.reportable = false;
     notANumber.label = "a NaN among the values";
-    EXPECT_TRUE(expectSameResults(notANumber).fellBack);
+    expectSameResults(notANumber);
 }
 
 // A series whose last values were never written (they count as 0), as a state filled by
@@ -441,138 +417,8 @@ TEST(PhaseSearchProperty, ValuesNeverWrittenCountAsZeroInBothSearches)
         PhaseFit started;
         StartFit(state, 30, 6, started);
         SCOPED_TRACE(marks ? "time marks" : "values only");
-        EXPECT_FALSE(expectSameFit(state, started).stats.fellBack);
+        expectSameFit(state, started);
     }
-}
-
-// The bounds themselves, candidate by candidate: the closed form never strays from the
-// direct sum by more than B, nor a direct sum from its block's middle sum by more than
-// the block's reach and 2 B; and neither is so loose that it stops narrowing.
-TEST(PhaseSearchProperty, TheBoundCoversEveryCandidatesDifference)
-{
-    Generator g(11);
-    double largestShare = 0; // max |closed - direct| / B over all sets
-    double largestReachShare = 0; // max |direct - middle sum| / (reach + 2 B)
-    for (int i = 0; i < 60; ++i) {
-        DataSet set;
-        switch (i % 3) {
-        case 0:
-            set = valuesOnly(g, g.logSize(2, 400), true, g.chance(0.3));
-            break;
-        case 1:
-            set = valuesOnly(g, g.logSize(2, 1500), false, g.chance(0.3));
-            break;
-        default:
-            set = timeMarked(g, g.logSize(2, 1500));
-            break;
-        }
-        if (i % 5 == 0)
-            set.state.MeanValue = g.uniform(-1, 1) * 1e6; // rounding of the wave's mean dominates
-        if (i % 4 == 1) // many cycles in the data: large angles
-            set.periodText = text(ParseTypedNumber(set.periodText) / g.uniform(1, 50));
-        SCOPED_TRACE(set.label);
-        const PhaseFit fit = startedFit(set);
-        const ClosedFormSums closed = ClosedFormSearch(set.state, fit);
-        ASSERT_TRUE(closed.valid);
-        std::vector<double> direct;
-        for (std::size_t k = 0; k < closed.candidates.size(); ++k) {
-            direct.push_back(SquaredDeviations(set.state, fit, closed.candidates[k]));
-            const double difference = std::fabs(closed.sums[k] - direct[k]);
-            ASSERT_LE(difference, closed.bound) << "candidate " << exact(closed.candidates[k]);
-            largestShare = std::max(largestShare, difference / closed.bound);
-        }
-
-        // Over each block the direct sums stay within its reach (and 2 B) of its middle sum.
-        const BlockedClosedForm blocked = ClosedFormBlocks(set.state, fit);
-        ASSERT_TRUE(blocked.valid);
-        ASSERT_EQ(blocked.candidates, closed.candidates.size());
-        EXPECT_EQ(blocked.bound, closed.bound);
-        for (const CandidateBlock& block : blocked.blocks) {
-            EXPECT_EQ(block.firstCandidate, closed.candidates[block.first]);
-            EXPECT_EQ(block.middleSum, closed.sums[block.first + block.count / 2]);
-            for (std::size_t k = block.first; k < block.first + block.count; ++k) {
-                const double distance = std::fabs(direct[k] - block.middleSum);
-                ASSERT_LE(distance, block.reach + 2 * blocked.bound)
-                    << "candidate " << exact(closed.candidates[k]);
-                largestReachShare = std::max(largestReachShare, distance / (block.reach + 2 * blocked.bound));
-            }
-        }
-    }
-    EXPECT_GT(largestShare, 1e-4); // B within 10^4 times the largest difference met
-    EXPECT_GT(largestReachShare, 0.1); // the reach is not loose either
-}
-
-// The pruned threshold search against the full walk on many fitted waves: cycles from
-// under one sample to 10^5 samples, both steps, means other than 0, any shift, and
-// criteria that are ordinary, outside 0 to 1, at the very crest or trough, or equal to
-// the height of a grid position itself, where the test h >= L is decided by the last bit.
-TEST(PhaseSearchProperty, ThePrunedThresholdSearchFindsWhatTheWalkFinds)
-{
-    Generator g(33);
-    int found = 0;
-    int levelOnTheGrid = 0;
-    for (int i = 0; i < 400; ++i) {
-        PhaseFit fit;
-        fit.SamplesPerPeriod = i == 0 ? 100000 : std::exp(g.uniform(std::log(0.5), std::log(20000.0)));
-        fit.ShiftStep = g.chance(0.5) ? 0.1 : 1;
-        fit.FitAmplitude = g.chance(0.05) ? 0 : g.uniform(0.1, 3);
-        fit.MeanValue = g.chance(0.5) ? 0 : g.meanValue();
-        fit.BestShift = g.uniform(0, fit.SamplesPerPeriod);
-        double criterion = g.uniform(-0.1, 1.1);
-        switch (i % 5) {
-        case 1: { // the height of a grid position itself, and its neighbours
-            const long steps = g.integer(0, static_cast<long>((fit.SamplesPerPeriod - 1) / fit.ShiftStep));
-            double p = 0;
-            for (long k = 0; k < steps; ++k)
-                p += fit.ShiftStep;
-            const double height = (WaveValue(fit, p, fit.BestShift) - fit.MeanValue) + fit.FitAmplitude;
-            criterion = height / (fit.FitAmplitude * 2);
-            criterion = std::nextafter(criterion, g.chance(0.5) ? 2.0 : -1.0);
-            criterion = g.chance(0.3) ? std::nextafter(criterion, 0.5) : criterion;
-            break;
-        }
-        case 2: // at the crest or the trough
-            criterion = g.chance(0.5) ? 1 : 0;
-            break;
-        case 3: // a whole-sample grid whose crest lies on a grid position
-            fit.ShiftStep = 1;
-            fit.SamplesPerPeriod = static_cast<double>(g.integer(2, 400));
-            fit.BestShift = static_cast<double>(g.integer(0, static_cast<long>(fit.SamplesPerPeriod)));
-            criterion = g.chance(0.5) ? 1 : std::nextafter(1.0, 0.0);
-            break;
-        default:
-            break;
-        }
-        const std::string label = "cycle " + exact(fit.SamplesPerPeriod) + " step " + exact(fit.ShiftStep)
-            + " shift " + exact(fit.BestShift) + " criterion " + exact(criterion);
-        const RiseThreshold walked = FindThresholdDirect(fit, criterion);
-        const RiseThreshold pruned = FindThreshold(fit, criterion);
-        ASSERT_EQ(pruned.Found, walked.Found) << label;
-        ASSERT_EQ(bits(pruned.Position), bits(walked.Position)) << label;
-        if (walked.Found) {
-            ++found;
-            const double level = criterion * (fit.FitAmplitude * 2);
-            if ((WaveValue(fit, walked.Position, fit.BestShift) - fit.MeanValue) + fit.FitAmplitude == level)
-                ++levelOnTheGrid;
-        }
-    }
-    // The families must really produce rises, and rises decided by an exact equality.
-    EXPECT_GE(found, 100);
-    EXPECT_GE(levelOnTheGrid, 5);
-}
-
-TEST(PhaseSearchProperty, TheBoundGrowsWithTheDataAndIsNotFiniteForNotFiniteInputs)
-{
-    const BoundInputs typical{4801, 3, 3, 0, 2.5, 13};
-    const double bound = FastSearchBound(typical);
-    EXPECT_GT(bound, 0);
-    EXPECT_LT(bound, 1e-4); // far below the sums' spacing near the minimum of real data
-    BoundInputs larger = typical;
-    larger.mean = 1e6;
-    larger.maxValue = 1e6;
-    EXPECT_GT(FastSearchBound(larger), bound);
-    larger.maxAngle = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(std::isfinite(FastSearchBound(larger)));
 }
 
 } // namespace

@@ -42,9 +42,12 @@ TEST(RiseThreshold, OnlyARiseWithinTheGridCounts)
     const RiseThreshold peakAtSeven = FindThreshold(fittedHourlyCosine(7), 0.2);
     ASSERT_TRUE(peakAtSeven.Found);
     EXPECT_NEAR(peakAtSeven.Position, 22.6, 1e-9);
-    // Peak at 8: the wave is already above 20% and rising at position 0, and the next rise
-    // (after the trough at 20) comes past the end of the grid.
-    EXPECT_FALSE(FindThreshold(fittedHourlyCosine(8), 0.2).Found);
+    // Peak at 8: the wave is already above 20% and rising at position 0; the next rise
+    // (after the trough at 20) comes in the last sample interval of the cycle, which the
+    // grid covers.
+    const RiseThreshold peakAtEight = FindThreshold(fittedHourlyCosine(8), 0.2);
+    ASSERT_TRUE(peakAtEight.Found);
+    EXPECT_NEAR(peakAtEight.Position, 23.6, 1e-9);
 }
 
 TEST(RiseThreshold, CriteriaOutsideTheRangeAreNeverMet)
@@ -84,7 +87,7 @@ TEST(RiseThreshold, TheLevelMustBeCrossedFromBelowAndMayBeMetExactly)
     EXPECT_EQ(atCrest.Position, 5.0);
 }
 
-TEST(RiseThreshold, ClockTimeDropsTwentyFourOnlyAboveTwentyFour)
+TEST(RiseThreshold, ClockTimeIsAClockTimeOfTheDay)
 {
     PhaseFit fit;
     fit.IntervalHours = 0.5;
@@ -95,11 +98,11 @@ TEST(RiseThreshold, ClockTimeDropsTwentyFourOnlyAboveTwentyFour)
         double clock;
     };
     const Case cases[] = {
-        {32, 24.0}, // 24.0 itself stays
+        {32, 0.0}, // 24.0 itself is 0.0, as for the acrophase
         {32.2, 24.1 - 24}, // 24.1 becomes 0.1
         {43.2, 29.6 - 24}, // 8 + 21.6 shown as 5.6
-        {81, 48.5 - 24}, // once only
-        {-20, -2}, // below 0 unchanged
+        {81, 48.5 - 48}, // as many days as it takes
+        {-20, 22}, // below 0: into the day before
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ThresholdClockTime(fit, c.position), c.clock, 1e-12) << c.position;

@@ -265,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"CosinorUndetermined",
                   {"--period", "3", "--spacing", "60", "--cosinor", "subject1.txt"},
                   0,
-                  "File: SUBJECT1.TXT\n\nMean: 59.984\nAmplitude: 2.158\nAcrophase: 2.0 h\n"
-                  "     95% CI: 1.53 to 2.47\n     Goodness of fit: 0.018    p < 0.02\n     SIGNIFICANT\n\n"
+                  "File: SUBJECT1.TXT\n\nMean: 59.984\nAmplitude: 2.158\nAcrophase: 23.1 h\n"
+                  "     95% CI: 22.72 to 23.48\n     Goodness of fit: 0.011    p < 0.01\n     SIGNIFICANT\n\n"
                   "Least-squares cosinor (period 3 h, 3 values): undetermined: fewer than 4 values\n",
                   "subject1.txt: warning: 21 values after the first cycle were not read; --average reads "
                   "several cycles\n"
@@ -322,6 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "cycles.txt: warning: 24 values after the averaged cycles were not read\n"},
         WarningCase{"NothingLeftOut", {"--spacing", "60", "--average", "4", "cycles.txt"}, 0, ""},
+        WarningCase{"FractionalCycleCounts",
+                    {"--spacing", "60", "--average", "2.5", "--skip", "1.5", "cycles.txt"},
+                    0,
+                    "cycles.txt: warning: 2.5 cycles typed: 2 are averaged\n"
+                    "cycles.txt: warning: 1.5 cycles to skip typed: 1 are skipped\n"
+                    "cycles.txt: warning: 24 values after the averaged cycles were not read\n"},
         WarningCase{
             "PairsAfterTheLimit",
             {"--times", "long_timed.txt"},
@@ -643,6 +649,24 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
 {
     first.insert(first.end(), second.begin(), second.end());
     return first;
+}
+
+// A fractional count reads and divides by its whole cycles: the very figures of the whole
+// counts, which the cycles and skip columns hold.
+TEST_F(CliProgram, FractionalCycleCountsGiveTheFiguresOfTheirWholeCycles)
+{
+    for (const auto& [typed, whole] :
+         {std::pair{std::vector<std::string>{"--average", "1.5"}, std::vector<std::string>{"--average", "1"}},
+          std::pair{std::vector<std::string>{"--average", "2.99", "--skip", "1.5"},
+                    std::vector<std::string>{"--average", "2", "--skip", "1"}}}) {
+        for (const char* format : {"--format=csv", "--format=report"}) {
+            std::vector<std::string> arguments{format, "--spacing", "60"};
+            const test::CliRun fractional = run(joined(joined(arguments, typed), {"cycles.txt"}));
+            const test::CliRun counted = run(joined(joined(arguments, whole), {"cycles.txt"}));
+            EXPECT_EQ(fractional.status, 0);
+            EXPECT_EQ(fractional.out, counted.out) << typed[1];
+        }
+    }
 }
 
 // The population's block comes last, after each file's report and cosinor. R gives MESOR

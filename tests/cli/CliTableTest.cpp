@@ -177,7 +177,67 @@ TEST_F(CliTable, ActivityExampleGivesEverySubjectWithAReasonWhereNeeded)
     EXPECT_EQ(result.err,
               "activity_three_subjects.csv:Subject B: warning: phase search not run: 2 missing values\n"
               "activity_three_subjects.csv:Subject C: warning: phase search not run: 1 missing value\n");
-    EXPECT_TRUE(fs::exists(s_folder / "svg" / "activity_three_subjects_Subject_A.svg"));
+    // Every subject gets a figure: B and C of their values with the cosinor.
+    for (const char* subject : {"A", "B", "C"}) {
+        const std::string svg = test::fileText(
+            (s_folder / "svg" / ("activity_three_subjects_Subject_" + std::string(subject) + ".svg"))
+                .string());
+        EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << subject;
+        EXPECT_EQ(svg.find(">Time of day (h)</text>") != std::string::npos, *subject != 'A') << subject;
+    }
+}
+
+// A series the phase search did not run on gets the figure of its values; so does one
+// whose cosinor is undetermined, saying why. Names in Latin-1 still give well-formed XML.
+TEST_F(CliTable, SeriesThePhaseSearchDidNotRunOnGetAFigure)
+{
+    const std::string name = "d\xE9"
+                             "but.csv"; // Latin-1, as some exports name files
+    {
+        std::ofstream table(s_folder / name);
+        table << "time,T\xE9mp,few\n";
+        for (int i = 0; i < 60; ++i) {
+            const double hours = 0.5 * i + (i % 3 == 0 ? 0.1 : 0); // uneven steps
+            char row[96];
+            std::snprintf(row, sizeof row, "2024-05-%02d %02d:%02d:00,%.3f,%s\n",
+                          1 + static_cast<int>(hours) / 24, static_cast<int>(hours) % 24,
+                          static_cast<int>(std::round(hours * 60)) % 60,
+                          20 + 4 * std::cos(2 * M_PI * (hours - 14) / 24), i < 3 ? "1.5" : "NA");
+            table << row;
+        }
+    }
+    fs::create_directories(s_folder / "unrun");
+    const test::CliRun result = run({"--table", "--svg", "unrun", name});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err,
+              name + ":T\xE9mp: warning: phase search not run: not evenly spaced\n" + name
+                  + ":few: warning: phase search not run: not evenly spaced\n" + name
+                  + ":few: warning: cosinor undetermined: fewer than 4 values\n");
+    const std::string temp = test::fileText((s_folder / "unrun"
+                                             / "d\xE9"
+                                               "but_T_mp.svg")
+                                                .string());
+    const std::string few = test::fileText((s_folder / "unrun"
+                                            / "d\xE9"
+                                              "but_few.svg")
+                                               .string());
+    EXPECT_NE(temp.find("<title>d\xEF\xBF\xBD"
+                        "but.csv:T\xEF\xBF\xBDmp</title>"),
+              std::string::npos)
+        << temp;
+    EXPECT_NE(temp.find(">Least-squares cosinor</text>"), std::string::npos);
+    EXPECT_NE(temp.find(">Data (60 values)</text>"), std::string::npos);
+    EXPECT_NE(temp.find(">Phase search not run: not evenly spaced</text>"), std::string::npos);
+    EXPECT_NE(few.find(">No cosinor curve: fewer than 4 values</text>"), std::string::npos) << few;
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
+        for (const char* svg : {"d\xE9"
+                                "but_T_mp.svg",
+                                "d\xE9"
+                                "but_few.svg"})
+            EXPECT_EQ(std::system(("xmllint --noout '" + (s_folder / "unrun" / svg).string() + "'").c_str()),
+                      0)
+                << svg;
+    }
 }
 
 TEST_F(CliTable, PopulationPoolsTheSeriesOfEveryTable)

@@ -1,12 +1,12 @@
 #include "cli/OrderedParallel.h"
 
-#include "cli/WorkerThreads.h"
-
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <pthread.h>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -91,63 +91,57 @@ TEST(OrderedParallel, AFailureArrivesInItsPlaceAndStopsTheRest)
     EXPECT_LT(produced.load(), 1000); // the workers stopped early
 }
 
-// Where the system gives no thread (here: no address space for their stacks), the
-// calling thread does the work alone, in order, instead of failing.
-TEST(OrderedParallel, WithoutThreadsTheCallerDoesTheWork)
+// Where the system gives fewer threads than asked, or none (here: no address space for
+// the stacks of more), the threads there are, or the calling thread alone, do the work,
+// in order, instead of failing.
+TEST(OrderedParallel, WithFewerThreadsOrNoneTheWorkIsStillDone)
 {
 #ifdef KORVEL_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#elif !defined(__GLIBC__)
+    GTEST_SKIP() << "sets the stack size of new threads the glibc way";
 #else
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        const rlimit limit{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (64 << 20), RLIM_INFINITY};
-        std::size_t inOrder = 0;
-        if (setrlimit(RLIMIT_AS, &limit) == 0)
-            OrderedParallel<std::size_t>(
-                100, 512, [](std::size_t i) { return i * 3; },
-                [&](std::size_t i, std::size_t result) { inOrder += i == inOrder && result == i * 3; });
-        _exit(inOrder == 100 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-#endif
-}
-
-// Each thread runs the body once; a descriptor open before they started serves them
-// all, and one a thread opens is its own: the caller's table never holds it.
-TEST(WorkerThreads, RunTheBodyOnceEachWithTheirOwnDescriptors)
-{
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    std::atomic<int> runs{0};
-    std::atomic<int> sharedSeen{0};
-    std::vector<int> opened(6, -1);
+    struct Case
     {
-        WorkerThreads threads([&] {
-            const int run = runs++;
-            sharedSeen += fcntl(pipeEnds[0], F_GETFD) != -1;
-            opened[run] = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        });
-        threads.start(6);
-        threads.join();
-        threads.join(); // once only
-    }
-    EXPECT_EQ(runs.load(), 6);
-    EXPECT_EQ(sharedSeen.load(), 6);
-#ifdef __linux__
-    for (const int fd : opened) {
-        ASSERT_GE(fd, 0);
-        EXPECT_EQ(fcntl(fd, F_GETFD), -1) << fd; // not in this thread's table
+        std::size_t stackBytes;
+        std::size_t mostThreads; // that did the work
+        bool callerWorks;
+    };
+    constexpr std::size_t Headroom = std::size_t{64} << 20;
+    for (const Case& c : {Case{std::size_t{16} << 20, Headroom / (std::size_t{16} << 20), false},
+                          Case{std::size_t{1} << 30, 1, true}}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            pthread_attr_t attributes;
+            pthread_attr_init(&attributes);
+            pthread_attr_setstacksize(&attributes, c.stackBytes);
+            pthread_setattr_default_np(&attributes);
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlimit limit{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + Headroom), RLIM_INFINITY};
+            std::size_t inOrder = 0;
+            std::mutex mutex;
+            std::set<std::thread::id> producers;
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(3);
+            OrderedParallel<std::size_t>(
+                100, 512,
+                [&](std::size_t i) {
+                    const std::lock_guard lock(mutex);
+                    producers.insert(std::this_thread::get_id());
+                    return i * 3;
+                },
+                [&](std::size_t i, std::size_t result) { inOrder += i == inOrder && result == i * 3; });
+            const bool threadsAsExpected = !producers.empty() && producers.size() <= c.mostThreads
+                && producers.contains(std::this_thread::get_id()) == c.callerWorks;
+            _exit(inOrder != 100 ? 1 : threadsAsExpected ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.stackBytes << ": " << status;
     }
 #endif
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-
-    WorkerThreads neverStarted([] { FAIL(); });
 }
 
 } // namespace

@@ -54,12 +54,12 @@ struct ChunkedBack : ReadBack
 };
 
 // The same file read `chunk` fields at a time with ReadFields, or with ReadFieldsAdding.
-ChunkedBack readInChunks(const std::string& path, std::size_t chunk, PlainLineKernel kernel, bool adding)
+ChunkedBack readInChunks(const std::string& path, std::size_t chunk, bool adding)
 {
     ChunkedBack out;
     std::vector<double> buffer(chunk);
     try {
-        FieldReader reader(path, kernel);
+        FieldReader reader(path);
         for (;;) {
             const std::size_t read = adding ? reader.ReadFieldsAdding(buffer.data(), chunk, out.figures)
                                             : reader.ReadFields(buffer.data(), chunk);
@@ -82,7 +82,7 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Reading a chunk at a time, with every kernel this processor runs, must give what
+// Reading a chunk at a time must give what
 // reading field by field gives: the same doubles, bit for bit, the same line, the same
 // judgement of lines of two, the same error at the same place, and, read adding, the
 // figures of those doubles taken in order.
@@ -97,36 +97,32 @@ void expectChunksReadAlike(const std::string& content)
             reader.ReadField();
         singlePairs = reader.EveryLineHoldsTwoFields();
     }
-    for (const PlainLineKernel kernel : {PlainLineKernel::Word, PlainLineKernel::Sse2, PlainLineKernel::Avx2})
-        for (const bool adding : {false, true})
-            for (const std::size_t chunk : {1u, 3u, 64u, 1000u}) {
-                if (!PlainLineKernelRuns(kernel))
-                    continue;
-                const ChunkedBack chunked = readInChunks(file.path(), chunk, kernel, adding);
-                SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + (adding ? ", adding" : "")
-                             + ", chunk " + std::to_string(chunk));
-                ASSERT_EQ(chunked.error.has_value(), single.error.has_value());
-                if (single.error) {
-                    EXPECT_EQ(chunked.error->reason(), single.error->reason());
-                    EXPECT_EQ(chunked.error->line(), single.error->line());
-                    EXPECT_EQ(chunked.error->field(), single.error->field());
-                    // The values before a failing chunk are lost with its exception.
-                    continue;
-                }
-                ASSERT_EQ(chunked.values.size(), single.values.size());
-                CycleFigures figures;
-                for (std::size_t i = 0; i < single.values.size(); ++i) {
-                    ASSERT_TRUE(sameBits(chunked.values[i], single.values[i])) << "field " << i;
-                    figures.add(single.values[i]);
-                }
-                EXPECT_EQ(chunked.lastLine, single.lastLine);
-                EXPECT_EQ(chunked.pairs, singlePairs);
-                if (adding) {
-                    EXPECT_TRUE(sameBits(chunked.figures.sum, figures.sum));
-                    EXPECT_TRUE(sameBits(chunked.figures.maxValue, figures.maxValue));
-                    EXPECT_TRUE(sameBits(chunked.figures.minValue, figures.minValue));
-                }
+    for (const bool adding : {false, true})
+        for (const std::size_t chunk : {1u, 3u, 64u, 1000u}) {
+            const ChunkedBack chunked = readInChunks(file.path(), chunk, adding);
+            SCOPED_TRACE(std::string(adding ? "adding" : "") + ", chunk " + std::to_string(chunk));
+            ASSERT_EQ(chunked.error.has_value(), single.error.has_value());
+            if (single.error) {
+                EXPECT_EQ(chunked.error->reason(), single.error->reason());
+                EXPECT_EQ(chunked.error->line(), single.error->line());
+                EXPECT_EQ(chunked.error->field(), single.error->field());
+                // The values before a failing chunk are lost with its exception.
+                continue;
             }
+            ASSERT_EQ(chunked.values.size(), single.values.size());
+            CycleFigures figures;
+            for (std::size_t i = 0; i < single.values.size(); ++i) {
+                ASSERT_TRUE(sameBits(chunked.values[i], single.values[i])) << "field " << i;
+                figures.add(single.values[i]);
+            }
+            EXPECT_EQ(chunked.lastLine, single.lastLine);
+            EXPECT_EQ(chunked.pairs, singlePairs);
+            if (adding) {
+                EXPECT_TRUE(sameBits(chunked.figures.sum, figures.sum));
+                EXPECT_TRUE(sameBits(chunked.figures.maxValue, figures.maxValue));
+                EXPECT_TRUE(sameBits(chunked.figures.minValue, figures.minValue));
+            }
+        }
 }
 
 // Files that read; lastLine is the line of the last field.
@@ -511,20 +507,15 @@ TEST(FieldReader, FailedChunkAddsNothing)
     for (int i = 0; i < 200; ++i)
         content += std::to_string(100 + i % 7) + ".25\r\n";
     const TempFile file(content + "1.5x\r\n" + content);
-    for (const PlainLineKernel kernel :
-         {PlainLineKernel::Word, PlainLineKernel::Sse2, PlainLineKernel::Avx2}) {
-        if (!PlainLineKernelRuns(kernel))
-            continue;
-        FieldReader reader(file.path(), kernel);
-        std::vector<double> chunk(150);
-        CycleFigures figures;
-        EXPECT_EQ(reader.ReadFieldsAdding(chunk.data(), chunk.size(), figures), chunk.size());
-        const CycleFigures before = figures;
-        EXPECT_THROW(reader.ReadFieldsAdding(chunk.data(), chunk.size(), figures), DataError);
-        EXPECT_TRUE(sameBits(figures.sum, before.sum));
-        EXPECT_TRUE(sameBits(figures.maxValue, before.maxValue));
-        EXPECT_TRUE(sameBits(figures.minValue, before.minValue));
-    }
+    FieldReader reader(file.path());
+    std::vector<double> chunk(150);
+    CycleFigures figures;
+    EXPECT_EQ(reader.ReadFieldsAdding(chunk.data(), chunk.size(), figures), chunk.size());
+    const CycleFigures before = figures;
+    EXPECT_THROW(reader.ReadFieldsAdding(chunk.data(), chunk.size(), figures), DataError);
+    EXPECT_TRUE(sameBits(figures.sum, before.sum));
+    EXPECT_TRUE(sameBits(figures.maxValue, before.maxValue));
+    EXPECT_TRUE(sameBits(figures.minValue, before.minValue));
 }
 
 } // namespace

@@ -190,20 +190,28 @@ TEST(MultiCycleReader, FractionalPointCountKeepsItsFraction)
     EXPECT_EQ(state->Values.at(205L), 0);
 }
 
-TEST(MultiCycleReader, FractionalCycleCountReadsWholeCyclesDividesByTyped)
+TEST(MultiCycleReader, FractionalCycleCountsReadAndDivideByTheirWholeCycles)
 {
-    // C = 2.5: two cycles read (the third is junk), every division by 2.5.
+    // C = 2.5, K = 0.5: no cycle skipped, two cycles read (the third is junk), every
+    // division by 2. Means 2 and 7, half ranges 1 and 2.
     const TempFile file(lines({1, 3, 5, 9}) + "x\nx\n");
     auto state = diskState(file.path());
     const ReadingResult result = MultiCycleReader(*state, input("2", "60", "2.5", "0.5"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
-    // Means 2 and 7, half ranges 1 and 2.
-    EXPECT_DOUBLE_EQ(result.summary->mean, 9 / 2.5);
-    EXPECT_DOUBLE_EQ(result.summary->amplitude, 3 / 2.5);
-    const double meanSd = std::sqrt((53 - 81 / 2.5) / 2.5);
+    EXPECT_EQ(result.summary->mean, 4.5);
+    EXPECT_EQ(result.summary->amplitude, 1.5);
     ASSERT_TRUE(result.summary->meanInterval);
-    EXPECT_DOUBLE_EQ(result.summary->meanInterval->first, 9 / 2.5 - 1.96 * meanSd);
-    EXPECT_TRUE(result.summary->amplitudeInterval);
+    EXPECT_DOUBLE_EQ(result.summary->meanInterval->first, 4.5 - 1.96 * 2.5);
+    EXPECT_DOUBLE_EQ(result.summary->amplitudeInterval->second, 1.5 + 1.96 * 0.5);
+
+    // C = 1.5 averages one cycle, with no intervals: the cycle's own mean, not 1/1.5 of it.
+    auto one = diskState(file.path());
+    const ReadingResult single = MultiCycleReader(*one, input("2", "60", "1.5", "1.9"));
+    ASSERT_EQ(single.outcome, ReadOutcome::Completed) << failureText(single);
+    EXPECT_EQ(single.summary->mean, 7);
+    EXPECT_EQ(single.summary->amplitude, 2);
+    EXPECT_FALSE(single.summary->meanInterval);
+    EXPECT_EQ(one->ReportHeader, "File: CYCLES.TXT\n\r\n\rMean: 7.0\r\nAmplitude: 2.0\r\n");
 }
 
 TEST(MultiCycleReader, IdenticalCyclesCollapseTheIntervals)
@@ -449,12 +457,13 @@ TEST_P(MultiCycleFatal, GivesTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, MultiCycleFatal,
-    testing::Values(Fatal{"SpacingZero", "1\n2\n", "24", "0", "1", "spacing must not be 0", 0, 0},
-                    Fatal{"PeriodZero", "1\n2\n", "0", "60", "1", "a cycle holds no data points", 0, 0},
-                    Fatal{"CycleBelowOnePoint", "1\n2\n", "0.5", "60", "1", "a cycle holds no data points", 0,
-                          0},
-                    Fatal{"AllEqual", "3\n3\n3\n3\n", "2", "60", "2", "all values are equal", 4, 4},
-                    Fatal{"NotANumber", "1\n2\nNA\n4\n", "2", "60", "2", "'NA' is not a number", 3, 3}),
+    testing::Values(
+        Fatal{"SpacingZero", "1\n2\n", "24", "0", "1", "spacing must not be 0", 0, 0},
+        Fatal{"PeriodZero", "1\n2\n", "0", "60", "1", "a cycle holds no data points", 0, 0},
+        Fatal{"CycleBelowOnePoint", "1\n2\n", "0.5", "60", "1", "a cycle holds no data points", 0, 0},
+        Fatal{"AllEqual", "3\n3\n3\n3\n", "2", "60", "2", "all values are equal", 4, 4},
+        Fatal{"CycleOfOneValue", "3\n5\n", "1", "60", "2", "a cycle holds only one data point", 2, 2},
+        Fatal{"NotANumber", "1\n2\nNA\n4\n", "2", "60", "2", "'NA' is not a number", 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MultiCycleReader, MissingFileIsFatal)

@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fatal{"MarkNotANumber", "8 1\nx 2\n", 1, "24", "6", "'x' is not a number", 2, 3},
                     Fatal{"EmptyTimeMarked", "", 1, "24", "6", "the file holds no data points", 0, 0},
                     Fatal{"AllEqual", "5\n5\n5\n5\n9\n", 0, "0.4", "6", "all values are equal", 4, 4},
-                    Fatal{"OneValue", "5\n9\n", 0, "0.1", "6", "all values are equal", 1, 1},
+                    Fatal{"OneValue", "5\n9\n", 0, "0.1", "6", "a cycle holds only one data point", 1, 1},
                     Fatal{"ValueNotANumber", "1\n2\nabc\n4\n", 0, "24", "6", "'abc' is not a number", 3, 3},
                     Fatal{"EmptyField", "1\n2,\n3\n", 0, "24", "6", "empty field", 2, 3}),
     [](const auto& info) { return std::string(info.param.name); });

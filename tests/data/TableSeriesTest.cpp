@@ -207,7 +207,7 @@ TEST_P(TableSeriesEquivalence, PhaseSearchInputIsTheAveragingReadersToTheBit)
     const ReadingResult reading
         = MultiCycleReader(state, {24, method.spacingMinutes, c.plainCycles, c.skip, "T.CSV:A"});
     ASSERT_EQ(reading.outcome, ReadOutcome::Completed);
-    EXPECT_EQ(method.cycles, c.plainCycles);
+    EXPECT_EQ(method.cycles, std::floor(c.plainCycles)); // the whole cycles averaged
     EXPECT_EQ(method.state->PointCount, state.PointCount);
     EXPECT_EQ(method.state->ReportHeader, state.ReportHeader);
     EXPECT_EQ(method.texts.mean, reading.summaryTexts->mean);

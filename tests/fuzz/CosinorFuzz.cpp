@@ -1,9 +1,11 @@
 // Fuzz target: the single and the population-mean cosinor on any data. Byte 0 picks the
-// kind (bit 0: population) and a large offset of the values (bit 1); byte 1 the period
+// kind (bit 0: population), a large offset of the values (bit 1) and a power of two that
+// scales them (bits 2 and 3: 1, 2^-600, 2^-1040 (denormals), 2^900); byte 1 the period
 // (0.25 to 64 h); then each group of three 16-bit numbers is a time in hundredths of an
 // hour and a value in 1/16 (one series), or a subject's MESOR, beta and gamma in 1/16
 // (population). A cosinor is either undetermined with a reason or has finite figures in
-// their ranges, each estimate inside its interval.
+// their ranges, each estimate inside its interval; a scaled fit has the same reason or
+// the figures of the unscaled one, scaled.
 
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationCosinor.h"
@@ -11,6 +13,7 @@
 #include "state/NumberFormat.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace korvel;
@@ -58,6 +61,28 @@ void check(const CosinorFit& fit, bool population)
                 "percent rhythm out of range");
 }
 
+bool close(double scaled, double base, int exponent)
+{
+    const double expected = std::ldexp(base, exponent);
+    return std::abs(scaled - expected) <= 1e-12 * std::abs(expected);
+}
+
+// fit, made on data scaled by 2^exponent, against base, made on the data themselves.
+void checkScaled(const CosinorFit& fit, const CosinorFit& base, int exponent)
+{
+    require(fit.undeterminedReason == base.undeterminedReason,
+            "scaled by 2^" + std::to_string(exponent) + ": '" + fit.undeterminedReason + "', unscaled '"
+                + base.undeterminedReason + "'");
+    if (!fit.determined())
+        return;
+    const bool same = close(fit.coefficients.mesor, base.coefficients.mesor, exponent)
+        && close(fit.mesorInterval.second, base.mesorInterval.second, exponent)
+        && close(fit.amplitude, base.amplitude, exponent)
+        && close(fit.amplitudeInterval.second, base.amplitudeInterval.second, exponent)
+        && close(fit.acrophaseHours, base.acrophaseHours, 0) && close(fit.p, base.p, 0);
+    require(same, "scaled by 2^" + std::to_string(exponent) + ": figures are not the unscaled ones, scaled");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -66,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const bool population = (data[0] & 1) != 0;
     const double offset = (data[0] & 2) != 0 ? 1e8 : 0;
+    constexpr int exponents[] = {0, -600, -1040, 900};
+    const int exponent = exponents[(data[0] >> 2) & 3];
+    const auto scaled = [exponent](double x) { return std::ldexp(x, exponent); };
     const double period = 0.25 + data[1] / 4.0;
     std::vector<double> first, second, third;
     for (std::size_t at = 2; at + 6 <= size; at += 6) {
@@ -74,19 +102,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         third.push_back(number16(data + at + 4));
     }
     if (population) {
-        std::vector<CosinorCoefficients> subjects;
-        for (std::size_t i = 0; i < first.size(); ++i)
+        std::vector<CosinorCoefficients> subjects, scaledSubjects;
+        for (std::size_t i = 0; i < first.size(); ++i) {
             subjects.push_back({first[i] / 16 + offset, second[i] / 16, third[i] / 16});
-        check(FitPopulationCosinor(subjects, period), true);
+            const CosinorCoefficients& s = subjects.back();
+            scaledSubjects.push_back({scaled(s.mesor), scaled(s.beta), scaled(s.gamma)});
+        }
+        const CosinorFit base = FitPopulationCosinor(subjects, period);
+        check(base, true);
+        checkScaled(FitPopulationCosinor(scaledSubjects, period), base, exponent);
         return 0;
     }
-    std::vector<double> hours, values;
+    std::vector<double> hours, values, scaledValues;
     for (std::size_t i = 0; i < first.size(); ++i) {
         hours.push_back(std::abs(first[i]) / 100);
         values.push_back(second[i] / 16 + third[i] / 4096 + offset);
+        scaledValues.push_back(scaled(values.back()));
     }
     const CosinorFit fit = FitCosinor(hours, values, period);
     require(fit.determined() || !fit.undeterminedReason.empty(), "undetermined without a reason");
     check(fit, false);
+    checkScaled(FitCosinor(hours, scaledValues, period), fit, exponent);
     return 0;
 }

@@ -2,7 +2,7 @@
 //
 // Byte 0 also picks the way of reading: field by field, or ReadFields in chunks, whose
 // quicker way for lines of one plain decimal must give the same fields and failures;
-// the kernel of that way (each one this processor runs); and whether the chunks are
+// and whether the chunks are
 // read with ReadFieldsAdding, whose figures must be those of the fields read, taken in
 // order, and stay as they were when a chunk fails.
 //
@@ -54,7 +54,6 @@ struct Reading
 struct Way
 {
     std::size_t chunk = 0; // 0: field by field
-    PlainLineKernel kernel = PlainLineKernel::Word;
     bool adding = false;
 };
 
@@ -174,7 +173,7 @@ Reading read(const std::string& path, const Way& way, const Reading& expected)
                     + ", model " + std::to_string(place.line) + "/" + std::to_string(place.onLine));
     };
     try {
-        FieldReader reader(path, way.kernel);
+        FieldReader reader(path);
         std::vector<double> buffer(chunk);
         while (chunk > 0) {
             std::size_t read = 0;
@@ -229,15 +228,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] >= 240)
         bytes.insert(0, FieldReader::BlockSize - (data[0] - 240u), ' ');
 
-    // Field by field, or in chunks of 8, 64 or 512 fields; one of the kernels; adding or not.
+    // Field by field, or in chunks of 8, 64 or 512 fields; adding or not.
     Way way;
     way.chunk = data[0] % 4 == 0 ? 0 : std::size_t{1} << (3 * (data[0] % 4));
-    constexpr PlainLineKernel Kernels[]
-        = {PlainLineKernel::Word, PlainLineKernel::Sse2, PlainLineKernel::Avx2};
-    way.kernel = Kernels[data[0] / 4 % 3];
-    if (!PlainLineKernelRuns(way.kernel))
-        way.kernel = PlainLineKernel::Word;
-    way.adding = way.chunk > 0 && data[0] / 12 % 2 == 1;
+    way.adding = way.chunk > 0 && data[0] / 4 % 2 == 1;
 
     const Reading expected = model(bytes);
     const Reading actual = read(MemoryFile::instance().write(bytes), way, expected);

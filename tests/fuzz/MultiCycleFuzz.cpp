@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!state->SameParameters, "shortfall kept SameParameters");
     if (result.outcome == ReadOutcome::Completed) {
         require(state->PointCount <= MaxPoints, "completed above the limit");
-        require(result.summary->meanInterval.has_value() == (input.cycles > 1),
-                "interval lines against C > 1");
+        require(result.summary->meanInterval.has_value() == (std::floor(input.cycles) > 1),
+                "interval lines against floor(C) > 1");
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // and spacing from a small table, so that short inputs reach every count rule (short,
 // exact, fractional, more than the limit); the rest is the file.
 
+#include "data/FieldReader.h"
 #include "data/SingleCycleReader.h"
 #include "FuzzSupport.h"
 #include "ReadingChecks.h"
@@ -40,47 +41,67 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// A file read one field after another, through AtEnd and ReadField alone.
+class FieldByField final : public FieldSource
+{
+public:
+    explicit FieldByField(const std::string& path)
+        : m_file(path)
+    {
+    }
+    bool AtEnd() override { return m_file.AtEnd(); }
+    double ReadField(const char* what) override { return m_file.ReadField(what); }
+    std::size_t ReadFields(double* out, std::size_t count) override
+    {
+        std::size_t read = 0;
+        while (read < count && !m_file.AtEnd())
+            out[read++] = m_file.ReadField();
+        return read;
+    }
+    long line() const override { return m_file.line(); }
+    long fieldNumber() const override { return m_file.fieldNumber(); }
+    long fieldOnLine() const override { return m_file.fieldOnLine(); }
+    long SkipRemainingFields() override { return m_file.SkipRemainingFields(); }
+    bool EveryLineHoldsTwoFields() const override { return m_file.EveryLineHoldsTwoFields(); }
+    void close() override { m_file.close(); }
+
+private:
+    FieldReader m_file;
+};
+
 // The values taken many at a time leave what a reading of one value after another
 // leaves: the same outcome, messages, reason and place, figures and series, bit for bit.
-// The first byte also picks a smaller batch, so that short inputs cross batch ends.
 void requireSameAsValueByValue(const ReadingResult& batched, const AnalysisState& state,
-                               SingleCycleInput input, std::uint8_t pick)
+                               const SingleCycleInput& input)
 {
     auto plain = std::make_unique<AnalysisState>();
     plain->DataSource = state.DataSource;
     plain->DataFilePath = state.DataFilePath;
-    input.valuesAtOnce = 1;
-    const ReadingResult single = SingleCycleReader(*plain, input);
-    input.valuesAtOnce = 2 + pick / std::size(Settings) % 7;
-    auto small = std::make_unique<AnalysisState>();
-    small->DataSource = state.DataSource;
-    small->DataFilePath = state.DataFilePath;
-    const ReadingResult batchedSmall = SingleCycleReader(*small, input);
-    for (const auto& [result, other] :
-         {std::pair{&single, plain.get()}, std::pair{&batchedSmall, small.get()}}) {
-        require(result->outcome == batched.outcome, "outcome differs from the reading value by value");
-        require(result->messages == batched.messages, "messages differ from the reading value by value");
-        require(result->twoFieldsOnEveryLine == batched.twoFieldsOnEveryLine, "line statistics differ");
-        require(result->error.has_value() == batched.error.has_value(), "error differs");
-        if (result->error)
-            require(std::string(result->error->what()) == batched.error->what()
-                        && result->error->line() == batched.error->line()
-                        && result->error->field() == batched.error->field(),
-                    "reason or place differs from the reading value by value");
-        require(result->summaryTexts.has_value() == batched.summaryTexts.has_value()
-                    && (!result->summaryTexts
-                        || (result->summaryTexts->mean == batched.summaryTexts->mean
-                            && result->summaryTexts->amplitude == batched.summaryTexts->amplitude)),
-                "summary texts differ");
-        require(sameBits(other->PointCount, state.PointCount) && sameBits(other->ValueSum, state.ValueSum)
-                    && sameBits(other->MinValue, state.MinValue) && sameBits(other->MaxValue, state.MaxValue)
-                    && sameBits(other->MeanValue, state.MeanValue)
-                    && other->ReportHeader == state.ReportHeader,
-                "figures differ from the reading value by value");
-        for (long i = 0; i <= MaxPoints; ++i)
-            require(sameBits(std::as_const(*other).Values.at(i), std::as_const(state).Values.at(i)),
-                    "series differs from the reading value by value at " + std::to_string(i));
-    }
+    const ReadingResult single = SingleCycleReader(
+        *plain, input, [&state] { return std::make_unique<FieldByField>(state.DataFilePath); });
+    const ReadingResult* const result = &single;
+    const AnalysisState* const other = plain.get();
+    require(result->outcome == batched.outcome, "outcome differs from the reading value by value");
+    require(result->messages == batched.messages, "messages differ from the reading value by value");
+    require(result->twoFieldsOnEveryLine == batched.twoFieldsOnEveryLine, "line statistics differ");
+    require(result->error.has_value() == batched.error.has_value(), "error differs");
+    if (result->error)
+        require(std::string(result->error->what()) == batched.error->what()
+                    && result->error->line() == batched.error->line()
+                    && result->error->field() == batched.error->field(),
+                "reason or place differs from the reading value by value");
+    require(result->summaryTexts.has_value() == batched.summaryTexts.has_value()
+                && (!result->summaryTexts
+                    || (result->summaryTexts->mean == batched.summaryTexts->mean
+                        && result->summaryTexts->amplitude == batched.summaryTexts->amplitude)),
+            "summary texts differ");
+    require(sameBits(other->PointCount, state.PointCount) && sameBits(other->ValueSum, state.ValueSum)
+                && sameBits(other->MinValue, state.MinValue) && sameBits(other->MaxValue, state.MaxValue)
+                && sameBits(other->MeanValue, state.MeanValue) && other->ReportHeader == state.ReportHeader,
+            "figures differ from the reading value by value");
+    for (long i = 0; i <= MaxPoints; ++i)
+        require(sameBits(std::as_const(*other).Values.at(i), std::as_const(state).Values.at(i)),
+                "series differs from the reading value by value at " + std::to_string(i));
 }
 
 } // namespace
@@ -99,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  "fuzz.txt"};
     const ReadingResult result = SingleCycleReader(*state, input);
     if (!KORVEL_FUZZ_TIME_MARKS)
-        requireSameAsValueByValue(result, *state, input, data[0]);
+        requireSameAsValueByValue(result, *state, input);
     if (KORVEL_FUZZ_TIME_MARKS) {
         checkReading(result, *state,
                      {ReadOutcome::Completed, ReadOutcome::TimeOutOfRange, ReadOutcome::SecondClockWrap,

@@ -4,7 +4,7 @@
 // cycles to average and to skip); the rest is the file. A completed reading goes into
 // the analysis, which must either refuse it with an AnalysisError or give finite
 // figures and a report that shows no "nan" or "inf", with the phase search agreeing
-// with the direct search and the threshold search with the full walk, bit for bit.
+// with the direct search bit for bit.
 
 #include "analysis/AnalysisRun.h"
 #include "data/MultiCycleReader.h"
@@ -83,14 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 + RoundTripText(direct.BestShift) + ", min " + RoundTripText(fit.MinSse) + " vs "
                 + RoundTripText(direct.MinSse) + ", max " + RoundTripText(fit.MaxSse) + " vs "
                 + RoundTripText(direct.MaxSse));
-    // So must the threshold search find what the full walk finds.
-    if (ticked) {
-        const RiseThreshold walked = FindThresholdDirect(fit, inputs.criterionPercent / 100);
-        require(walked.Found == result.threshold.Found
-                    && sameBits(walked.Position, result.threshold.Position),
-                "the threshold search differs from the full walk: " + RoundTripText(result.threshold.Position)
-                    + " vs " + RoundTripText(walked.Position));
-    }
     for (const double figure : {fit.AcrophaseClock, fit.CiLow, fit.CiHigh, fit.FitIndex, fit.RmsResidual})
         require(std::isfinite(figure), "non-finite figure in a completed analysis");
     require(fit.FitIndex >= 0 && fit.FitIndex <= 1, "goodness of fit outside 0 to 1");

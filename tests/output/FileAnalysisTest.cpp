@@ -4,6 +4,8 @@
 #include "data/FieldReader.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -221,6 +223,42 @@ TEST(HeldValues, ANumberThatIsNotFiniteIsRefusedWhereAFileWouldBe)
     const std::vector<double> marks{1, 2, -inf, 4};
     EXPECT_EQ(AnalyseValues(timeMarked(), std::vector<double>{1, 2, 3, 4}, marks, "").error,
               "line 3: field 1 (field 5 of the file): '-inf' is not a number");
+}
+
+// A refusal names the place of the same file, however the numbers come: the last field
+// read, not the end the rest of the numbers was counted to.
+TEST(HeldValues, ARefusalNamesThePlaceOfTheFile)
+{
+    struct Case
+    {
+        std::vector<double> values;
+        double spacing;
+        double cycles; // 0: one cycle
+        std::string error;
+    };
+    const std::vector<double> equal(600, 5);
+    for (const Case& c :
+         {Case{equal, 5, 0, "line 288: field 1 (field 288 of the file): all values are equal"},
+          Case{equal, 5, 2, "line 576: field 1 (field 576 of the file): all values are equal"},
+          Case{{3, 5}, 1440, 0, "line 1: field 1 (field 1 of the file): a cycle holds only one data point"},
+          Case{{3, 5, 7},
+               1440,
+               2,
+               "line 2: field 1 (field 2 of the file): a cycle holds only one data point"}}) {
+        AnalysisOptions options;
+        options.spacingMinutes = c.spacing;
+        options.multiCycle = c.cycles > 0;
+        options.cycles = c.cycles > 0 ? c.cycles : 1;
+        const std::string path = testing::TempDir() + "korvel-held-place.txt";
+        {
+            std::ofstream file(path, std::ios::binary);
+            for (const double v : c.values)
+                file << v << "\n";
+        }
+        EXPECT_EQ(AnalyseFile(options, path).error, c.error);
+        EXPECT_EQ(AnalyseValues(options, c.values, {}, "x").error, c.error);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(HeldValues, EachValueNeedsItsTimeMark)

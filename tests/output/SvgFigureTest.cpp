@@ -109,5 +109,42 @@ TEST(SvgFigure, ClockLabelsPastMidnightAndThePeakWithinTheAxis)
     EXPECT_TRUE(holds(svg, "<line x1=\"" + svg::Number(x) + "\" y1=\"44\"")) << svg::Number(x);
 }
 
+// Text is always well-formed UTF-8: valid text as it is, each ill-formed piece one U+FFFD
+// (Unicode's maximal subparts), control characters XML does not allow left out.
+TEST(SvgText, EscapedIsWellFormedUtf8)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"Temp\xC3\xA9rature \xE2\x84\x83 \xF0\x9F\x90\x80",
+         "Temp\xC3\xA9rature \xE2\x84\x83 \xF0\x9F\x90\x80"},
+        {"a<b>&\"c\"", "a&lt;b&gt;&amp;&quot;c&quot;"},
+        {"tab\tline\ncr\r bell\x07 nul" + std::string(1, '\0') + ".", "tab\tline\ncr\r bell nul."},
+        {"Temp\xE9rature", "Temp" + fffd + "rature"}, // Latin-1
+        {"\xE9\xE8", fffd + fffd},
+        {"cut \xE2\x84", "cut " + fffd}, // a sequence cut at the end
+        {"\xE2\x84x", fffd + "x"},
+        {"\xC0\xAF \xE0\x80\xAF", fffd + fffd + " " + fffd + fffd + fffd}, // overlong forms
+        {"\xED\xA0\x80", fffd + fffd + fffd}, // a surrogate
+        {"\xF4\x90\x80\x80 \xF8", fffd + fffd + fffd + fffd + " " + fffd}, // past U+10FFFF
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", fffd + fffd}, // U+FFFE, U+FFFF
+        {"\x80\xBF", fffd + fffd}, // lone continuation bytes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(svg::Escaped(c.in), c.out) << c.in;
+}
+
+TEST(SvgFigure, ALatin1TitleIsWrittenAsUtf8)
+{
+    FigureInput input = hourlyFigure();
+    input.title = "Temp\xE9rature.txt";
+    const std::string svg = FigureToSvg(input);
+    EXPECT_TRUE(holds(svg, "<title>Temp\xEF\xBF\xBDrature.txt</title>"));
+    EXPECT_FALSE(holds(svg, "\xE9r"));
+}
+
 } // namespace
 } // namespace korvel

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     t.click("Command3_5");
                 },
                 std::nullopt,
-                CannotRun + "first data point is not a number.",
+                CannotRun + "first data point is too large.",
                 {"Frame8", "Frame9"},
                 "Text11",
                 [](RefusedAnalysisTest& t) {
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     t.type("Text10", TooLong);
                 },
                 std::nullopt,
-                CannotRun + "criterion is not a number.",
+                CannotRun + "criterion is too large.",
                 {"Frame5", "Frame9"},
                 "Text10",
                 [](RefusedAnalysisTest& t) { t.type("Text10", "20"); }},

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -103,8 +105,10 @@ TEST_F(ChooserTest, StartsInTheCurrentFolderListingItsVisibleFilesSorted)
 
 TEST_F(ChooserTest, ASingleClickOnlyShowsTheName)
 {
+    EXPECT_EQ(widget("Text3")->toolTip(), QString());
     clickFile("b.txt");
     EXPECT_EQ(text("Text3"), QStringLiteral("b.txt"));
+    EXPECT_EQ(widget("Text3")->toolTip(), QStringLiteral("b.txt"));
     EXPECT_EQ(shownPages(), QStringList({"Frame7"}));
     EXPECT_FALSE(widget("Text3")->isEnabled());
     EXPECT_EQ(widget("Text3")->focusPolicy(), Qt::NoFocus);
@@ -117,6 +121,20 @@ TEST_F(ChooserTest, OkComposesThePathFromTheListNotFromTheNameBox)
     click("Command5");
     EXPECT_EQ(form->analysisState().DataFilePath, nativePath(base() + "/a.txt").toStdString());
     EXPECT_EQ(text("Text3"), QStringLiteral("a.txt"));
+}
+
+TEST_F(ChooserTest, EnterInTheFileListTakesTheSelectedFileAsOkDoes)
+{
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        startIn(folder.path());
+        click("Command3_0");
+        clickFile("b.txt");
+        key("File1", enter);
+        EXPECT_EQ(form->analysisState().DataFilePath, nativePath(base() + "/b.txt").toStdString());
+        EXPECT_EQ(text("Text3"), QStringLiteral("b.txt"));
+        EXPECT_EQ(shownPages(), QStringList({"Frame2", "Frame9"}));
+        EXPECT_EQ(focused(), QStringLiteral("Command3_3")) << "the release pressed no button";
+    }
 }
 
 TEST_F(ChooserTest, OpeningAFolderMovesTheFileList)
@@ -242,6 +260,31 @@ TEST_F(ChooserTest, ALongNameCutShortInTheListShowsWholeInItsTooltip)
     QApplication::sendEvent(list->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), name);
     QToolTip::hideText();
+}
+
+// The name box shows a long name with letters left out of its middle, none cut at the
+// edge, and the whole name as its tooltip; what the readers are given is the whole name.
+TEST_F(ChooserTest, ALongNameInTheNameBoxIsShortenedWholeLettersOnly)
+{
+    const QString name = QStringLiteral("recording_of_the_whole_week_") + QString(40, QLatin1Char('w'))
+        + QStringLiteral("_end.txt");
+    makeFile(name);
+    startIn(folder.path());
+    click("Command3_0");
+    clickFile(name);
+    auto* box = find<QPlainTextEdit>("Text3");
+    const QString shown = text("Text3");
+    const QFontMetrics metrics = box->fontMetrics();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("recording_"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("_end.txt"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), box->viewport()->width() - 2);
+    EXPECT_EQ(box->document()->lineCount(), 1);
+    EXPECT_EQ(box->toolTip(), name);
+
+    click("Command5");
+    EXPECT_EQ(form->analysisState().DataFilePath, nativePath(base() + "/" + name).toStdString());
+    EXPECT_EQ(text("Text3"), shown);
 }
 
 } // namespace

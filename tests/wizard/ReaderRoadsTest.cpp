@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <ostream>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace korvel::test {
@@ -41,13 +44,16 @@ public:
         static_cast<RoadTest&>(t).readOneCycleOfValues("hourly.txt", "60");
     }
     static void timed(WizardTest& t) { static_cast<RoadTest&>(t).readTimedFile("timed.txt"); }
-    static void averaged(WizardTest& t)
+    static void averaged(WizardTest& t) { average(t, "2", "1"); }
+    // Only the whole cycles of each count are read and divided by: the same figures.
+    static void averagedFractional(WizardTest& t) { average(t, "2.9", "1.5"); }
+    static void average(WizardTest& t, const char* cycles, const char* skipped)
     {
         auto& self = static_cast<RoadTest&>(t);
         self.valuesOnlyToPeriod("cycles.txt", "60");
         self.click("Command3_4");
-        self.type("Text6", "2");
-        self.type("Text7", "1");
+        self.type("Text6", cycles);
+        self.type("Text7", skipped);
         self.click("Command7");
     }
     static void typed(WizardTest& t)
@@ -113,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                            "Acrophase: 6.0 h\n\r",
                            "First data point at 0.0 h",
                            true},
+                      Road{"AveragedFractionalCounts",
+                           RoadTest::averagedFractional,
+                           {"Frame5"},
+                           "12.0",
+                           "5.0",
+                           "File: CYCLES.TXT\n\r\n\rMean: 12.0\r\n     95% CI: 8.08 to 15.92\r\n"
+                           "Amplitude: 5.0\r\n     95% CI: 3.04 to 6.96\r\n",
+                           "Acrophase: 6.0 h\n\r",
+                           "First data point at 0.0 h",
+                           true},
                       Road{"TypedPairs",
                            RoadTest::typed,
                            {"Frame5", "Frame9"},
@@ -143,6 +159,37 @@ TEST_F(WizardTest, LabelThreeShowsEachLineBreakPairAsOneBreak)
                              "     Goodness of fit: 0.0    p < 0.001\n"
                              "     SIGNIFICANT\n"
                              "Threshold (20%): 21.6 h"));
+}
+
+// A "File:" line wider than Label3 is shortened in its middle, whole letters only, with the
+// line whole in the label's tooltip; the report that is printed keeps the whole name.
+TEST_F(WizardTest, ALongFileNameIsShortenedInLabelThreeNotInTheReport)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name
+        = QStringLiteral("hourly_") + QString(60, QLatin1Char('h')) + QStringLiteral("_end.txt");
+    ASSERT_TRUE(QFile::copy(FixtureDir() + "/hourly.txt", folder.filePath(name)));
+    startIn(folder.path());
+    readOneCycleOfValues(name, "60");
+    click("Command1");
+
+    const QString fileLine = "File: " + name.toUpper();
+    EXPECT_TRUE(form->reportText().startsWith(fileLine + "\n\r\n\rMean: 10.0\r\n"));
+    auto* label = find<QLabel>("Label3");
+    const QString shownLine = text("Label3").section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(shownLine.startsWith(QStringLiteral("File: HOURLY_"))) << shownLine.toStdString();
+    EXPECT_TRUE(shownLine.endsWith(QStringLiteral("_END.TXT"))) << shownLine.toStdString();
+    EXPECT_TRUE(shownLine.contains(QChar(0x2026))) << shownLine.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shownLine), label->contentsRect().width());
+    EXPECT_TRUE(text("Label3").endsWith(QStringLiteral("\n\nMean: 10.0\nAmplitude: 5.0\nAcrophase: 6.0 h\n"
+                                                       "     95% CI: 6.0 to 6.0\n"
+                                                       "     Goodness of fit: 0.0    p < 0.001\n"
+                                                       "     SIGNIFICANT")));
+    EXPECT_EQ(label->toolTip(), fileLine);
+    click("Command4");
+    ASSERT_EQ(printer.documents.size(), 1u);
+    EXPECT_EQ(printer.documents.front(), form->reportText());
 }
 
 TEST_F(WizardTest, TimeMarksSetTheSpacingBoxToSixty)

@@ -2,10 +2,12 @@
 
 #include "WizardFixture.h"
 
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTest>
 
 namespace korvel::test {
@@ -24,6 +26,22 @@ TEST_F(WizardTest, StartShowsSourceOfDataAndBlankRightArea)
     EXPECT_EQ(form->analysisState().PeriodText, "24");
     EXPECT_DOUBLE_EQ(form->analysisState().SpacingHours, 0.1);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The headless platform gives a shown window a frame of a few pixels, as a desktop gives
+// it a title bar and borders: the frame, not the client area, is centred.
+TEST_F(WizardTest, TheWindowWithItsFrameIsCentredOnTheScreen)
+{
+    const QRect frame = form->frameGeometry();
+    ASSERT_GT(frame.width(), form->width()) << "no frame to centre";
+    const QPoint centre = form->screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(frame.center().x() - centre.x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - centre.y()), 1);
+
+    // A move by the user afterwards stays.
+    form->move(frame.topLeft() + QPoint(30, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry().topLeft(), frame.topLeft() + QPoint(30, 20));
 }
 
 TEST_F(WizardTest, StartUpRunsOnceNotOnLaterActivations)

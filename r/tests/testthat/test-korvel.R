@@ -105,11 +105,66 @@ test_that("several files give one row each; a failed file its error and a warnin
 })
 
 test_that("refused data stop with the reason; options out of range are refused", {
-  expect_error(korvel_analyse(c(1, 2, NaN, 4), spacing = 60), "^line 3: field 1 \\(field 3 of the file\\): 'nan' is not a number$")
   expect_error(korvel_analyse(1:3, times = 0:1), "2 time marks for 3 values")
   expect_error(korvel_analyse(1:2, period = 0), "period must be above 0, not 0", fixed = TRUE)
   expect_error(korvel_analyse(1:2, skip = -1), "skip must be 0 or more, not -1", fixed = TRUE)
   expect_error(korvel_analyse(1:2, times = 0:1, average = 2), "not available for files containing time units")
+})
+
+test_that("vectors of other classes are refused by their class; NA is a missing value", {
+  values <- c(10, 12, 15, 19, 22, 20, 16, 12)
+  for (given in list(factor(values), as.Date("2024-05-06") + values, as.character(values), values > 15)) {
+    expect_error(korvel_analyse(given, period = 8, spacing = 60),
+                 paste0("^values must be numbers, not ", class(given)[1], "$"))
+    expect_error(korvel_cosinor(seq_along(values), given), paste0("^y must be numbers, not ", class(given)[1], "$"))
+  }
+  expect_error(korvel_analyse(values, times = as.POSIXct("2024-05-06") + 3600 * 0:7),
+               "times must be numbers, not POSIXct/POSIXt", fixed = TRUE)
+  expect_error(korvel_analyse(values, period = factor(8)), "^period must be numbers, not factor$")
+  expect_error(korvel_analyse(c(1, 2, NA, 4), spacing = 60), "^value 3 is missing \\(NA\\)$")
+  expect_error(korvel_analyse(c(1, NaN, NA, 4), spacing = 60), "^2 values are missing, the first is value 2 \\(NaN\\)$")
+  expect_error(korvel_analyse(values, times = c(0:6, NA)), "^time 8 is missing \\(NA\\)$")
+  expect_error(korvel_analyse(values, period = NA), "^period is missing \\(NA\\)$")
+  expect_error(korvel_file(c("a.txt", NA)), "^path 2 is missing \\(NA\\)$")
+})
+
+test_that("the cosinor leaves out and counts pairs with a missing time or value", {
+  t <- 0:23
+  y <- 50 + 10 * cos(2 * pi * (t - 14) / 24) + rep(c(0.3, -0.2, 0.1, 0, 0.4, -0.1), 4)
+  kept <- korvel_cosinor(t[-c(3, 5)], y[-c(3, 5)])
+  expect_identical(kept$missing, 0)
+  y[3] <- NA
+  t[5] <- NaN
+  expect_warning(fit <- korvel_cosinor(t, y), "^2 pairs with a missing time or value \\(NA\\) left out$")
+  expect_identical(fit$missing, 2)
+  expect_identical(fit$cosinor_n, 22)
+  expect_identical(fit[names(fit) != "missing"], kept[names(kept) != "missing"])
+  expect_identical(attr(fit, "report"), attr(kept, "report"))
+  # Values of any size: the figures of the same values at size 1, scaled (2^-600 is exact).
+  tiny <- suppressWarnings(korvel_cosinor(t, y * 2^-600))
+  for (name in c("cosinor_mesor", "cosinor_amplitude", "cosinor_amplitude_ci_high", "cosinor_residual_sd"))
+    expect_identical(tiny[[name]], fit[[name]] * 2^-600, label = name)
+  expect_identical(tiny$cosinor_p, fit$cosinor_p)
+})
+
+test_that("a path with ~ or in another encoding is found", {
+  path <- example("temperature_hourly.txt")
+  expected <- korvel_file(path, spacing = 60)
+  # From the home folder up to the root and down to the file.
+  depth <- length(strsplit(normalizePath("~"), "/", fixed = TRUE)[[1]]) - 1
+  tilde <- paste0("~/", strrep("../", depth), sub("^/", "", normalizePath(path)))
+  from_home <- korvel_file(tilde, spacing = 60)
+  expect_identical(from_home$file, tilde)
+  expect_identical(from_home[names(from_home) != "file"], expected[names(expected) != "file"])
+  skip_if_not(isTRUE(l10n_info()[["UTF-8"]]), "the session is not in a UTF-8 locale")
+  folder <- tempfile()
+  dir.create(folder)
+  on.exit(unlink(folder, recursive = TRUE))
+  accented <- file.path(folder, "temp\u00e9rature.txt")
+  file.copy(path, accented)
+  latin1 <- iconv(accented, "UTF-8", "latin1")
+  expect_identical(Encoding(latin1), "latin1")
+  expect_identical(korvel_file(latin1, spacing = 60)$mean, expected$mean)
 })
 
 test_that("integer and double vectors give the same figures", {
@@ -140,7 +195,7 @@ test_that("korvel_cosinor of times and values is the cosinor of their file", {
   values <- scan(subjects[1], quiet = TRUE)
   fit <- korvel_cosinor(7.5 + seq_along(values) - 1, values, period = 24)
   expected <- cli_rows("--spacing", "60", "--first-point", "7.5", "--cosinor", subjects[1])
-  expect_same_figures(fit, expected[, grepl("^cosinor_", names(expected))])
+  expect_same_figures(fit[names(fit) != "missing"], expected[, grepl("^cosinor_", names(expected))])
   report <- run_cli("--spacing", "60", "--first-point", "7.5", "--cosinor", subjects[1])$out
   expect_identical(attr(fit, "report"), substring(report, regexpr("Least-squares cosinor", report)))
 })
@@ -152,6 +207,8 @@ test_that("an undetermined cosinor warns; too few determined fits are refused", 
   good <- lapply(1:2, function(k) korvel_cosinor(c(0, 6, 12, 18, 3), c(1, 2, 3, 2, 1.5 + k)))
   expect_error(korvel_population(c(good, list(fit))), "fewer than 3 determined cosinors \\(2 of 3 fits")
   expect_error(korvel_population(list(korvel_analyse(c(1, 2, 3, 2), spacing = 360))), "without a cosinor")
+  expect_error(korvel_population(list()),
+               "^population cosinor undetermined: fewer than 3 determined cosinors \\(0 of 0 fits with a determined cosinor\\)$")
   twelve <- korvel_cosinor(c(0, 3, 6, 9, 1), c(1, 2, 3, 2, 1.5), period = 12)
   expect_error(korvel_population(c(good, list(twelve))), "different periods")
 })
