@@ -5,6 +5,7 @@
 #include "state/NumberFormat.h"
 #include "state/TypedNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,9 +19,11 @@ struct TableSeriesCollector::Column
     CosinorAccumulator whole;
     CosinorAccumulator timed; // within the periods of the cycles given
     CosinorMoments averaged; // the cycles averaged for the phase search
-    // The phase search's cycles, while it may run.
-    std::unique_ptr<AnalysisState> state;
+    // The phase search's cycles, while it may run: the average works on the collector's
+    // one state, into which the column's sums are loaded for each cycle.
     std::unique_ptr<CycleAverage> average;
+    std::vector<double> sums; // the cycle sums, Values of the state
+    double valueSum = 0; // ValueSum of the state
     std::vector<double> cycle; // the cycle being read, as far as it is read
     std::vector<double> pending; // the first whole cycle, before the average is made
     long cycleMissing = 0;
@@ -29,13 +32,6 @@ struct TableSeriesCollector::Column
 };
 
 namespace {
-
-void addCycle(CycleAverage& average, const std::vector<double>& cycle)
-{
-    average.beginCycle();
-    average.add(cycle.data(), cycle.size());
-    average.endCycle();
-}
 
 // A figure as a user would type it for the values-only file: as NumberText shows it
 // (15 significant digits), read back.
@@ -103,6 +99,7 @@ void TableSeriesCollector::startCycles(double stepHours)
         return;
     }
     m_cyclesOpen = true;
+    resetState();
     if (m_plan.cyclesGiven) {
         m_cycleC.assign(static_cast<std::size_t>(m_cycleLength), 0);
         m_cycleS.assign(static_cast<std::size_t>(m_cycleLength), 0);
@@ -135,7 +132,7 @@ void TableSeriesCollector::place(Column& column, long cycle, long j, double valu
         if (!column.average && column.pending.empty())
             column.pending = column.cycle;
         else
-            addCycle(averageOf(column), column.cycle);
+            addCycle(column, column.cycle);
         if (m_plan.cyclesGiven) {
             // The cosinor of the cycles averaged, added as the values came.
             m_cycleSums.reset();
@@ -149,22 +146,44 @@ void TableSeriesCollector::place(Column& column, long cycle, long j, double valu
     if (column.averagedMissing > 0 && (column.cycle.capacity() > 0 || column.average)) {
         // A gap rules the phase search out for good: its cycles are not needed.
         column.average.reset();
-        column.state.reset();
+        column.sums = std::vector<double>{};
         column.cycle = std::vector<double>{};
         column.pending = std::vector<double>{};
     }
     ++column.completed;
 }
 
-CycleAverage& TableSeriesCollector::averageOf(Column& column) const
+void TableSeriesCollector::resetState()
+{
+    m_state = AnalysisState{};
+    m_state.DataSource = DataSource::Disk;
+    m_state.PointCount = m_pointCount;
+}
+
+void TableSeriesCollector::loadState(const Column& column)
+{
+    std::copy(column.sums.begin(), column.sums.end(), m_state.Values.data());
+    m_state.ValueSum = column.valueSum;
+}
+
+void TableSeriesCollector::addCycle(Column& column, const std::vector<double>& cycle)
+{
+    CycleAverage& average = averageOf(column);
+    loadState(column);
+    average.beginCycle();
+    average.add(cycle.data(), cycle.size());
+    average.endCycle();
+    std::copy(m_state.Values.data(), m_state.Values.data() + column.sums.size(), column.sums.begin());
+    column.valueSum = m_state.ValueSum;
+}
+
+CycleAverage& TableSeriesCollector::averageOf(Column& column)
 {
     if (!column.average) {
-        column.state = std::make_unique<AnalysisState>();
-        column.state->DataSource = DataSource::Disk;
-        column.state->PointCount = m_pointCount;
-        column.average = std::make_unique<CycleAverage>(*column.state);
+        column.average = std::make_unique<CycleAverage>(m_state);
+        column.sums.assign(static_cast<std::size_t>(m_cycleLength), 0);
         if (!column.pending.empty())
-            addCycle(*column.average, column.pending);
+            addCycle(column, column.pending);
         column.pending = std::vector<double>{};
     }
     return *column.average;
@@ -244,8 +263,12 @@ void TableSeriesCollector::finish(const TableSummary& summary, const std::string
             const auto cycles = static_cast<double>(m_averagedCycles ? *m_averagedCycles : column.completed);
             TableMethodInput method;
             try {
-                method.summary = averageOf(column).finish(fileName + ":" + out.column.name, method.texts);
-                method.state = std::move(column.state);
+                // The state as fresh as a column's own, holding only what its cycles gave.
+                resetState();
+                CycleAverage& average = averageOf(column);
+                loadState(column);
+                method.summary = average.finish(fileName + ":" + out.column.name, method.texts);
+                method.state = std::make_unique<AnalysisState>(m_state);
                 method.spacingMinutes = m_spacingMinutes;
                 method.firstPointHours = typedAsShown(m_firstClockHours);
                 method.cycles = cycles;

@@ -21,9 +21,11 @@
 //
 // Memory: per column a few running sums (their block of points grows to at most
 // CosinorAccumulator::BlockSize) and, while the phase search may run, the cycle being
-// read and, from its first whole cycle without a gap, the cycle sums (at most
-// MaxPoints + 1 values each; dropped at the first gap): nothing grows with the number
-// of rows, and a column of a short table holds little more than its own values.
+// read and, from its second whole cycle without a gap, the cycle sums (a cycle's
+// length each; dropped at the first gap). The averaging arithmetic runs on one
+// analysis state shared by the columns, and each series' own state is made when it is
+// finished: nothing grows with the number of rows, and a column holds little more
+// than a cycle of values.
 
 #include "data/CycleAverage.h"
 #include "data/TableReader.h"
@@ -94,7 +96,11 @@ private:
     // The value at position j of the cycle (counted from the first row, skipped ones included).
     void place(Column& column, long cycle, long j, double value);
     // The column's average, made (with its first cycle) when first needed.
-    CycleAverage& averageOf(Column& column) const;
+    CycleAverage& averageOf(Column& column);
+    // A whole cycle into the column's average, through the one state.
+    void addCycle(Column& column, const std::vector<double>& cycle);
+    void resetState();
+    void loadState(const Column& column);
 
     TableSeriesPlan m_plan;
     double m_periodHours = 24;
@@ -116,6 +122,9 @@ private:
     std::vector<double> m_cycleC;
     std::vector<double> m_cycleS;
     CosinorAccumulator m_cycleSums;
+    // The one state the columns' averages work on (a state holds two whole series, too
+    // much for each of thousands of columns); each column's sums are loaded into it.
+    AnalysisState m_state;
     std::size_t m_columnCount = 0;
     std::vector<Column> m_columns;
 };
