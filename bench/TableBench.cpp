@@ -4,7 +4,8 @@
 // the whole table analysis (reading, the cosinor sums and the phase search's cycles of
 // every column, the phase search itself) are measured beside it, so that the ratios
 // compare like with like on any machine. Peak memory: the high-water mark of the
-// resident set while the analysis runs (reset before the first iteration).
+// resident set while the analysis runs (reset before the first iteration). TableWide
+// measures the memory of a table of 20 000 short columns.
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Cosinor.h"
@@ -115,10 +116,62 @@ void TableAnalysis(benchmark::State& run)
         = static_cast<double>(phaseSearches) / static_cast<double>(run.iterations());
 }
 
+// A wide table: 20 000 columns of 48 rows half an hour apart (one whole cycle each, so
+// that every column gets its phase search), analysed one series at a time as
+// korvel-cli does. What it measures is memory: the rise of the resident set per column.
+constexpr int WideColumns = 20000;
+
+struct WideTable
+{
+    TempFile file{"wide.csv"};
+    WideTable()
+    {
+        std::ofstream out(file.path());
+        out << "time";
+        for (int k = 1; k <= WideColumns; ++k)
+            out << ",c" << k;
+        out << "\n";
+        for (int row = 0; row < 48; ++row) {
+            char time[8];
+            std::snprintf(time, sizeof time, "%02d:%02d", row / 2, row % 2 * 30);
+            out << time;
+            for (int k = 0; k < WideColumns; ++k)
+                out << ',' << (row * 7 + k) % 10 << ".5";
+            out << "\n";
+        }
+    }
+};
+
+void TableWide(benchmark::State& run)
+{
+    static const WideTable wide;
+    const TempFile& table = wide.file;
+    resetPeakResident();
+    const double before = peakResidentBytes();
+    long phaseSearches = 0;
+    for (auto _ : run) {
+        TableSeriesCollector collector(TableSeriesPlan{});
+        const TableSummary summary = ReadTable(table.path().string(), {}, collector);
+        collector.finish(summary, "WIDE.CSV", [&](TableSeries& series) {
+            if (series.method) {
+                const TableMethodInput& method = *series.method;
+                benchmark::DoNotOptimize(RunAnalysis(
+                    *method.state, {24, method.spacingMinutes, method.firstPointHours, false, 0, ""}));
+                ++phaseSearches;
+            }
+        });
+    }
+    run.counters["peak_rise_MB"] = (peakResidentBytes() - before) / 1e6;
+    run.counters["rise_per_column_kB"] = (peakResidentBytes() - before) / 1e3 / WideColumns;
+    run.counters["phase_searches"]
+        = static_cast<double>(phaseSearches) / static_cast<double>(run.iterations());
+}
+
 } // namespace
 
 BENCHMARK(TableFloorLineBreaks)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableReaderAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableWide)->Unit(benchmark::kMillisecond);
 
 } // namespace korvel::bench

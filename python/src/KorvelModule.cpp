@@ -133,15 +133,21 @@ void setFigures(Result& result, const std::vector<ResultColumn>& columns,
     }
 }
 
-// The warnings go to Python's warnings machinery too, each beginning with the name of
-// its series as korvel-cli names it, so that the filter that shows a warning once for
-// each place and text keeps those of different series apart.
-void warn(Result& result, const std::string& series, const std::string& warning)
+// A warning to Python's warnings machinery, beginning with the name of its series as
+// korvel-cli names it, so that the filter that shows a warning once for each place and
+// text keeps those of different series apart.
+void warnNamed(const std::string& series, const std::string& warning)
 {
-    result.warnings.append(text(warning));
     const py::str named = text(series + ": " + warning);
     if (PyErr_WarnEx(PyExc_UserWarning, PyUnicode_AsUTF8(named.ptr()), 2) != 0)
         throw py::error_already_set();
+}
+
+// The warnings of a result go to Python's warnings machinery too.
+void warn(Result& result, const std::string& series, const std::string& warning)
+{
+    result.warnings.append(text(warning));
+    warnNamed(series, warning);
 }
 
 // How korvel-cli names the outcome in its diagnostics: the file, or FILE:COLUMN for a
@@ -163,6 +169,9 @@ std::optional<PooledPart> pooledPart(const std::optional<CosinorFit>& fit)
 Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
 {
     Result result;
+    // A table's columns left out: named as korvel-cli names them, not the result's own.
+    for (const ColumnWarning& warning : outcome.columnWarnings)
+        warnNamed(outcome.path + ":" + warning.column, warning.text);
     for (const std::string& warning : outcome.warnings)
         warn(result, diagnosticName(outcome), warning);
     if (outcome.error || !(outcome.analysis || outcome.methodNotRun)) {
@@ -390,16 +399,19 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
 {
     const TableOptions table
         = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
-    const std::string file = ReadingPath(pathBytes(path));
-    std::vector<TableColumnValues> columns;
+    const std::string given = pathBytes(path);
+    const std::string file = ReadingPath(given);
+    TableColumnsRead read;
     try {
         py::gil_scoped_release unlocked;
-        columns = ReadTableColumns(file, table);
+        read = ReadTableColumns(file, table);
     } catch (const DataError& e) {
         raiseDataError(e.what());
     }
+    for (const LeftOutColumn& left : read.leftOut)
+        warnNamed(given + ":" + left.column.name, "left out: " + left.reason);
     py::list series;
-    for (TableColumnValues& column : columns) {
+    for (TableColumnValues& column : read.columns) {
         py::dict one;
         one["name"] = text(column.column.name);
         one["times"] = arrayOf(std::move(column.hours));

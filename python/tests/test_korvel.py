@@ -307,6 +307,18 @@ def test_refused_table_raises_the_reason_the_cli_prints(cli, tmp_path):
         korvel.read_table(str(path), delimiter=",", decimal_comma=True)
 
 
+def test_table_columns_left_out_are_warned_as_the_cli_names_them(cli, tmp_path):
+    path = tmp_path / "notes.csv"
+    path.write_text("time,note,v\n00:00,fever,1\n01:00,,N/A\n02:00,,3\n")
+    run = run_cli(cli, "--table", str(path))
+    left = [line.replace(": warning: ", ": ") for line in run.stderr.splitlines() if "left out" in line]
+    assert left == [f"{path}:note: left out: line 2: 'fever' is not a number"]
+    for read in (korvel.read_table, korvel.analyse_table):
+        with pytest.warns(UserWarning) as warned:
+            read(str(path))
+        assert [str(w.message) for w in warned][: len(left)] == left
+
+
 def test_population_of_table_series_is_the_clis(cli, examples):
     path = str(examples / "activity_three_subjects.csv")
     with warnings.catch_warnings():

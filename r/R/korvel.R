@@ -138,6 +138,8 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
       s
     })
     for (s in series) {
+      for (w in s$column_warnings)
+        warning(paste0(p, ":", w), call. = FALSE)
       name <- if (nzchar(s$name)) paste0(p, ":", s$name) else p
       .warn_all(s, paste0(name, ": "))
       if (!is.na(s$error))

@@ -189,6 +189,10 @@ Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table)
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         Rcpp::List one = toList(outcomes[i], analysis);
         one["name"] = outcomes[i].parameters.series;
+        std::vector<std::string> columnWarnings; // named COLUMN: as korvel-cli names them
+        for (const korvel::ColumnWarning& warning : outcomes[i].columnWarnings)
+            columnWarnings.push_back(warning.column + ": " + warning.text);
+        one["column_warnings"] = Rcpp::wrap(columnWarnings);
         series[i] = one;
     }
     return series;

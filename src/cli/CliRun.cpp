@@ -23,11 +23,14 @@ namespace {
 
 // One diagnostic line about a file (or a table's series, FILE:COLUMN): its name, then
 // the text, then a line feed. A name or text holding a line break still gives one line.
+std::string diagnosticLine(const std::string& path, const std::string& series, const std::string& text)
+{
+    return BlankLineBreaks(DisplayName(path) + (series.empty() ? "" : ":" + series) + ": " + text) + '\n';
+}
+
 std::string diagnosticLine(const FileOutcome& outcome, const std::string& text)
 {
-    const std::string& series = outcome.parameters.series;
-    return BlankLineBreaks(DisplayName(outcome.path) + (series.empty() ? "" : ":" + series) + ": " + text)
-        + '\n';
+    return diagnosticLine(outcome.path, outcome.parameters.series, text);
 }
 
 void diagnose(std::ostream& err, const FileOutcome& outcome, const std::string& text)
@@ -98,6 +101,8 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
     FileOutput output;
     for (FileOutcome& outcome : outcomes) {
+        for (const ColumnWarning& warning : outcome.columnWarnings)
+            output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
         for (const std::string& warning : outcome.warnings)
             output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
         if (outcome.error) {

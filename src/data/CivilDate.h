@@ -1,24 +1,36 @@
 #pragma once
 // Calendar dates of the proleptic Gregorian calendar as day numbers, so that elapsed
 // time between two dates follows the calendar (leap years: every fourth year, except
-// centuries not divisible by 400).
+// centuries not divisible by 400): the standard library's calendar, std::chrono's
+// year_month_day and sys_days. Years from -32767 to 32767 (what std::chrono::year
+// holds); a date outside them is not valid.
 
+#include <chrono>
 #include <cstdint>
 
 namespace korvel {
 
-inline constexpr bool IsLeapYear(long year)
+inline constexpr bool IsCalendarYear(long year)
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return year >= static_cast<int>(std::chrono::year::min())
+        && year <= static_cast<int>(std::chrono::year::max());
 }
 
-// Days in the month (1-12) of the year; 0 for a month outside 1-12.
+// Years outside the calendar's are not leap years.
+inline constexpr bool IsLeapYear(long year)
+{
+    return IsCalendarYear(year) && std::chrono::year(static_cast<int>(year)).is_leap();
+}
+
+// Days in the month (1-12) of the year; 0 for a month outside 1-12 or a year outside
+// the calendar's.
 inline constexpr int DaysInMonth(long year, int month)
 {
-    constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
+    if (month < 1 || month > 12 || !IsCalendarYear(year))
         return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
+    const std::chrono::year_month_day_last last{std::chrono::year(static_cast<int>(year)) / month
+                                                / std::chrono::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 inline constexpr bool IsValidDate(long year, int month, int day)
@@ -27,17 +39,12 @@ inline constexpr bool IsValidDate(long year, int month, int day)
 }
 
 // Days from 1970-01-01 to the date (negative before it). The date must be valid.
-// Counts whole 400-year eras of 146097 days, then the day of the era with March as
-// the first month, so that the leap day falls at the end of a counted year.
 inline constexpr std::int64_t DayNumber(long year, int month, int day)
 {
-    const long y = month <= 2 ? year - 1 : year;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yearOfEra = y - era * 400;
-    const long monthFromMarch = month > 2 ? month - 3 : month + 9;
-    const long dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;
-    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
+    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(year)),
+                                           std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    return static_cast<std::int64_t>(std::chrono::sys_days(date).time_since_epoch().count());
 }
 
 } // namespace korvel

@@ -2,8 +2,10 @@
 
 #include "data/PlainDecimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 namespace korvel {
@@ -50,7 +52,10 @@ bool isDecimalShape(std::string_view text, char point)
 
 bool IsMissingMarker(std::string_view text)
 {
-    return text.empty() || text == "NA" || text == "NaN" || text == "nan" || text == "." || text == "-";
+    // The markers R, pandas and spreadsheets write for a value that is not there.
+    static constexpr std::string_view Markers[]
+        = {"NA", "NaN", "nan", ".", "-", "N/A", "n/a", "#N/A", "NULL"};
+    return text.empty() || std::find(std::begin(Markers), std::end(Markers), text) != std::end(Markers);
 }
 
 CellKind ReadCell(std::string_view text, bool decimalComma, double& value)

@@ -46,11 +46,11 @@ private:
 
 } // namespace
 
-std::vector<TableColumnValues> ReadTableColumns(const std::string& path, const TableOptions& options)
+TableColumnsRead ReadTableColumns(const std::string& path, const TableOptions& options)
 {
     Collector collector;
-    const TableSummary summary = ReadTable(path, options, collector);
-    return collector.finish(summary);
+    TableSummary summary = ReadTable(path, options, collector);
+    return {collector.finish(summary), std::move(summary.leftOut)};
 }
 
 } // namespace korvel

@@ -20,8 +20,13 @@ struct TableColumnValues
     long missing = 0;
 };
 
-// The value columns in the layout's order. Throws DataError (or TableError) as
-// ReadTable does.
-std::vector<TableColumnValues> ReadTableColumns(const std::string& path, const TableOptions& options);
+struct TableColumnsRead
+{
+    std::vector<TableColumnValues> columns; // the value columns, in the layout's order
+    std::vector<LeftOutColumn> leftOut; // as TableSummary::leftOut
+};
+
+// Throws DataError (or TableError) as ReadTable does.
+TableColumnsRead ReadTableColumns(const std::string& path, const TableOptions& options);
 
 } // namespace korvel

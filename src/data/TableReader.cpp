@@ -94,6 +94,7 @@ private:
     void chooseValueColumns();
     void decideDateOrder(long headerLine);
     void takeRow(const std::vector<TableField>& fields);
+    void nameLeftOut();
     double elapsedHours(const std::vector<TableField>& fields);
     Instant instantOf(const std::vector<TableField>& fields);
     std::string columnLabel(long column) const;
@@ -118,6 +119,7 @@ private:
     std::vector<CandidateState> m_state;
     std::vector<double> m_values;
     std::string m_firstLeftOut; // the first candidate left out, with its text
+    std::vector<std::pair<std::size_t, std::string>> m_leftText; // candidates left for text, and why
 
     // Time of the rows read so far.
     DateOrder m_order = DateOrder::Undecided;
@@ -448,6 +450,9 @@ void TableReading::takeRow(const std::vector<TableField>& fields)
             value = Missing;
             if (m_state[k] == CandidateState::Undecided) {
                 m_state[k] = CandidateState::Left;
+                m_leftText.emplace_back(k,
+                                        "line " + std::to_string(field.line) + ": " + QuotedText(field.text)
+                                            + " is not a number" + decimalCommaHint(field.text));
                 if (m_firstLeftOut.empty())
                     m_firstLeftOut = columnLabel(candidates[k]) + " holds " + QuotedText(field.text)
                         + ", which is not a number" + decimalCommaHint(field.text);
@@ -462,6 +467,26 @@ void TableReading::takeRow(const std::vector<TableField>& fields)
     m_sink.row(elapsed, m_values.data());
     m_firstRow = false;
     ++m_summary.rows;
+}
+
+void TableReading::nameLeftOut()
+{
+    if (!m_options.valueColumns.empty())
+        return; // the caller chose the columns
+    const TableLayout& layout = m_summary.layout;
+    std::vector<std::string> reasons(layout.columns.size());
+    for (std::size_t i = 0; i < m_unnamed.size(); ++i)
+        if (m_unnamed[i] && static_cast<long>(i) + 1 != layout.timeColumn
+            && static_cast<long>(i) + 1 != layout.dateColumn)
+            reasons[i] = "no name in the header (name its number as a value column to use it)";
+    for (std::size_t k = 0; k < m_state.size(); ++k)
+        if (m_state[k] == CandidateState::Undecided)
+            reasons[static_cast<std::size_t>(layout.valueCandidates[k] - 1)] = "every value is missing";
+    for (auto& [k, reason] : m_leftText)
+        reasons[static_cast<std::size_t>(layout.valueCandidates[k] - 1)] = std::move(reason);
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        if (!reasons[i].empty())
+            m_summary.leftOut.push_back({layout.columns[i], std::move(reasons[i])});
 }
 
 TableSummary TableReading::run()
@@ -512,6 +537,7 @@ TableSummary TableReading::run()
     m_summary.isValueColumn.resize(m_state.size());
     for (std::size_t k = 0; k < m_state.size(); ++k)
         m_summary.isValueColumn[k] = m_state[k] == CandidateState::Values;
+    nameLeftOut();
     if (std::none_of(m_state.begin(), m_state.end(),
                      [](CandidateState s) { return s == CandidateState::Values; }))
         failLine("no value column: "

@@ -23,7 +23,8 @@
 // is an error. By default every column but the time columns and those without a name
 // in the header (the row numbers R and pandas write) is a candidate, and becomes a
 // value column when its first non-missing value is a number (other columns, such as
-// a subject's name, are left out; their rows are given as missing).
+// a subject's name, are left out; their rows are given as missing). Every column left
+// out is named in the summary with why.
 //
 // Every refusal is a DataError (a TableError when a field is at fault) naming the
 // file and the physical line.
@@ -88,6 +89,14 @@ public:
     virtual void row(double elapsedHours, const double* values) = 0;
 };
 
+// A column that is neither a time nor a value column, and why: "line 2: '36,8' is not
+// a number", "every value is missing", "no name in the header ...".
+struct LeftOutColumn
+{
+    TableColumn column;
+    std::string reason;
+};
+
 struct TableSummary
 {
     TableLayout layout;
@@ -95,6 +104,8 @@ struct TableSummary
     long rows = 0;
     std::vector<long> missing; // per value candidate
     std::vector<bool> isValueColumn; // per value candidate: its first non-missing value was a number
+    // In the table's order; none when the value columns are named in the options.
+    std::vector<LeftOutColumn> leftOut;
     double firstStepHours = 0; // from the first row to the second; 0 with one row
     // Rows 0-based; the first whose step from the row before differs from the first
     // step by more than one second; -1 when every step agrees.

@@ -19,15 +19,20 @@
 // --average), those of the cycles the phase search averages when it runs, and else
 // those whose elapsed time lies in [K, K + C) periods (C unbounded when not given).
 //
-// Memory: per column a few running sums and, while the phase search may run, one
-// cycle being read and the cycle sums (at most MaxPoints + 1 values each): nothing
-// grows with the number of rows.
+// Memory: per column a few running sums (their block of points grows to at most
+// CosinorAccumulator::BlockSize) and, while the phase search may run, the cycle being
+// read and, from its second whole cycle without a gap, the cycle sums (a cycle's
+// length each; dropped at the first gap). The averaging arithmetic runs on one
+// analysis state shared by the columns, and each series' own state is made when it is
+// finished: nothing grows with the number of rows, and a column holds little more
+// than a cycle of values.
 
 #include "data/CycleAverage.h"
 #include "data/TableReader.h"
 #include "state/AnalysisState.h"
 #include "state/CosinorMoments.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,17 +78,29 @@ public:
     ~TableSeriesCollector() override;
 
     void begin(const TableLayout& layout) override;
+    // The value candidates of the table, once begun (0 before).
+    std::size_t columnCount() const { return m_columnCount; }
     void row(double elapsedHours, const double* values) override;
 
     // After ReadTable succeeded: one entry per value column, in the layout's order.
     // The report header of a column names it fileName:COLUMN.
     std::vector<TableSeries> finish(const TableSummary& summary, const std::string& fileName);
+    // The same, handing each series to use in turn and dropping it after: the phase
+    // search's cycles of one column at a time are then held, however wide the table.
+    void finish(const TableSummary& summary, const std::string& fileName,
+                const std::function<void(TableSeries&)>& use);
 
 private:
     struct Column;
     void startCycles(double stepHours);
     // The value at position j of the cycle (counted from the first row, skipped ones included).
-    void place(Column& column, long cycle, long j, double c, double s, double value);
+    void place(Column& column, long cycle, long j, double value);
+    // The column's average, made (with its first cycle) when first needed.
+    CycleAverage& averageOf(Column& column);
+    // A whole cycle into the column's average, through the one state.
+    void addCycle(Column& column, const std::vector<double>& cycle);
+    void resetState();
+    void loadState(const Column& column);
 
     TableSeriesPlan m_plan;
     double m_periodHours = 24;
@@ -97,8 +114,18 @@ private:
     double m_pointCount = 0;
     long m_cycleLength = 0;
     std::string m_notRun; // why no column can run (set once the step is known)
+    bool m_cyclesOpen = false; // the step allows the phase search's cycles
     double m_firstC = 0;
     double m_firstS = 0;
+    // With cycles given: the cos and sin of the positions of the cycle being read, the
+    // same for every column, and the sums of one column's cycle once it is whole.
+    std::vector<double> m_cycleC;
+    std::vector<double> m_cycleS;
+    CosinorAccumulator m_cycleSums;
+    // The one state the columns' averages work on (a state holds two whole series, too
+    // much for each of thousands of columns); each column's sums are loaded into it.
+    AnalysisState m_state;
+    std::size_t m_columnCount = 0;
     std::vector<Column> m_columns;
 };
 

@@ -164,6 +164,29 @@ bool scanClock(Scanner& s, WrittenTime& out)
     return scanOffset(s, out);
 }
 
+struct MonthDay
+{
+    int month = 0;
+    int day = 0;
+};
+
+// The month and day of a scanned date read in the order (dot dates: day first).
+MonthDay monthDayOf(const WrittenTime& time, DateOrder order)
+{
+    if (time.date == DateStyle::Dot || (time.date == DateStyle::Slash && order == DateOrder::DayMonth))
+        return {time.dateSecond, time.dateFirst};
+    return {time.dateFirst, time.dateSecond};
+}
+
+bool isCalendarDate(const WrittenTime& time, DateOrder order)
+{
+    if (time.date == DateStyle::None
+        || (time.date == DateStyle::Slash && order != DateOrder::DayMonth && order != DateOrder::MonthDay))
+        return false;
+    const MonthDay date = monthDayOf(time, order);
+    return IsValidDate(time.year, date.month, date.day);
+}
+
 } // namespace
 
 bool ScanTime(std::string_view text, WrittenTime& out)
@@ -182,8 +205,8 @@ bool ScanTime(std::string_view text, WrittenTime& out)
             if (!scanClock(s, out) || !s.atEnd())
                 return false;
         }
-        std::int64_t dayNumber = 0;
-        return out.date == DateStyle::Slash || ResolveDate(out, DateOrder::Undecided, dayNumber);
+        // Only whether it is a date: the day number is counted once per date, by the reader.
+        return out.date == DateStyle::Slash || isCalendarDate(out, DateOrder::Undecided);
     }
     out = WrittenTime{};
     s.reset(start);
@@ -192,17 +215,10 @@ bool ScanTime(std::string_view text, WrittenTime& out)
 
 bool ResolveDate(const WrittenTime& time, DateOrder order, std::int64_t& dayNumber)
 {
-    int month = time.dateFirst;
-    int day = time.dateSecond;
-    if (time.date == DateStyle::Dot || (time.date == DateStyle::Slash && order == DateOrder::DayMonth)) {
-        month = time.dateSecond;
-        day = time.dateFirst;
-    } else if (time.date == DateStyle::Slash && order != DateOrder::MonthDay) {
+    if (!isCalendarDate(time, order))
         return false;
-    }
-    if (time.date == DateStyle::None || !IsValidDate(time.year, month, day))
-        return false;
-    dayNumber = DayNumber(time.year, month, day);
+    const MonthDay date = monthDayOf(time, order);
+    dayNumber = DayNumber(time.year, date.month, date.day);
     return true;
 }
 

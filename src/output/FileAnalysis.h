@@ -27,6 +27,14 @@ struct AnalysisParameters
     std::string series; // the name of the series within a table file; empty for plain files
 };
 
+// A warning about a column of a table that has no outcome of its own (one left out of
+// the analysis), named as a series is: FILE:COLUMN.
+struct ColumnWarning
+{
+    std::string column;
+    std::string text;
+};
+
 struct FileOutcome
 {
     std::string path; // as given
@@ -44,6 +52,8 @@ struct FileOutcome
     std::string svg; // the graph, when asked for (drawGraph)
     // A table's series whose phase search could not run: why (analysis is then unset).
     std::optional<std::string> methodNotRun;
+    // On a table's first outcome: its columns left out, "left out: REASON".
+    std::vector<ColumnWarning> columnWarnings;
 };
 
 // With several cycles, a notice for each count typed with a fraction: only its whole

@@ -9,6 +9,8 @@
 #include "state/Errors.h"
 
 #include <exception>
+#include <new>
+#include <optional>
 
 namespace korvel {
 
@@ -100,9 +102,10 @@ std::string NotRunReport(const std::string& seriesName, const std::string& reaso
 
 std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std::string& path)
 {
+    std::optional<TableSeriesCollector> collecting(std::in_place, planOf(options));
     try {
         const TableSeriesPlan plan = planOf(options);
-        TableSeriesCollector collector(plan);
+        TableSeriesCollector& collector = *collecting;
         // With graphs, a sample of each column for the series the phase search cannot draw.
         TableSampler sampler(collector, plan);
         TableSink& sink = options.drawGraph ? static_cast<TableSink&>(sampler) : collector;
@@ -110,17 +113,31 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
         std::vector<SeriesSample> samples
             = options.drawGraph ? sampler.finish(summary) : std::vector<SeriesSample>{};
         std::vector<FileOutcome> outcomes;
-        for (TableSeries& series : collector.finish(summary, BaseName(path)))
+        outcomes.reserve(summary.isValueColumn.size());
+        // One series at a time, so that a wide table holds the cycles of one column only.
+        collector.finish(summary, BaseName(path), [&](TableSeries& series) {
             outcomes.push_back(
                 seriesOutcome(options, path, series,
                               outcomes.size() < samples.size() ? &samples[outcomes.size()] : nullptr));
+        });
         if (outcomes.empty()) {
             FileOutcome outcome;
             outcome.path = path;
             outcome.error = "no value column: no column but the time holds a number";
             outcomes.push_back(std::move(outcome));
         }
+        for (const LeftOutColumn& left : summary.leftOut)
+            outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
         return outcomes;
+    } catch (const std::bad_alloc&) {
+        const std::size_t columns = collecting->columnCount();
+        collecting.reset(); // the message needs a little of what the columns held
+        FileOutcome outcome;
+        outcome.path = path;
+        outcome.error = columns > 0
+            ? "the table is too wide for the memory at hand: " + std::to_string(columns) + " value columns"
+            : std::string("the table is too wide for the memory at hand");
+        return {std::move(outcome)};
     } catch (const std::exception& e) {
         FileOutcome outcome;
         outcome.path = path;

@@ -96,21 +96,22 @@ void CosinorAccumulator::flush()
         return;
     const int n = m_count;
     m_count = 0;
+    double* const points = m_block.get(); // c, s and y of each point
     CosinorMoments block;
     block.n = n;
-    block.origin = m_moments.n > 0 ? m_moments.origin : m_y[0];
+    block.origin = m_moments.n > 0 ? m_moments.origin : points[2];
     double origin = block.origin;
-    double low = m_y[0];
-    double high = m_y[0];
+    double low = points[2];
+    double high = points[2];
     double sumC = 0;
     double sumS = 0;
     double sumY = 0;
     for (int i = 0; i < n; ++i) {
-        sumC += m_c[i];
-        sumS += m_s[i];
-        sumY += m_y[i] - origin;
-        low = std::min(low, m_y[i]);
-        high = std::max(high, m_y[i]);
+        sumC += points[3 * i];
+        sumS += points[3 * i + 1];
+        sumY += points[3 * i + 2] - origin;
+        low = std::min(low, points[3 * i + 2]);
+        high = std::max(high, points[3 * i + 2]);
     }
     block.low = low;
     block.high = high;
@@ -124,8 +125,8 @@ void CosinorAccumulator::flush()
         origin = std::ldexp(origin, -block.exponent);
         sumY = 0;
         for (int i = 0; i < n; ++i) {
-            m_y[i] = std::ldexp(m_y[i], -block.exponent);
-            sumY += m_y[i] - origin;
+            points[3 * i + 2] = std::ldexp(points[3 * i + 2], -block.exponent);
+            sumY += points[3 * i + 2] - origin;
         }
     }
     const double meanC = sumC / n;
@@ -133,9 +134,9 @@ void CosinorAccumulator::flush()
     const double meanY = sumY / n;
     double cc = 0, ss = 0, cs = 0, cy = 0, sy = 0, yy = 0;
     for (int i = 0; i < n; ++i) {
-        const double dc = m_c[i] - meanC;
-        const double ds = m_s[i] - meanS;
-        const double dy = (m_y[i] - origin) - meanY;
+        const double dc = points[3 * i] - meanC;
+        const double ds = points[3 * i + 1] - meanS;
+        const double dy = (points[3 * i + 2] - origin) - meanY;
         cc += dc * dc;
         ss += ds * ds;
         cs += dc * ds;
@@ -153,6 +154,15 @@ void CosinorAccumulator::flush()
     block.sy = sy;
     block.yy = yy;
     m_moments.merge(block);
+}
+
+void CosinorAccumulator::grow()
+{
+    const int capacity = m_capacity == 0 ? 4 : std::min(2 * m_capacity, BlockSize);
+    auto block = std::make_unique_for_overwrite<double[]>(3 * static_cast<std::size_t>(capacity));
+    std::copy(m_block.get(), m_block.get() + 3 * m_count, block.get());
+    m_block = std::move(block);
+    m_capacity = capacity;
 }
 
 } // namespace korvel

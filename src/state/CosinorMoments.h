@@ -14,6 +14,8 @@
 // neither underflow nor overflow; when the range grows past it the sums are rescaled,
 // exactly. Values of ordinary size are not scaled: their sums are as without it.
 
+#include <memory>
+
 namespace korvel {
 
 struct CosinorMoments
@@ -45,6 +47,8 @@ double ScaledDifference(double a, double b, int exponent);
 // Gathers points in blocks and merges each block's moments, computed in two passes
 // (means, then centred products), into the running ones: the same sums as adding the
 // points one by one, to rounding, at a fraction of the cost (no division per point).
+// The block's storage grows with the points it holds (up to BlockSize of them), so
+// that an accumulator of a few points, or of none, costs next to nothing.
 class CosinorAccumulator
 {
 public:
@@ -52,9 +56,12 @@ public:
 
     void add(double c, double s, double y)
     {
-        m_c[m_count] = c;
-        m_s[m_count] = s;
-        m_y[m_count] = y;
+        if (m_count == m_capacity)
+            grow();
+        double* const point = m_block.get() + 3 * m_count;
+        point[0] = c;
+        point[1] = s;
+        point[2] = y;
         if (++m_count == BlockSize)
             flush();
     }
@@ -64,15 +71,21 @@ public:
         flush();
         return m_moments;
     }
+    // Starts again from no points, keeping the block's storage.
+    void reset()
+    {
+        m_moments = CosinorMoments{};
+        m_count = 0;
+    }
 
 private:
     void flush();
+    void grow();
 
     CosinorMoments m_moments;
     int m_count = 0;
-    double m_c[BlockSize];
-    double m_s[BlockSize];
-    double m_y[BlockSize];
+    int m_capacity = 0; // points the block has room for
+    std::unique_ptr<double[]> m_block; // c, s and y of each point held
 };
 
 } // namespace korvel

@@ -2,6 +2,7 @@
 // search against the same values in a values-only file, refusals and usage errors.
 
 #include "CliProcess.h"
+#include "output/TableAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace korvel {
@@ -73,6 +76,8 @@ public:
             plain << a << "\n";
         }
         std::ofstream(s_folder / "bad.csv") << "time;v\n10:00;1\n11:00;x\n";
+        std::ofstream(s_folder / "notes.csv") << "time;temp;note;v\n10:00;36,8;ok;1\n11:00;36,9;;2\n"
+                                                 "12:00;37,0;;#N/A\n13:00;37,1;;4\n14:00;37,0;;5\n";
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
@@ -271,6 +276,53 @@ TEST_F(CliTable, ARefusedTableNamesItsLineAndTheOthersGoOn)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(lines(result.err).at(0), "bad.csv: line 3: column 'v': 'x' is not a number");
     EXPECT_NE(result.out.find("File: EVEN.CSV:A"), std::string::npos);
+}
+
+TEST_F(CliTable, AColumnLeftOutIsNamedWithWhy)
+{
+    const test::CliRun result = run({"--table", "--format", "csv", "notes.csv"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(lines(result.err),
+              (std::vector<std::string>{
+                  "notes.csv:temp: warning: left out: line 2: '36,8' is not a number (a decimal comma needs "
+                  "the decimal-comma option)",
+                  "notes.csv:note: warning: left out: line 2: 'ok' is not a number",
+                  "notes.csv:v: warning: phase search not run: less than one cycle"}));
+    EXPECT_EQ(lines(result.out).size(), 2u) << result.out; // the header and the row of v
+}
+
+// A table wider than the memory at hand is refused with why, not ended by the system:
+// 200 000 columns analysed within 48 MB more address space than the test holds.
+TEST_F(CliTable, ATableTooWideForTheMemoryIsRefusedWithWhy)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a limit on the address space defeats the sanitiser's shadow memory";
+#endif
+    const fs::path path = s_folder / "wide.csv";
+    {
+        std::ofstream wide(path);
+        for (const char* time : {"00:00", "01:00", "02:00"}) {
+            wide << time;
+            for (int i = 0; i < 200000; ++i)
+                wide << ",1";
+            wide << "\n";
+        }
+    }
+    AnalysisOptions options;
+    options.cosinor = true;
+    options.table.header = false;
+    const auto analyseWithinALimit = [&] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit limit{bytes + (48 << 20), bytes + (48 << 20)};
+        setrlimit(RLIMIT_AS, &limit);
+        const std::vector<FileOutcome> outcomes = AnalyseTable(options, path.string());
+        std::fprintf(stderr, "%s\n", outcomes.front().error.value_or("analysed").c_str());
+        std::exit(outcomes.size() == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(analyseWithinALimit(), testing::ExitedWithCode(0),
+                "the table is too wide for the memory at hand: 200000 value columns");
 }
 
 // Tables of several series analysed at once write what one after the other writes:

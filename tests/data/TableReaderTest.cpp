@@ -1,5 +1,6 @@
 #include "data/TableReader.h"
 
+#include "data/CivilDate.h"
 #include "data/TableCell.h"
 #include "ReaderTestFiles.h"
 #include "state/Errors.h"
@@ -236,11 +237,12 @@ INSTANTIATE_TEST_SUITE_P(
                  10,
                  {{NA, 1}, {NA, 2}}},
         Accepted{"MissingMarkers",
-                 "time,v\n1:00,\n2:00,NA\n3:00,NaN\n4:00,nan\n5:00,.\n6:00,-\n7:00,1e2\n",
+                 "time,v\n1:00,\n2:00,NA\n3:00,NaN\n4:00,nan\n5:00,.\n6:00,-\n7:00,N/A\n8:00,n/a\n"
+                 "9:00,#N/A\n10:00,NULL\n11:00,1e2\n",
                  {},
-                 {0, 1, 2, 3, 4, 5, 6},
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                  1,
-                 {{NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {100}}},
+                 {{NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {NA}, {100}}},
         Accepted{"TextColumnLeftOut",
                  "time,subject,v\n1:00,NA,1\n2:00,ann,2\n3:00,12,3\n",
                  {},
@@ -382,6 +384,30 @@ TEST(TableReader, SummaryCountsMissingValuesAndFindsTheFirstUnevenStep)
     EXPECT_EQ(summary.layout.form, TableTimeForm::DateAndClock);
 }
 
+TEST(TableReader, NamesEveryColumnItLeavesOutWithWhy)
+{
+    const std::string table = "time;temp;note;act;;empty;spare\n"
+                              "00:00;36,8;fever;1;5;;NA\n"
+                              "01:00;36,9;;2;6;;\n"
+                              "02:00;37,0;ok;3;7;#N/A;x\n";
+    const Outcome out = readText(table);
+    ASSERT_FALSE(out.error) << out.error->what();
+    std::vector<std::string> named;
+    for (const LeftOutColumn& left : out.summary->leftOut)
+        named.push_back(left.column.name + ": " + left.reason);
+    EXPECT_EQ(named,
+              (std::vector<std::string>{
+                  "temp: line 2: '36,8' is not a number (a decimal comma needs the decimal-comma option)",
+                  "note: line 2: 'fever' is not a number",
+                  "5: no name in the header (name its number as a value column to use it)",
+                  "empty: every value is missing", "spare: line 4: 'x' is not a number"}));
+    EXPECT_EQ(out.summary->isValueColumn, (std::vector<bool>{false, false, true, false, false}));
+    // Columns named by the caller are the analysis: the others are not its business.
+    const Outcome chosen = readText(table, columns("", "", {"act"}));
+    ASSERT_FALSE(chosen.error) << chosen.error->what();
+    EXPECT_TRUE(chosen.summary->leftOut.empty());
+}
+
 TEST(TableReader, DecidesTheDateOrderFromLaterDates)
 {
     // Only the 13th rules day-first in; the earlier dates fit both orders.
@@ -408,6 +434,26 @@ TEST(TableReader, RecordsLongerThanABlockAndStraddlingOnes)
     for (std::size_t i = 0; i < out.recorded.values.size(); ++i)
         ASSERT_EQ(out.recorded.values[i][1], static_cast<double>(i)) << i;
     EXPECT_NEAR(out.recorded.hours.back(), 39999.0 / 60, 1e-9);
+}
+
+TEST(CivilDate, CountsDaysByTheGregorianCalendar)
+{
+    EXPECT_EQ(DayNumber(1970, 1, 1), 0);
+    EXPECT_EQ(DayNumber(2000, 3, 1), 11017);
+    EXPECT_EQ(DayNumber(0, 1, 1), -719528);
+    EXPECT_EQ(DayNumber(9999, 12, 31), 2932896);
+    EXPECT_EQ(DayNumber(2024, 3, 1) - DayNumber(2024, 2, 28), 2);
+    EXPECT_EQ(DayNumber(2100, 3, 1) - DayNumber(2100, 2, 28), 1);
+    EXPECT_TRUE(IsValidDate(2000, 2, 29));
+    EXPECT_TRUE(IsValidDate(2024, 2, 29));
+    EXPECT_FALSE(IsValidDate(1900, 2, 29));
+    EXPECT_FALSE(IsValidDate(2023, 2, 29));
+    EXPECT_FALSE(IsValidDate(2024, 4, 31));
+    EXPECT_FALSE(IsValidDate(2024, 13, 1));
+    EXPECT_FALSE(IsValidDate(2024, 1, 0));
+    EXPECT_FALSE(IsValidDate(40000, 1, 1)); // beyond the calendar's years
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInMonth(2024, 0), 0);
 }
 
 TEST(TableCell, NumbersReadToTheSameDoubleAsFromChars)

@@ -18,6 +18,7 @@
 #include "FuzzSupport.h"
 #include "state/Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -105,6 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "per-column counts of another size");
     for (const long missing : summary.missing)
         require(missing >= 0 && missing <= summary.rows, "missing count out of range");
+    // Every candidate that is not a value column is named with why, and nothing else is.
+    const auto leftOutCandidates
+        = std::count_if(summary.leftOut.begin(), summary.leftOut.end(), [&](const LeftOutColumn& left) {
+              require(!left.reason.empty(), "a column left out without a reason");
+              require(left.column.number != summary.layout.timeColumn
+                          && left.column.number != summary.layout.dateColumn,
+                      "a time column named as left out");
+              const auto& candidates = summary.layout.valueCandidates;
+              return std::find(candidates.begin(), candidates.end(), left.column.number) != candidates.end();
+          });
+    require(leftOutCandidates
+                == std::count(summary.isValueColumn.begin(), summary.isValueColumn.end(), false),
+            "a candidate left out without a word");
 
     for (TableSeries& series : collector.finish(summary, "fuzz.csv")) {
         require(series.values + series.missing == summary.rows,

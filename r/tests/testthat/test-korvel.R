@@ -243,6 +243,21 @@ test_that("a refused table gives a row with its error and a warning", {
   expect_error(korvel_table(path, delimiter = "|"), "delimiter must be")
 })
 
+test_that("a table's columns left out are warned as korvel-cli names them", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  path <- tempfile(fileext = ".csv")
+  writeLines(c("time,note,v", "00:00,fever,1", "01:00,,N/A", "02:00,,3"), path)
+  warned <- character(0)
+  rows <- withCallingHandlers(korvel_table(path), warning = function(w) {
+    warned <<- c(warned, conditionMessage(w))
+    invokeRestart("muffleWarning")
+  })
+  expect_identical(nrow(rows), 1L)
+  cli_lines <- strsplit(run_cli("--table", path)$err, "\n")[[1]]
+  expect_identical(warned, sub(": warning: ", ": ", cli_lines, fixed = TRUE))
+  expect_identical(warned[1], paste0(path, ":note: left out: line 2: 'fever' is not a number"))
+})
+
 test_that("the population of a table's series is korvel-cli's", {
   skip_if(cli == "", "KORVEL_CLI is not set")
   path <- example("activity_three_subjects.csv")
