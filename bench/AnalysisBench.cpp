@@ -5,7 +5,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "BenchData.h"
-#include "data/SingleCycleReader.h"
+#include "input/SingleCycleReader.h"
 #include "state/TypedNumber.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "BenchData.h"
 
-#include "data/CivilDate.h"
+#include "input/CivilDate.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,10 +4,10 @@
 // threshold", hours, minutes, percent). bench/bindings writes both and times the
 // same call from Python.
 
-#include "data/FieldReader.h"
-#include "output/AnalysisOptions.h"
-#include "output/FileAnalysis.h"
+#include "input/FieldReader.h"
 #include "output/ReportWriter.h"
+#include "pipeline/AnalysisOptions.h"
+#include "pipeline/FileAnalysis.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

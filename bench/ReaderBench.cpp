@@ -4,8 +4,8 @@
 // every cycle of the file.
 
 #include "BenchData.h"
-#include "data/FieldReader.h"
-#include "data/MultiCycleReader.h"
+#include "input/FieldReader.h"
+#include "input/MultiCycleReader.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

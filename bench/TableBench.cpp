@@ -10,8 +10,8 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/Cosinor.h"
 #include "BenchData.h"
-#include "data/TableReader.h"
-#include "data/TableSeries.h"
+#include "input/TableReader.h"
+#include "pipeline/TableSeries.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -3,16 +3,17 @@
 
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationCosinor.h"
-#include "data/TableColumns.h"
-#include "data/TableOptionTexts.h"
 #include "HeldNumbers.h"
-#include "output/AnalysisOptions.h"
+#include "input/TableColumns.h"
+#include "input/TableOptionTexts.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
-#include "output/FileAnalysis.h"
+#include "output/Outcomes.h"
 #include "output/ReportWriter.h"
-#include "output/StandardInput.h"
-#include "output/TableAnalysis.h"
+#include "pipeline/AnalysisOptions.h"
+#include "pipeline/FileAnalysis.h"
+#include "pipeline/StandardInput.h"
+#include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
 #include <algorithm>

@@ -3,13 +3,14 @@
 
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationCosinor.h"
-#include "data/TableOptionTexts.h"
-#include "output/AnalysisOptions.h"
+#include "input/TableOptionTexts.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
-#include "output/FileAnalysis.h"
+#include "output/Outcomes.h"
 #include "output/ReportWriter.h"
-#include "output/TableAnalysis.h"
+#include "pipeline/AnalysisOptions.h"
+#include "pipeline/FileAnalysis.h"
+#include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
 #include <optional>

@@ -31,7 +31,7 @@
 // ordinary size are not scaled.
 
 #include "analysis/CosinorFit.h"
-#include "state/CosinorMoments.h"
+#include "analysis/CosinorMoments.h"
 
 #include <span>
 

@@ -1,8 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include "cli/TableCliOptions.h"
-#include "data/ReadingResult.h"
-#include "output/StandardInput.h"
+#include "input/ReadingResult.h"
+#include "pipeline/StandardInput.h"
 #include "state/TextLines.h"
 #include "state/TypedNumber.h"
 

@@ -7,7 +7,7 @@
 // "--" ends the options, and options may also follow the files. "-" is a file: standard
 // input.
 
-#include "output/AnalysisOptions.h"
+#include "pipeline/AnalysisOptions.h"
 
 #include <optional>
 #include <string>

@@ -6,10 +6,11 @@
 #include "cli/SvgFile.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
-#include "output/FileAnalysis.h"
+#include "output/Outcomes.h"
 #include "output/ReportWriter.h"
-#include "output/StandardInput.h"
-#include "output/TableAnalysis.h"
+#include "pipeline/FileAnalysis.h"
+#include "pipeline/StandardInput.h"
+#include "pipeline/TableAnalysis.h"
 #include "state/TextLines.h"
 
 #include <optional>
@@ -33,23 +34,25 @@ std::string diagnosticLine(const FileOutcome& outcome, const std::string& text)
     return diagnosticLine(outcome.path, outcome.parameters.series, text);
 }
 
-void diagnose(std::ostream& err, const FileOutcome& outcome, const std::string& text)
+// A graph drawn on the worker, with the names it is written under.
+struct Graph
 {
-    err << diagnosticLine(outcome, text);
-}
+    std::string path; // the file's, as given
+    std::string series; // a table's series; empty for plain files
+    std::string svg;
+};
 
 // Writes the graph under a name no earlier graph of the run has; false on failure.
-bool writeGraph(const std::string& dir, const FileOutcome& outcome, SvgNames& names, std::ostream& err)
+bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std::ostream& err)
 {
-    const std::string& series = outcome.parameters.series;
-    const std::string svgPath = names.choose(dir, outcome.path, series);
-    const std::string natural = SvgPath(dir, outcome.path, series);
+    const std::string svgPath = names.choose(dir, graph.path, graph.series);
+    const std::string natural = SvgPath(dir, graph.path, graph.series);
     if (svgPath != natural)
-        diagnose(err, outcome,
-                 "warning: the graph is written as " + svgPath + "; " + natural
-                     + " holds the graph of an earlier file");
-    if (const auto failure = WriteSvgFile(svgPath, outcome.svg)) {
-        diagnose(err, outcome, *failure);
+        err << diagnosticLine(graph.path, graph.series,
+                              "warning: the graph is written as " + svgPath + "; " + natural
+                                  + " holds the graph of an earlier file");
+    if (const auto failure = WriteSvgFile(svgPath, graph.svg)) {
+        err << diagnosticLine(graph.path, graph.series, *failure);
         return false;
     }
     names.markWritten(svgPath);
@@ -89,7 +92,7 @@ struct FileOutput
     std::string diagnostics; // the warning and error lines for err
     bool failed = false; // a file or series not analysed
     std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
-    std::vector<FileOutcome> graphed; // with --svg: the series with a graph made
+    std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
 };
 
@@ -118,9 +121,10 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         }
         if (outcome.cosinor && outcome.cosinor->determined())
             output.subjects.push_back(outcome.cosinor->coefficients);
-        if (!outcome.svg.empty() && options.svgDir) {
-            outcome.analysis.reset(); // the graph and the names are all that is left to use
-            output.graphed.push_back(std::move(outcome));
+        if (options.svgDir) {
+            std::string svg = OutcomeFigureSvg(outcome);
+            if (!svg.empty())
+                output.graphed.push_back({outcome.path, outcome.parameters.series, std::move(svg)});
         }
     }
     output.seriesCount = outcomes.size();
@@ -165,8 +169,8 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
         subjects.insert(subjects.end(), output.subjects.begin(), output.subjects.end());
         if (jobs == 1)
             out.flush();
-        for (const FileOutcome& outcome : output.graphed)
-            if (!writeGraph(*options.svgDir, outcome, svgNames, err))
+        for (const Graph& graph : output.graphed)
+            if (!writeGraph(*options.svgDir, graph, svgNames, err))
                 status = ExitFileFailed;
     };
     OrderedParallel<FileOutput>(

@@ -1,7 +1,7 @@
 #include "cli/SvgFile.h"
 
 #include "output/AtomicFile.h"
-#include "output/StandardInput.h"
+#include "pipeline/StandardInput.h"
 
 #include <cctype>
 #include <filesystem>

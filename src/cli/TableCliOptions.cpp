@@ -1,6 +1,6 @@
 #include "cli/TableCliOptions.h"
 
-#include "data/TableOptionTexts.h"
+#include "input/TableOptionTexts.h"
 
 namespace korvel::cli {
 

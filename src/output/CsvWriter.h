@@ -13,7 +13,7 @@
 // they are, so that they and the CSV hold the same figures.
 
 #include "analysis/CosinorFit.h"
-#include "output/FileAnalysis.h"
+#include "pipeline/FileAnalysis.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 // The wizard's own steps: start-up, the option buttons, the spacing page, the
 // criterion row, the two remembering boxes, and the fatal end.
 
-#include "data/ReadingResult.h"
+#include "input/ReadingResult.h"
 #include "state/NumberFormat.h"
 #include "wizard/FileChooser.h"
 #include "wizard/Form1.h"

@@ -2,8 +2,8 @@
 // summarise; the window shows their messages and makes the page changes each outcome
 // calls for (ReaderSteps.h).
 
-#include "data/MultiCycleReader.h"
-#include "data/SingleCycleReader.h"
+#include "input/MultiCycleReader.h"
+#include "input/SingleCycleReader.h"
 #include "wizard/FileChooser.h"
 #include "wizard/Form1.h"
 #include "wizard/MultiLineBox.h"

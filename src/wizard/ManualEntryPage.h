@@ -4,7 +4,7 @@
 // and Cancel. The page turns key releases and mouse presses into requests; the
 // window's actions change the models and ask the page to show them again.
 
-#include "data/ManualEntry.h"
+#include "input/ManualEntry.h"
 
 #include <QObject>
 

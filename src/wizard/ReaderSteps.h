@@ -3,7 +3,7 @@
 // hides (in this order) and where it goes on. The messages of the outcome are shown
 // before; a fatal outcome never gets here.
 
-#include "data/ReadingResult.h"
+#include "input/ReadingResult.h"
 #include "wizard/Pages.h"
 
 #include <vector>

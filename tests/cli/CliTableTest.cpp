@@ -2,7 +2,7 @@
 // search against the same values in a values-only file, refusals and usage errors.
 
 #include "CliProcess.h"
-#include "output/TableAnalysis.h"
+#include "pipeline/TableAnalysis.h"
 
 #include <algorithm>
 #include <cmath>

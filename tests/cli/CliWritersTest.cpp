@@ -1,7 +1,7 @@
 #include "cli/SvgFile.h"
 #include "output/CsvWriter.h"
-#include "output/FileAnalysis.h"
 #include "output/ReportWriter.h"
+#include "pipeline/FileAnalysis.h"
 
 #include <filesystem>
 #include <fstream>

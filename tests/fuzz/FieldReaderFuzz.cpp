@@ -13,8 +13,8 @@
 // up to 15 bytes before the end of the reader's first block, so that fields, CR LF pairs and trailing commas
 // straddle a block boundary.
 
-#include "data/FieldReader.h"
 #include "FuzzSupport.h"
+#include "input/FieldReader.h"
 #include "state/Errors.h"
 
 #include <charconv>

@@ -2,8 +2,8 @@
 // of the period, spacing, cycles-to-average and cycles-to-skip boxes, as typed; the
 // rest is the file.
 
-#include "data/MultiCycleReader.h"
 #include "FuzzSupport.h"
+#include "input/MultiCycleReader.h"
 #include "ReadingChecks.h"
 #include "state/TypedNumber.h"
 

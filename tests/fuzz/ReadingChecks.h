@@ -1,8 +1,8 @@
 #pragma once
 // Invariants of a finished reading, shared by the reader targets and the whole run.
 
-#include "data/ReadingResult.h"
 #include "FuzzSupport.h"
+#include "input/ReadingResult.h"
 #include "state/AnalysisState.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 // and spacing from a small table, so that short inputs reach every count rule (short,
 // exact, fractional, more than the limit); the rest is the file.
 
-#include "data/FieldReader.h"
-#include "data/SingleCycleReader.h"
 #include "FuzzSupport.h"
+#include "input/FieldReader.h"
+#include "input/SingleCycleReader.h"
 #include "ReadingChecks.h"
 #include "state/TypedNumber.h"
 

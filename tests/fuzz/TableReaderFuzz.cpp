@@ -13,9 +13,9 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Cosinor.h"
-#include "data/TableReader.h"
-#include "data/TableSeries.h"
 #include "FuzzSupport.h"
+#include "input/TableReader.h"
+#include "pipeline/TableSeries.h"
 #include "state/Errors.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 // with the direct search bit for bit.
 
 #include "analysis/AnalysisRun.h"
-#include "data/MultiCycleReader.h"
-#include "data/SingleCycleReader.h"
 #include "FuzzSupport.h"
+#include "input/MultiCycleReader.h"
+#include "input/SingleCycleReader.h"
 #include "ReadingChecks.h"
 #include "state/NumberFormat.h"
 #include "state/TypedNumber.h"

@@ -1,0 +1,32 @@
+#include "input/DataFileOpening.h"
+
+#include "state/Errors.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace korvel {
+
+namespace {
+std::string systemReason(int error)
+{
+    return std::generic_category().message(error);
+}
+} // namespace
+
+void OpenDataFile(ReadOnlyFile& file, const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw DataError("cannot open: " + systemReason(EISDIR), path, 0, 0);
+    if (const int error = file.open(path.c_str()))
+        throw DataError("cannot open: " + systemReason(error), path, 0, 0);
+}
+
+std::string ReadFailureReason(int error)
+{
+    return "cannot read: " + systemReason(error);
+}
+
+} // namespace korvel

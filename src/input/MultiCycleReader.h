@@ -1,0 +1,55 @@
+#pragma once
+// Reads a values-only file of several cycles, skips K leading cycles, averages the next
+// C cycles point by point and reports their mean and amplitude with 95% intervals
+// (Interval95 of the population standard deviations of the per-cycle figures, for
+// C > 1).
+//
+// The file is streamed: only one cycle's sums are kept, however many cycles it holds.
+// Does not write CycleMode, TimeMarks or HasTimeMarks; clears SameParameters when the
+// file runs short. The caller starts the analysis on Completed when SameParameters is
+// set.
+//
+// P (hours), S (minutes), C and K are the typed numbers of their boxes (ParseTypedNumber):
+// the cycle loops run k = 1, 2, ... while k <= C (or K), so floor(C) cycles are averaged
+// after floor(K) skipped, and every average and spread divides by floor(C) (a fraction
+// of a cycle is never read, so it must not weigh in a division). A cycle holds
+// SeriesLength(PointCount) values, PointCount = P / (S / 60) keeping its fraction.
+//
+// Outcomes: InvalidCycleCounts (C < 1 or K < 0; no message, nothing changed: the window
+// beeps and focuses the cycles box); TooManyPoints (PointCount > MaxPoints; the limit
+// notice; only PointCount written, the file not opened); TooFewPoints (the file ends
+// in a skipped or averaged cycle; its message; Values hold the partial sums);
+// Completed (summary with intervals when floor(C) > 1, summaryTexts); FatalDataError (error
+// set: the path, the line and field of the last field read, and the reason, e.g.
+// "spacing must not be 0", "all values are equal", or the field reader's own reason).
+// When the file was read to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine
+// tells whether every line held two fields. Page changes are the window's.
+
+#include "input/FieldSource.h"
+#include "input/ReadingResult.h"
+#include "state/AnalysisState.h"
+
+#include <string>
+
+namespace korvel {
+
+struct MultiCycleInput
+{
+    double periodHours = 0; // period of the cycle (P)
+    double spacingMinutes = 0; // spacing of the values (S)
+    double cycles = 0; // cycles to average (C)
+    double skipped = 0; // leading cycles to skip (K)
+    std::string fileName; // the name alone, for the report header
+    // After the averaged cycles, go on to the end of the file counting the fields not
+    // read (result.unreadFields), as for the single-cycle reader.
+    bool countRest = false;
+    bool keepUsedValues = false; // also hand back the raw values of the averaged cycles
+};
+
+// Reads state.DataFilePath.
+ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input);
+// The same reading of the fields that open gives; state.DataFilePath only names them
+// in a reason.
+ReadingResult MultiCycleReader(AnalysisState& state, const MultiCycleInput& input, const FieldOpener& open);
+
+} // namespace korvel

@@ -1,0 +1,59 @@
+#pragma once
+// What a file reader hands back to its user interface: the outcome, the messages to
+// show in order (the limit notice included), the figures for "Confirm parameters", and
+// for a failed reading the precise reason.
+
+#include "input/UsedValues.h"
+#include "state/AnalysisState.h"
+#include "state/Errors.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+enum class ReadOutcome
+{
+    Completed, // series read, summarised and standardised
+    TimeOutOfRange, // a time mark outside 0 to 24
+    SecondClockWrap, // the time marks fell back a second time
+    TooFewPoints, // the file ended before the expected number of values
+    InvalidCycleCounts, // cycles to average < 1 or to skip < 0 (beep, no message)
+    TooManyPoints, // one cycle would need more than MaxPoints values
+    FatalDataError // anything else: the window ends the program after its fatal message
+};
+
+struct Message
+{
+    std::string text;
+    std::string title;
+    bool operator==(const Message&) const = default;
+};
+
+struct ReadingResult
+{
+    ReadOutcome outcome = ReadOutcome::FatalDataError;
+    std::vector<Message> messages; // shown in this order, before any fatal message
+    bool limitNoticeShown = false; // the 4800-point notice is among the messages
+    std::optional<ReadingSummary> summary; // raw figures; set when Completed
+    std::optional<SummaryTexts> summaryTexts; // the two "Confirm parameters" boxes
+    std::optional<DataError> error; // the reason, when FatalDataError
+    // What the reading passed over, for a caller that reports it (see countRest):
+    std::optional<long> unreadFields; // fields after the series, when counted
+    bool twoFieldsOnEveryLine = false; // a values-only file read to its end looks like pairs
+    std::optional<UsedValues> used; // when Completed and the input asked for them
+};
+
+// The texts of the reader messages.
+namespace ReaderMessages {
+Message limitNotice();
+Message timeOutOfRange();
+Message secondClockWrap();
+Message pointShortfall(double expected, double found);
+Message cyclesShortfall();
+// Several cycles asked of a file of time marks: refused before any reading.
+Message severalCyclesOfTimeMarks();
+} // namespace ReaderMessages
+
+} // namespace korvel

@@ -1,0 +1,54 @@
+#pragma once
+// Reads one cycle from a data file into the analysis state, checks it, summarises the
+// raw data, and standardises the series.
+//
+// Values only: reads ceil(P / (S / 60)) values (P the period in hours, S the spacing in
+// minutes, as typed numbers: ParseTypedNumber of their boxes). Time marks: reads at most
+// MaxPoints pairs of (clock time in hours, value). Writes CycleMode OneCycle first;
+// clears SameParameters on TooFewPoints. It does not start the analysis: the caller
+// does, on Completed, when SameParameters is set.
+//
+// Left to the window: writing "1" into its cycles-to-average box on every
+// outcome but FatalDataError, and the page changes each outcome calls for.
+//
+// Outcomes: Completed (summary and summaryTexts set); TimeOutOfRange, SecondClockWrap,
+// TooFewPoints (with their message); FatalDataError (error set: the path, the line and
+// field of the last field read, and the reason, e.g. "spacing must not be 0", "all
+// values are equal", "more than 4801 values needed: index 4801 beyond the limit of 4800
+// data points", or the field reader's own reason). The limit notice comes first among
+// the messages when a value was stored at index 4800. When a values-only file was read
+// to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine tells whether every line
+// held two fields, as a file of time marks and values does.
+
+#include "input/FieldSource.h"
+#include "input/ReadingResult.h"
+#include "state/AnalysisState.h"
+
+#include <string>
+
+namespace korvel {
+
+struct SingleCycleInput
+{
+    double periodHours = 0; // period of the cycle
+    double spacingMinutes = 0; // spacing of the values (ignored with time marks)
+    std::string fileName; // the name alone, for the report header
+    // After the cycle, go on to the end of the file counting the fields not read
+    // (result.unreadFields), so that a caller can say what was left out. The window
+    // reads no further than the cycle.
+    bool countRest = false;
+    bool keepUsedValues = false; // also hand back the raw values read (ReadingResult::used)
+};
+
+// Reads state.DataFilePath; uses state.HasTimeMarks and state.DataSource.
+ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input);
+// The same reading of the fields that open gives (e.g. HeldFields); state.DataFilePath
+// only names them in a reason.
+ReadingResult SingleCycleReader(AnalysisState& state, const SingleCycleInput& input, const FieldOpener& open);
+
+// Data points in one cycle: P / (S / 60) from the period (hours) and spacing (minutes),
+// S / 60 computed first, unrounded; may be fractional, negative or infinite. Throws
+// AnalysisError "spacing must not be 0" when S is 0.
+double CyclePointCount(double periodHours, double spacingMinutes);
+
+} // namespace korvel

@@ -1,0 +1,32 @@
+#pragma once
+// Every value column of a date-time table as read, for a program that wants the series
+// themselves: the time of each value that is not missing and the value, and how many
+// were missing. Times in hours: the clock time of the first row plus the elapsed hours
+// since it (so the first is a clock time of day, later ones may pass 24). Unlike the
+// streaming analysis, this keeps every value: memory grows with the rows.
+
+#include "input/TableReader.h"
+
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+struct TableColumnValues
+{
+    TableColumn column;
+    std::vector<double> hours;
+    std::vector<double> values;
+    long missing = 0;
+};
+
+struct TableColumnsRead
+{
+    std::vector<TableColumnValues> columns; // the value columns, in the layout's order
+    std::vector<LeftOutColumn> leftOut; // as TableSummary::leftOut
+};
+
+// Throws DataError (or TableError) as ReadTable does.
+TableColumnsRead ReadTableColumns(const std::string& path, const TableOptions& options);
+
+} // namespace korvel

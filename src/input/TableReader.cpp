@@ -1,0 +1,556 @@
+#include "input/TableReader.h"
+
+#include "input/QuotedText.h"
+#include "input/TableCell.h"
+#include "input/TableRecords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace korvel {
+
+TableError::TableError(const std::string& reason, const std::string& file, long line, long column,
+                       std::string columnName)
+    : DataError(reason, file, line, 0)
+    , m_column(column)
+    , m_columnName(std::move(columnName))
+{
+}
+
+namespace {
+
+constexpr double SecondsPerHour = 3600;
+constexpr double Missing = std::numeric_limits<double>::quiet_NaN();
+
+// Absolute time of a row in seconds: whole seconds and the fraction of the next one.
+struct Instant
+{
+    std::int64_t whole = 0;
+    double fraction = 0;
+};
+
+std::string lettersOnly(std::string_view text)
+{
+    std::string letters;
+    for (const char c : text)
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return letters;
+}
+
+bool isTimeWord(std::string_view name)
+{
+    static const char* const Words[] = {"time", "date", "datetime", "timestamp", "clock", "hour", "hours"};
+    const std::string letters = lettersOnly(name);
+    return std::any_of(std::begin(Words), std::end(Words), [&](const char* w) { return letters == w; });
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x))
+                   == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Text that would be a number with a decimal comma, in a table read without one.
+bool looksLikeDecimalComma(std::string_view text)
+{
+    double value = 0;
+    return text.find(',') != std::string_view::npos && ReadCell(text, true, value) == CellKind::Number;
+}
+
+const char* orderName(DateOrder order)
+{
+    return order == DateOrder::MonthDay ? "MM/DD/YYYY" : "DD/MM/YYYY";
+}
+
+enum class CandidateState
+{
+    Undecided,
+    Values,
+    Left // its first non-missing value was text
+};
+
+class TableReading
+{
+public:
+    TableReading(const std::string& path, const TableOptions& options, TableSink& sink)
+        : m_path(path)
+        , m_options(options)
+        , m_sink(sink)
+        , m_records(path)
+    {
+    }
+
+    TableSummary run();
+
+private:
+    long resolveColumn(const std::string& wanted, const char* what) const;
+    void chooseTimeColumns(const std::vector<TableField>& firstRow);
+    void chooseValueColumns();
+    void decideDateOrder(long headerLine);
+    void takeRow(const std::vector<TableField>& fields);
+    void nameLeftOut();
+    double elapsedHours(const std::vector<TableField>& fields);
+    Instant instantOf(const std::vector<TableField>& fields);
+    std::string columnLabel(long column) const;
+    std::string decimalCommaHint(std::string_view text) const
+    {
+        return !m_options.decimalComma && looksLikeDecimalComma(text)
+            ? " (a decimal comma needs the decimal-comma option)"
+            : "";
+    }
+    [[noreturn]] void failField(const std::string& reason, long line, long column) const;
+    [[noreturn]] void failLine(const std::string& reason, long line) const;
+
+    const std::string& m_path;
+    const TableOptions& m_options;
+    TableSink& m_sink;
+    TableRecords m_records;
+    TableSummary m_summary;
+    std::size_t m_fieldCount = 0;
+    std::vector<bool> m_unnamed; // per column: its header field is empty
+    long m_headerLine = 0;
+    std::vector<bool> m_explicitValue; // per candidate: named by the caller
+    std::vector<CandidateState> m_state;
+    std::vector<double> m_values;
+    std::string m_firstLeftOut; // the first candidate left out, with its text
+    std::vector<std::pair<std::size_t, std::string>> m_leftText; // candidates left for text, and why
+
+    // Time of the rows read so far.
+    DateOrder m_order = DateOrder::Undecided;
+    bool m_firstRow = true;
+    bool m_offsets = false;
+    Instant m_first;
+    double m_firstHours = 0; // decimal hours of the first row
+    double m_previousElapsed = 0; // hours
+    double m_previousSeconds = 0; // elapsed seconds of the row before
+    double m_firstStepSeconds = 0;
+    std::int64_t m_clockDays = 0; // days passed by a clock-only column
+    WrittenTime m_lastDate; // the last date resolved, and its day number
+    std::int64_t m_lastDay = 0;
+    double m_previousClock = 0; // seconds of the day of the row before, clock-only
+};
+
+std::string TableReading::columnLabel(long column) const
+{
+    if (!m_options.header)
+        return "column " + std::to_string(column);
+    return "column " + QuotedText(m_summary.layout.columns[static_cast<std::size_t>(column - 1)].name);
+}
+
+void TableReading::failField(const std::string& reason, long line, long column) const
+{
+    throw TableError(columnLabel(column) + ": " + reason, m_path, line, column,
+                     m_summary.layout.columns[static_cast<std::size_t>(column - 1)].name);
+}
+
+void TableReading::failLine(const std::string& reason, long line) const
+{
+    throw DataError(reason, m_path, line, 0);
+}
+
+long TableReading::resolveColumn(const std::string& wanted, const char* what) const
+{
+    const auto& columns = m_summary.layout.columns;
+    for (const TableColumn& column : columns)
+        if (column.name == wanted)
+            return column.number;
+    if (!wanted.empty()
+        && std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const long number = wanted.size() <= 9 ? std::stol(wanted) : 0;
+        if (number >= 1 && number <= static_cast<long>(columns.size()))
+            return number;
+    }
+    for (const TableColumn& column : columns)
+        if (equalsIgnoringCase(column.name, wanted))
+            return column.number;
+    failLine(std::string(what) + ": no column " + QuotedText(wanted) + " among the "
+                 + std::to_string(columns.size()) + " columns",
+             m_headerLine);
+}
+
+void TableReading::chooseTimeColumns(const std::vector<TableField>& firstRow)
+{
+    TableLayout& layout = m_summary.layout;
+    const auto scanned = [&](long column, WrittenTime& time) {
+        return ScanTime(firstRow[static_cast<std::size_t>(column - 1)].text, time);
+    };
+    WrittenTime time;
+    if (!m_options.timeColumn.empty() || !m_options.dateColumn.empty()) {
+        const bool both = !m_options.timeColumn.empty() && !m_options.dateColumn.empty();
+        if (both) {
+            layout.dateColumn = resolveColumn(m_options.dateColumn, "date column");
+            layout.timeColumn = resolveColumn(m_options.timeColumn, "time column");
+            if (layout.dateColumn == layout.timeColumn)
+                failLine("the date and time columns are the same column", m_headerLine);
+        } else {
+            layout.timeColumn = m_options.timeColumn.empty()
+                ? resolveColumn(m_options.dateColumn, "date column")
+                : resolveColumn(m_options.timeColumn, "time column");
+        }
+    } else {
+        // The first column named for time or holding a time; a date alone pairs with
+        // a clock alone in another such column.
+        std::vector<long> dates;
+        std::vector<long> clocks;
+        for (const TableColumn& column : layout.columns) {
+            const bool holdsTime = scanned(column.number, time);
+            if (holdsTime && time.date != DateStyle::None && !time.hasClock)
+                dates.push_back(column.number);
+            else if (holdsTime && time.date == DateStyle::None)
+                clocks.push_back(column.number);
+            if (layout.timeColumn == 0 && (holdsTime || (m_options.header && isTimeWord(column.name))))
+                layout.timeColumn = column.number;
+        }
+        if (layout.timeColumn == 0)
+            failLine(
+                "no time column: no header names time, date, datetime, timestamp, clock or hours, and no "
+                "value of the first row is a date or clock time",
+                m_records.line());
+        if (!dates.empty() && !clocks.empty()
+            && (layout.timeColumn == dates.front() || layout.timeColumn == clocks.front())) {
+            layout.dateColumn = dates.front();
+            layout.timeColumn = clocks.front();
+        }
+    }
+
+    const long firstLine = m_records.line();
+    if (layout.dateColumn != 0) {
+        if (!scanned(layout.dateColumn, time) || time.date == DateStyle::None || time.hasClock)
+            failField(QuotedText(firstRow[static_cast<std::size_t>(layout.dateColumn - 1)].text)
+                          + " is not a date",
+                      firstLine, layout.dateColumn);
+        if (!scanned(layout.timeColumn, time) || time.date != DateStyle::None)
+            failField(QuotedText(firstRow[static_cast<std::size_t>(layout.timeColumn - 1)].text)
+                          + " is not a clock time",
+                      firstLine, layout.timeColumn);
+        layout.form = TableTimeForm::DateAndClock;
+        return;
+    }
+    if (scanned(layout.timeColumn, time)) {
+        layout.form = time.date == DateStyle::None ? TableTimeForm::ClockOnly
+            : time.hasClock                        ? TableTimeForm::DateAndClock
+                                                   : TableTimeForm::DateOnly;
+        return;
+    }
+    double hours = 0;
+    if (ReadCell(firstRow[static_cast<std::size_t>(layout.timeColumn - 1)].text, m_options.decimalComma,
+                 hours)
+        == CellKind::Number) {
+        layout.form = TableTimeForm::DecimalHours;
+        return;
+    }
+    failField(QuotedText(firstRow[static_cast<std::size_t>(layout.timeColumn - 1)].text) + " is not a time",
+              firstLine, layout.timeColumn);
+}
+
+void TableReading::chooseValueColumns()
+{
+    TableLayout& layout = m_summary.layout;
+    const auto isTime
+        = [&](long column) { return column == layout.timeColumn || column == layout.dateColumn; };
+    if (m_options.valueColumns.empty()) {
+        // A column without a name in the header holds row numbers (R and pandas write them).
+        for (const TableColumn& column : layout.columns)
+            if (!isTime(column.number) && !m_unnamed[static_cast<std::size_t>(column.number - 1)])
+                layout.valueCandidates.push_back(column.number);
+    } else {
+        for (const std::string& wanted : m_options.valueColumns) {
+            const long column = resolveColumn(wanted, "value column");
+            if (isTime(column))
+                failLine("value column " + QuotedText(wanted) + " is the time column", m_headerLine);
+            layout.valueCandidates.push_back(column);
+        }
+    }
+    if (layout.valueCandidates.empty())
+        failLine("no value column: the table holds only its time", m_headerLine);
+    const std::size_t n = layout.valueCandidates.size();
+    m_explicitValue.assign(n, !m_options.valueColumns.empty());
+    m_state.assign(n, m_options.valueColumns.empty() ? CandidateState::Undecided : CandidateState::Values);
+    m_values.assign(n, Missing);
+    m_summary.missing.assign(n, 0);
+}
+
+// A first pass over the date column alone, until one order is ruled out: the dates
+// of a day-first file show a day above 12 within the first two weeks.
+void TableReading::decideDateOrder(long headerLine)
+{
+    const TableLayout& layout = m_summary.layout;
+    const long column = layout.dateColumn != 0 ? layout.dateColumn : layout.timeColumn;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_path, ec))
+        failLine("slash dates in a stream: the date order must be given, as it cannot be found in one pass",
+                 0);
+    TableRecords records(m_path);
+    records.setDelimiter(layout.delimiter);
+    bool dayMonth = true;
+    bool monthDay = true;
+    while (dayMonth && monthDay && records.next()) {
+        if (records.line() <= headerLine || records.fields().size() < static_cast<std::size_t>(column))
+            continue;
+        WrittenTime time;
+        std::int64_t day = 0;
+        if (!ScanTime(records.fields()[static_cast<std::size_t>(column - 1)].text, time)
+            || time.date != DateStyle::Slash)
+            continue; // the reading pass names what is wrong with it
+        dayMonth = ResolveDate(time, DateOrder::DayMonth, day);
+        monthDay = ResolveDate(time, DateOrder::MonthDay, day);
+        if (!dayMonth && !monthDay)
+            failField(QuotedText(records.fields()[static_cast<std::size_t>(column - 1)].text)
+                          + " is not a date in either order, DD/MM/YYYY or MM/DD/YYYY",
+                      records.line(), column);
+    }
+    if (dayMonth && monthDay)
+        failLine("every date fits both DD/MM/YYYY and MM/DD/YYYY: the date order must be given", 0);
+    m_order = dayMonth ? DateOrder::DayMonth : DateOrder::MonthDay;
+}
+
+Instant TableReading::instantOf(const std::vector<TableField>& fields)
+{
+    const TableLayout& layout = m_summary.layout;
+    const long line = m_records.line();
+    const TableField& timeField = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
+    WrittenTime time;
+    WrittenTime clock;
+    const bool scanned = ScanTime(timeField.text, time);
+    if (layout.dateColumn != 0) {
+        const TableField& dateField = fields[static_cast<std::size_t>(layout.dateColumn - 1)];
+        if (!scanned || time.date != DateStyle::None)
+            failField(QuotedText(timeField.text) + " is not a clock time", line, layout.timeColumn);
+        clock = time;
+        if (!ScanTime(dateField.text, time) || time.date == DateStyle::None || time.hasClock)
+            failField(QuotedText(dateField.text) + " is not a date", line, layout.dateColumn);
+        time.hasClock = true;
+        time.secondOfDay = clock.secondOfDay;
+        time.fraction = clock.fraction;
+        time.hasOffset = clock.hasOffset;
+        time.offsetSeconds = clock.offsetSeconds;
+    } else if (!scanned) {
+        failField(QuotedText(timeField.text) + " is not a time", line, layout.timeColumn);
+    } else if ((time.date == DateStyle::None) != (layout.form == TableTimeForm::ClockOnly)) {
+        failField(QuotedText(timeField.text)
+                      + (time.date == DateStyle::None ? " has no date, unlike the first row"
+                                                      : " has a date, unlike the first row"),
+                  line, layout.timeColumn);
+    }
+    const long dateColumn = layout.dateColumn != 0 ? layout.dateColumn : layout.timeColumn;
+
+    std::int64_t day = 0;
+    if (layout.form == TableTimeForm::ClockOnly) {
+        const double clockSeconds = static_cast<double>(time.secondOfDay) + time.fraction;
+        if (!m_firstRow && clockSeconds < m_previousClock)
+            ++m_clockDays;
+        m_previousClock = clockSeconds;
+        day = m_clockDays;
+    } else if (time.date == m_lastDate.date && time.year == m_lastDate.year
+               && time.dateFirst == m_lastDate.dateFirst && time.dateSecond == m_lastDate.dateSecond) {
+        day = m_lastDay; // most rows share the date of the row before
+    } else if (ResolveDate(time, m_order, day)) {
+        m_lastDate = time;
+        m_lastDay = day;
+    } else {
+        const TableField& field = fields[static_cast<std::size_t>(dateColumn - 1)];
+        failField(QuotedText(field.text) + " is not a date"
+                      + (time.date == DateStyle::Slash ? std::string(" read as ") + orderName(m_order) : ""),
+                  line, dateColumn);
+    }
+    if (m_firstRow)
+        m_offsets = time.hasOffset;
+    else if (time.hasOffset != m_offsets)
+        failField(QuotedText(timeField.text)
+                      + (m_offsets ? " has no offset from universal time, unlike the first row"
+                                   : " has an offset from universal time, unlike the first row"),
+                  line, layout.timeColumn);
+    if (m_firstRow)
+        m_summary.layout.firstClockHours
+            = (static_cast<double>(time.secondOfDay) + time.fraction) / SecondsPerHour;
+    return Instant{day * 86400 + time.secondOfDay - time.offsetSeconds, time.fraction};
+}
+
+double TableReading::elapsedHours(const std::vector<TableField>& fields)
+{
+    const TableLayout& layout = m_summary.layout;
+    if (layout.form == TableTimeForm::DecimalHours) {
+        const TableField& field = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
+        double hours = 0;
+        if (ReadCell(field.text, m_options.decimalComma, hours) != CellKind::Number || !std::isfinite(hours))
+            failField(QuotedText(field.text) + " is not a time in hours", m_records.line(),
+                      layout.timeColumn);
+        if (m_firstRow) {
+            m_firstHours = hours;
+            // The clock time of day: the hours of the file's own clock may pass 24.
+            double clock = std::fmod(hours, 24.0);
+            if (clock < 0)
+                clock += 24;
+            m_summary.layout.firstClockHours = clock;
+        }
+        return hours - m_firstHours;
+    }
+    const Instant instant = instantOf(fields);
+    if (m_firstRow)
+        m_first = instant;
+    const double seconds
+        = static_cast<double>(instant.whole - m_first.whole) + (instant.fraction - m_first.fraction);
+    return seconds / SecondsPerHour;
+}
+
+void TableReading::takeRow(const std::vector<TableField>& fields)
+{
+    const long line = m_records.line();
+    if (fields.size() != m_fieldCount)
+        failLine(std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") + " where "
+                     + (m_options.header ? "the header has " : "the first row has ")
+                     + std::to_string(m_fieldCount),
+                 line);
+    const double elapsed = elapsedHours(fields);
+    const double seconds = elapsed * SecondsPerHour;
+    if (!m_firstRow) {
+        if (!(elapsed > m_previousElapsed)) {
+            const TableLayout& layout = m_summary.layout;
+            std::string written(fields[static_cast<std::size_t>(layout.timeColumn - 1)].text);
+            if (layout.dateColumn != 0)
+                written = std::string(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text) + " "
+                    + written;
+            failLine("time " + QuotedText(written) + " is not later than the one before", line);
+        }
+        const double step = seconds - m_previousSeconds;
+        if (m_summary.rows == 1) {
+            m_firstStepSeconds = step;
+            m_summary.firstStepHours = elapsed;
+        } else if (m_summary.firstUnevenRow < 0 && std::abs(step - m_firstStepSeconds) > 1.0) {
+            m_summary.firstUnevenRow = m_summary.rows;
+        }
+    }
+    m_previousElapsed = elapsed;
+    m_previousSeconds = seconds;
+
+    const std::vector<long>& candidates = m_summary.layout.valueCandidates;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        double& value = m_values[k];
+        value = Missing;
+        if (m_state[k] == CandidateState::Left)
+            continue;
+        const TableField& field = fields[static_cast<std::size_t>(candidates[k] - 1)];
+        switch (ReadCell(field.text, m_options.decimalComma, value)) {
+        case CellKind::Number:
+            m_state[k] = CandidateState::Values;
+            break;
+        case CellKind::Missing:
+            value = Missing;
+            ++m_summary.missing[k];
+            break;
+        case CellKind::OutOfRange:
+            failField(QuotedText(field.text) + " is out of range", field.line, candidates[k]);
+        case CellKind::Text:
+            value = Missing;
+            if (m_state[k] == CandidateState::Undecided) {
+                m_state[k] = CandidateState::Left;
+                m_leftText.emplace_back(k,
+                                        "line " + std::to_string(field.line) + ": " + QuotedText(field.text)
+                                            + " is not a number" + decimalCommaHint(field.text));
+                if (m_firstLeftOut.empty())
+                    m_firstLeftOut = columnLabel(candidates[k]) + " holds " + QuotedText(field.text)
+                        + ", which is not a number" + decimalCommaHint(field.text);
+                break;
+            }
+            failField(QuotedText(field.text) + " is not a number" + decimalCommaHint(field.text), field.line,
+                      candidates[k]);
+        }
+    }
+    if (m_firstRow)
+        m_sink.begin(m_summary.layout);
+    m_sink.row(elapsed, m_values.data());
+    m_firstRow = false;
+    ++m_summary.rows;
+}
+
+void TableReading::nameLeftOut()
+{
+    if (!m_options.valueColumns.empty())
+        return; // the caller chose the columns
+    const TableLayout& layout = m_summary.layout;
+    std::vector<std::string> reasons(layout.columns.size());
+    for (std::size_t i = 0; i < m_unnamed.size(); ++i)
+        if (m_unnamed[i] && static_cast<long>(i) + 1 != layout.timeColumn
+            && static_cast<long>(i) + 1 != layout.dateColumn)
+            reasons[i] = "no name in the header (name its number as a value column to use it)";
+    for (std::size_t k = 0; k < m_state.size(); ++k)
+        if (m_state[k] == CandidateState::Undecided)
+            reasons[static_cast<std::size_t>(layout.valueCandidates[k] - 1)] = "every value is missing";
+    for (auto& [k, reason] : m_leftText)
+        reasons[static_cast<std::size_t>(layout.valueCandidates[k] - 1)] = std::move(reason);
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        if (!reasons[i].empty())
+            m_summary.leftOut.push_back({layout.columns[i], std::move(reasons[i])});
+}
+
+TableSummary TableReading::run()
+{
+    TableLayout& layout = m_summary.layout;
+    layout.delimiter = m_options.delimiter ? *m_options.delimiter : m_records.detectDelimiter();
+    if (layout.delimiter != ',' && layout.delimiter != ';' && layout.delimiter != '\t')
+        failLine("the delimiter must be ',', ';' or a tab", 0);
+    if (m_options.decimalComma && layout.delimiter == ',')
+        failLine("a decimal comma needs ';' or a tab as the delimiter", 0);
+    m_records.setDelimiter(layout.delimiter);
+
+    if (!m_records.next())
+        failLine("the table is empty", 0);
+    m_fieldCount = m_records.fields().size();
+    for (std::size_t i = 0; i < m_fieldCount; ++i) {
+        const long number = static_cast<long>(i) + 1;
+        std::string name = m_options.header ? std::string(m_records.fields()[i].text) : std::string();
+        m_unnamed.push_back(m_options.header && name.empty());
+        layout.columns.push_back({name.empty() ? std::to_string(number) : name, number});
+    }
+    if (m_options.header) {
+        m_headerLine = m_records.line();
+        if (!m_records.next())
+            failLine("the table has a header and no rows", m_headerLine);
+        if (m_records.fields().size() != m_fieldCount)
+            takeRow(m_records.fields()); // refuses it with its field count
+    }
+    chooseTimeColumns(m_records.fields());
+    chooseValueColumns();
+    {
+        WrittenTime time;
+        const long dateColumn = layout.dateColumn != 0 ? layout.dateColumn : layout.timeColumn;
+        const bool slash = layout.form != TableTimeForm::DecimalHours
+            && layout.form != TableTimeForm::ClockOnly
+            && ScanTime(m_records.fields()[static_cast<std::size_t>(dateColumn - 1)].text, time)
+            && time.date == DateStyle::Slash;
+        m_order = m_options.dateOrder;
+        if (slash && m_order == DateOrder::Undecided)
+            decideDateOrder(m_headerLine);
+    }
+    m_summary.dateOrder = m_order;
+
+    do
+        takeRow(m_records.fields());
+    while (m_records.next());
+
+    m_summary.isValueColumn.resize(m_state.size());
+    for (std::size_t k = 0; k < m_state.size(); ++k)
+        m_summary.isValueColumn[k] = m_state[k] == CandidateState::Values;
+    nameLeftOut();
+    if (std::none_of(m_state.begin(), m_state.end(),
+                     [](CandidateState s) { return s == CandidateState::Values; }))
+        failLine("no value column: "
+                     + (m_firstLeftOut.empty() ? std::string("every value is missing") : m_firstLeftOut),
+                 0);
+    return m_summary;
+}
+
+} // namespace
+
+TableSummary ReadTable(const std::string& path, const TableOptions& options, TableSink& sink)
+{
+    return TableReading(path, options, sink).run();
+}
+
+} // namespace korvel

@@ -1,0 +1,137 @@
+#pragma once
+// Reads a date-time table (a logger's, actigraph's or spreadsheet's export) in one
+// streaming pass and hands each row to a sink: the elapsed time since the first row
+// and one value per value column. Memory does not grow with the number of rows.
+//
+// The table: a header line naming the columns (the first line that is not a comment),
+// unless TableOptions::header is false (columns are then named by their numbers from
+// 1); then rows of the same number of fields (see TableRecords for delimiters, quotes,
+// line breaks, comments). One time column, or a date column and a clock column,
+// gives the time of each row (see TableTime for the forms); plain numbers in a time
+// column are decimal hours on the file's own clock, which may pass 24.
+//
+// Time: elapsed time follows the calendar (leap years); when the times carry offsets
+// from universal time, it is the time between the absolute instants. Times of the
+// clock alone move to the next day whenever the clock goes back. The clock time of the
+// first row is the one written in the file. Each row must be later than the one before.
+//
+// Slash dates (DD/MM/YYYY or MM/DD/YYYY) take the one order that fits every date of the
+// file; when both fit every date, the order must be given. Deciding it may need a
+// first pass over the date column; it stops as soon as one order is ruled out.
+//
+// Values: a value column's fields are numbers or missing (TableCell); any other text
+// is an error. By default every column but the time columns and those without a name
+// in the header (the row numbers R and pandas write) is a candidate, and becomes a
+// value column when its first non-missing value is a number (other columns, such as
+// a subject's name, are left out; their rows are given as missing). Every column left
+// out is named in the summary with why.
+//
+// Every refusal is a DataError (a TableError when a field is at fault) naming the
+// file and the physical line.
+
+#include "input/TableTime.h"
+#include "state/Errors.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+struct TableOptions
+{
+    std::optional<char> delimiter; // ',', ';' or '\t'; detected from the first line when unset
+    bool decimalComma = false; // "36,81" is 36.81; only with ';' or tab
+    bool header = true;
+    std::string timeColumn; // a name or a 1-based number; empty: found from the header or first row
+    std::string dateColumn; // likewise; with timeColumn: date and clock in two columns
+    std::vector<std::string> valueColumns; // empty: every other column holding numbers
+    DateOrder dateOrder = DateOrder::Undecided; // for slash dates
+};
+
+enum class TableTimeForm
+{
+    DecimalHours,
+    DateAndClock, // dates (ISO, slash or dot) with a clock, in one or two columns
+    DateOnly, // a date alone: midnight
+    ClockOnly // the clock alone: the day advances when it goes back
+};
+
+struct TableColumn
+{
+    std::string name; // the header's text, or the number when there is no header
+    long number = 0; // 1-based
+};
+
+struct TableLayout
+{
+    char delimiter = ',';
+    std::vector<TableColumn> columns;
+    long timeColumn = 0; // 1-based
+    long dateColumn = 0; // 1-based; 0 when date and time share the time column
+    TableTimeForm form = TableTimeForm::DecimalHours;
+    std::vector<long> valueCandidates; // 1-based column numbers, in the order given to the sink
+    // Clock time of day of the first row in hours, 0 to below 24 (decimal hours: as
+    // written, less whole days).
+    double firstClockHours = 0;
+};
+
+class TableSink
+{
+public:
+    virtual ~TableSink() = default;
+    // Before the first row; the layout is that of the summary.
+    virtual void begin(const TableLayout& layout) = 0;
+    // elapsedHours: since the first row (0 for it). values: one per value candidate, in
+    // the layout's order; NaN where the value is missing or the column is not a value
+    // column.
+    virtual void row(double elapsedHours, const double* values) = 0;
+};
+
+// A column that is neither a time nor a value column, and why: "line 2: '36,8' is not
+// a number", "every value is missing", "no name in the header ...".
+struct LeftOutColumn
+{
+    TableColumn column;
+    std::string reason;
+};
+
+struct TableSummary
+{
+    TableLayout layout;
+    DateOrder dateOrder = DateOrder::Undecided; // the order the slash dates were read in
+    long rows = 0;
+    std::vector<long> missing; // per value candidate
+    std::vector<bool> isValueColumn; // per value candidate: its first non-missing value was a number
+    // In the table's order; none when the value columns are named in the options.
+    std::vector<LeftOutColumn> leftOut;
+    double firstStepHours = 0; // from the first row to the second; 0 with one row
+    // Rows 0-based; the first whose step from the row before differs from the first
+    // step by more than one second; -1 when every step agrees.
+    long firstUnevenRow = -1;
+};
+
+// A field at fault: the DataError's line, plus the column (1-based) and its name.
+class TableError : public DataError
+{
+public:
+    TableError(const std::string& reason, const std::string& file, long line, long column,
+               std::string columnName);
+    long column() const { return m_column; }
+    const std::string& columnName() const { return m_columnName; }
+
+private:
+    long m_column;
+    std::string m_columnName;
+};
+
+// Throws DataError (or TableError) on any refusal; the sink has then seen the rows
+// before the one at fault. A table without rows, or without a column of numbers, is
+// refused.
+TableSummary ReadTable(const std::string& path, const TableOptions& options, TableSink& sink);
+
+// The largest step that still counts as the first step, in hours.
+inline constexpr double EvenStepToleranceHours = 1.0 / 3600;
+
+} // namespace korvel

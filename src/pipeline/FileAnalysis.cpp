@@ -1,0 +1,222 @@
+#include "pipeline/FileAnalysis.h"
+
+#include "analysis/Cosinor.h"
+#include "input/FieldReader.h"
+#include "input/HeldFields.h"
+#include "input/MultiCycleReader.h"
+#include "input/SingleCycleReader.h"
+#include "pipeline/StandardInput.h"
+#include "pipeline/TableAnalysis.h"
+#include "state/Errors.h"
+#include "state/NumberFormat.h"
+#include "state/TextLines.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName,
+                   const FieldOpener& open)
+{
+    // The rest of the file is counted, so that what was left out can be told.
+    if (options.multiCycle)
+        return MultiCycleReader(state,
+                                {options.periodHours, options.spacingMinutes, options.cycles, options.skipped,
+                                 fileName, true, options.cosinor},
+                                open);
+    return SingleCycleReader(
+        state, {options.periodHours, options.spacingMinutes, fileName, true, options.cosinor}, open);
+}
+
+std::string counted(long count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the reading passed over without a word, as notices.
+std::vector<std::string> leftOut(const ReadingResult& reading, const AnalysisOptions& options)
+{
+    std::vector<std::string> notices = WholeCycleNotices(options);
+    // Too many points for one cycle is itself the refusal, not a notice.
+    if (reading.limitNoticeShown && reading.outcome != ReadOutcome::TooManyPoints)
+        notices.push_back(BlankLineBreaks(ReaderMessages::limitNotice().text));
+    if (reading.unreadFields && *reading.unreadFields > 0) {
+        const long fields = *reading.unreadFields;
+        if (options.timeMarks)
+            notices.push_back(counted((fields + 1) / 2, "pair", "pairs") + " after the first "
+                              + std::to_string(MaxPoints) + " were not read; " + std::to_string(MaxPoints)
+                              + " data points is the limit");
+        else if (options.multiCycle)
+            notices.push_back(counted(fields, "value after the averaged cycles was",
+                                      "values after the averaged cycles were")
+                              + " not read");
+        else
+            notices.push_back(
+                counted(fields, "value after the first cycle was", "values after the first cycle were")
+                + " not read; --average reads several cycles");
+    }
+    if (reading.twoFieldsOnEveryLine)
+        notices.push_back("every line holds two numbers; use --times for clock times and values");
+    return notices;
+}
+
+AnalysisParameters parametersUsed(const AnalysisOptions& options, const AnalysisState& state)
+{
+    AnalysisParameters used;
+    used.periodHours = options.periodHours;
+    used.spacingMinutes = IntervalMinutesUsed(options.timeMarks, options.spacingMinutes);
+    if (!options.timeMarks)
+        used.firstPointHours = options.firstPointHours;
+    used.valuesUsed = SeriesLength(state.PointCount);
+    if (options.multiCycle) {
+        // The cycles read are the whole ones up to the typed counts.
+        used.cycles = std::floor(options.cycles);
+        used.skip = std::floor(options.skipped);
+        used.valuesUsed *= static_cast<long>(used.cycles);
+    }
+    return used;
+}
+
+// A cosinor that cannot be computed is undetermined: the method's results stand.
+CosinorFit fitCosinor(const UsedValues& used, const AnalysisParameters& parameters)
+{
+    const std::vector<double> hours
+        = UsedValueHours(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
+    try {
+        return FitCosinor(hours, used.values, parameters.periodHours);
+    } catch (const std::exception& e) {
+        CosinorFit fit;
+        fit.periodHours = parameters.periodHours;
+        fit.n = static_cast<long>(used.values.size());
+        fit.undeterminedReason = e.what();
+        return fit;
+    }
+}
+
+// The reason of a data error, without the path that the outcome already names.
+std::string dataErrorReason(const DataError& error, const std::string& path)
+{
+    const std::string text = error.what();
+    const std::string prefix = path + ": ";
+    if (text.rfind(prefix, 0) == 0)
+        return text.substr(prefix.size());
+    return text;
+}
+
+// Why a reading that did not complete was refused: the message the window would show.
+std::string refusalReason(const ReadingResult& reading, const std::string& path)
+{
+    if (reading.outcome == ReadOutcome::FatalDataError)
+        return reading.error ? dataErrorReason(*reading.error, path) : "the file cannot be read";
+    // The limit notice comes first when it is only a notice; the refusal is the last message.
+    if (!reading.messages.empty())
+        return BlankLineBreaks(reading.messages.back().text);
+    return "the cycle counts are refused";
+}
+
+} // namespace
+
+std::string BaseName(const std::string& path)
+{
+    if (IsStandardInput(path))
+        return DisplayName(path);
+    return std::filesystem::path(path).filename().string();
+}
+
+namespace {
+
+// The reading and the analysis of what open gives. path is the outcome's; readingPath
+// names the data in the reasons of the reader, which leave it out; fileName heads the
+// report (the typed-data header when empty).
+FileOutcome analyse(const AnalysisOptions& options, const std::string& path, const std::string& readingPath,
+                    const std::string& fileName, const FieldOpener& open)
+{
+    FileOutcome outcome;
+    outcome.path = path;
+    try {
+        // The state holds two series of 4801 numbers: too large for the stack of a loop.
+        auto state = std::make_shared<AnalysisState>();
+        state->DataSource = fileName.empty() ? DataSource::Keyboard : DataSource::Disk;
+        state->DataFilePath = readingPath;
+        state->HasTimeMarks = options.timeMarks;
+        state->SameParameters = false;
+
+        const ReadingResult reading = read(*state, options, fileName, open);
+        outcome.warnings = leftOut(reading, options);
+        if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
+            outcome.error = refusalReason(reading, state->DataFilePath);
+            return outcome;
+        }
+
+        const AnalysisInputs inputs{options.periodHours,
+                                    options.spacingMinutes,
+                                    FirstPointHoursUsed(options.timeMarks, options.firstPointHours),
+                                    options.thresholdTicked,
+                                    options.criterionPercent,
+                                    options.criterionText};
+        AnalysisResult result = RunAnalysis(*state, inputs);
+        outcome.parameters = parametersUsed(options, *state);
+        if (options.cosinor && reading.used)
+            outcome.cosinor = fitCosinor(*reading.used, outcome.parameters);
+        if (outcome.cosinor && !outcome.cosinor->determined())
+            outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
+        outcome.points = state->PointCount;
+        outcome.summary = *reading.summary;
+        outcome.analysis = std::move(result);
+        if (options.drawGraph) {
+            outcome.figureTitle = fileName;
+            outcome.figureState = std::move(state);
+        }
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+        outcome.analysis.reset();
+    }
+    return outcome;
+}
+
+} // namespace
+
+std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options)
+{
+    std::vector<std::string> notices;
+    if (!options.multiCycle)
+        return notices;
+    const auto whole = [](double count) { return RoundTripText(std::floor(count)); };
+    if (options.cycles != std::floor(options.cycles))
+        notices.push_back(RoundTripText(options.cycles) + " cycles typed: " + whole(options.cycles)
+                          + " are averaged");
+    if (options.skipped != std::floor(options.skipped))
+        notices.push_back(RoundTripText(options.skipped) + " cycles to skip typed: " + whole(options.skipped)
+                          + " are skipped");
+    return notices;
+}
+
+FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
+{
+    const std::string readingPath = ReadingPath(path);
+    return analyse(options, path, readingPath, BaseName(path),
+                   [&readingPath] { return std::make_unique<FieldReader>(readingPath); });
+}
+
+FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
+                          std::span<const double> timeMarks, const std::string& name)
+{
+    if (options.timeMarks && timeMarks.size() != values.size()) {
+        FileOutcome outcome;
+        outcome.path = name;
+        outcome.error = std::to_string(timeMarks.size()) + " time marks for " + std::to_string(values.size())
+            + " values: each value needs its time mark";
+        return outcome;
+    }
+    const std::span<const double> marks = options.timeMarks ? timeMarks : std::span<const double>{};
+    return analyse(options, name, name, name,
+                   [values, marks] { return std::make_unique<HeldFields>(values, marks); });
+}
+
+} // namespace korvel
