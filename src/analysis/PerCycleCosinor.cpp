@@ -93,7 +93,8 @@ double residualLag1(std::span<const double> clock, std::span<const double> value
             continue;
         const double a = w * std::fmod(clock[i], fit.periodHours);
         r[i] = values[i]
-            - (fit.coefficients.mesor + fit.coefficients.beta * std::cos(a) + fit.coefficients.gamma * std::sin(a));
+            - (fit.coefficients.mesor + fit.coefficients.beta * std::cos(a)
+               + fit.coefficients.gamma * std::sin(a));
         sum += r[i];
         ++n;
     }
@@ -112,7 +113,8 @@ double residualLag1(std::span<const double> clock, std::span<const double> value
 } // namespace
 
 PerCycleCosinor FitPerCycle(std::span<const double> hours, std::span<const double> values, double periodHours,
-                            double originClockHour, std::chrono::year_month_day originDate, double minCoverage)
+                            double originClockHour, std::chrono::year_month_day originDate,
+                            double minCoverage)
 {
     if (hours.size() != values.size())
         throw std::invalid_argument("per-cycle cosinor: times and values differ in length");
@@ -156,7 +158,8 @@ PerCycleCosinor FitPerCycle(std::span<const double> hours, std::span<const doubl
         row.date = AddDays(originDate, static_cast<long>(std::floor(begin / 24)));
         cycleClock.clear();
         cycleValues.clear();
-        for (; i < clock.size() && std::floor((clock[i] - start) / periodHours) == static_cast<double>(k); ++i) {
+        for (; i < clock.size() && std::floor((clock[i] - start) / periodHours) == static_cast<double>(k);
+             ++i) {
             if (std::isnan(values[i])) {
                 ++row.missing;
                 continue;
@@ -168,8 +171,8 @@ PerCycleCosinor FitPerCycle(std::span<const double> hours, std::span<const doubl
         if (row.coverage < minCoverage) {
             row.fit.periodHours = periodHours;
             row.fit.n = static_cast<long>(cycleValues.size());
-            row.fit.undeterminedReason
-                = "covers " + std::to_string(static_cast<int>(std::floor(100 * row.coverage))) + "% of the cycle";
+            row.fit.undeterminedReason = "covers "
+                + std::to_string(static_cast<int>(std::floor(100 * row.coverage))) + "% of the cycle";
         } else {
             row.fit = FitCosinor(cycleClock, cycleValues, periodHours);
         }

@@ -60,8 +60,8 @@ constexpr std::size_t Lanes = 4;
 using Sums = std::array<double, 7>;
 
 // Adds the sums of points [begin, begin + count) at every frequency f0 + k df into sums.
-void accumulateBlock(const double* t, const double* y, std::size_t count, double f0, double df, std::size_t frequencies,
-                     std::vector<Sums>& sums)
+void accumulateBlock(const double* t, const double* y, std::size_t count, double f0, double df,
+                     std::size_t frequencies, std::vector<Sums>& sums)
 {
     const std::size_t padded = (count + Lanes - 1) / Lanes * Lanes;
     alignas(64) std::array<double, Block> c{}, s{}, rc{}, rs{}, yy{};
@@ -129,7 +129,8 @@ double BaluevFalseAlarm(double z, long n, double maxFrequency, double timeVarian
     const double nh = static_cast<double>(n - 1); // degrees of freedom of the constant model
     const double nk = static_cast<double>(n - 3); // and of the sinusoid
     const double single = std::exp(0.5 * nk * std::log1p(-z));
-    const double gamma = std::sqrt(2 / nh) * std::exp(boost::math::lgamma(nh / 2) - boost::math::lgamma((nh - 1) / 2));
+    const double gamma
+        = std::sqrt(2 / nh) * std::exp(boost::math::lgamma(nh / 2) - boost::math::lgamma((nh - 1) / 2));
     const double w = maxFrequency * std::sqrt(4 * std::numbers::pi * timeVariance);
     const double tau = gamma * w * std::exp(0.5 * (nk - 1) * std::log1p(-z)) * std::sqrt(0.5 * nh * z);
     return std::clamp(-std::expm1(-tau) + single * std::exp(-tau), 0.0, 1.0);
@@ -142,8 +143,9 @@ LombScarglePeriodogram ComputeLombScargle(std::span<const double> hours, std::sp
     LombScarglePeriodogram out;
     out.n = static_cast<long>(data.values.size());
     out.missing = data.missing;
-    const bool rangeValid = std::isfinite(range.minHours) && std::isfinite(range.maxHours) && range.minHours > 0
-        && range.minHours <= range.maxHours && range.count >= 1 && (range.count > 1 || range.minHours == range.maxHours);
+    const bool rangeValid = std::isfinite(range.minHours) && std::isfinite(range.maxHours)
+        && range.minHours > 0 && range.minHours <= range.maxHours && range.count >= 1
+        && (range.count > 1 || range.minHours == range.maxHours);
     if (out.n < 4)
         out.undeterminedReason = "fewer than 4 values";
     else if (!data.finiteTimes)
@@ -185,16 +187,19 @@ LombScarglePeriodogram ComputeLombScargle(std::span<const double> hours, std::sp
     const double df = count > 1 ? (1 / range.minHours - f0) / static_cast<double>(count - 1) : 0;
     std::vector<Sums> sums(count, Sums{});
     for (std::size_t begin = 0; begin < t.size(); begin += Block)
-        accumulateBlock(t.data() + begin, y.data() + begin, std::min(Block, t.size() - begin), f0, df, count, sums);
+        accumulateBlock(t.data() + begin, y.data() + begin, std::min(Block, t.size() - begin), f0, df, count,
+                        sums);
 
     out.frequencies.resize(count);
     out.powers.resize(count);
     const double n = static_cast<double>(out.n);
     long peak = -1;
     for (std::size_t k = 0; k < count; ++k) {
-        out.frequencies[k] = k + 1 == count && count > 1 ? 1 / range.minHours : f0 + static_cast<double>(k) * df;
+        out.frequencies[k]
+            = k + 1 == count && count > 1 ? 1 / range.minHours : f0 + static_cast<double>(k) * df;
         out.powers[k] = power(sums[k], n, yy);
-        if (!std::isnan(out.powers[k]) && (peak < 0 || out.powers[k] > out.powers[static_cast<std::size_t>(peak)]))
+        if (!std::isnan(out.powers[k])
+            && (peak < 0 || out.powers[k] > out.powers[static_cast<std::size_t>(peak)]))
             peak = static_cast<long>(k);
     }
     if (peak < 0) {
@@ -207,8 +212,9 @@ LombScarglePeriodogram ComputeLombScargle(std::span<const double> hours, std::sp
     return out;
 }
 
-ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours, std::span<const double> values,
-                                                 double binHours, double minHours, double maxHours, double alpha)
+ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours,
+                                                 std::span<const double> values, double binHours,
+                                                 double minHours, double maxHours, double alpha)
 {
     const Present data = present(hours, values);
     ChiSquarePeriodogram out;
@@ -219,8 +225,9 @@ ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours, 
     const long firstBins = std::isfinite(binHours) && binHours > 0
         ? std::max(2L, static_cast<long>(std::ceil(minHours / binHours * (1 - 1e-9))))
         : 0;
-    const long lastBins
-        = std::isfinite(binHours) && binHours > 0 ? static_cast<long>(std::floor(maxHours / binHours * (1 + 1e-9))) : 0;
+    const long lastBins = std::isfinite(binHours) && binHours > 0
+        ? static_cast<long>(std::floor(maxHours / binHours * (1 + 1e-9)))
+        : 0;
     if (out.n < 4)
         out.undeterminedReason = "fewer than 4 values";
     else if (!data.finiteTimes)
@@ -278,7 +285,7 @@ ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours, 
         point.df = filled - 1;
         point.qp = n * between / total;
         point.critical = point.df > 0 ? boost::math::quantile(boost::math::complement(
-                                            boost::math::chi_squared(static_cast<double>(point.df)), alpha / tried))
+                             boost::math::chi_squared(static_cast<double>(point.df)), alpha / tried))
                                       : std::numeric_limits<double>::infinity();
         const double height = point.qp - point.critical;
         if (out.points.empty() || height > bestHeight) {

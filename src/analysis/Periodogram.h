@@ -111,8 +111,9 @@ struct ChiSquarePeriodogram
 // the lengths differ. Undetermined: fewer than 4 values; a time that is not finite; all
 // values equal; binHours not positive finite; alpha not in (0, 1); no multiple of binHours
 // of at least 2 bins in the range.
-ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours, std::span<const double> values,
-                                                 double binHours, double minHours = 16, double maxHours = 32,
+ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours,
+                                                 std::span<const double> values, double binHours,
+                                                 double minHours = 16, double maxHours = 32,
                                                  double alpha = 0.05);
 
 } // namespace korvel

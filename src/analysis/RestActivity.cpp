@@ -51,14 +51,15 @@ Window extremeWindow(const std::vector<double>& profile, std::size_t width, bool
 } // namespace
 
 RestActivity ComputeRestActivity(std::span<const double> hours, std::span<const double> values,
-                                 double originClockHour, std::chrono::year_month_day originDate, double binMinutes,
-                                 double minBinCoverage)
+                                 double originClockHour, std::chrono::year_month_day originDate,
+                                 double binMinutes, double minBinCoverage)
 {
     if (hours.size() != values.size())
         throw std::invalid_argument("rest-activity: times and values differ in length");
     RestActivity out;
     out.binMinutes = binMinutes;
-    const bool timesFinite = std::all_of(hours.begin(), hours.end(), [](double t) { return std::isfinite(t); });
+    const bool timesFinite
+        = std::all_of(hours.begin(), hours.end(), [](double t) { return std::isfinite(t); });
     if (!validBin(binMinutes))
         out.undeterminedReason = "the bin width does not divide both 1440 and 300 minutes";
     else if (!(minBinCoverage > 0 && minBinCoverage <= 1))
@@ -76,7 +77,8 @@ RestActivity ComputeRestActivity(std::span<const double> hours, std::span<const 
     const auto p = static_cast<long>(std::lround(1440 / binMinutes));
     const double spacing = MedianSpacing(hours);
     // Bins from midnight of the origin's date, by their global index.
-    const auto binOf = [&](double t) { return static_cast<long>(std::floor((t + originClockHour) / binHours + 1e-6)); };
+    const auto binOf
+        = [&](double t) { return static_cast<long>(std::floor((t + originClockHour) / binHours + 1e-6)); };
     long firstBin = binOf(hours[0]), lastBin = firstBin;
     for (const double t : hours) {
         firstBin = std::min(firstBin, binOf(t));
@@ -109,8 +111,9 @@ RestActivity ComputeRestActivity(std::span<const double> hours, std::span<const 
         }
         const long day = firstDay + static_cast<long>(d);
         if (shortBins > 0) {
-            out.leftOut.push_back({day, AddDays(originDate, day), shortBins,
-                                   std::to_string(shortBins) + " of " + std::to_string(p) + " bins short of values"});
+            out.leftOut.push_back(
+                {day, AddDays(originDate, day), shortBins,
+                 std::to_string(shortBins) + " of " + std::to_string(p) + " bins short of values"});
             previousKept = false;
             continue;
         }
@@ -136,7 +139,8 @@ RestActivity ComputeRestActivity(std::span<const double> hours, std::span<const 
     for (const double v : x)
         total += (v - mean) * (v - mean);
     if (!(total > 0) || !std::isfinite(total)) {
-        out.undeterminedReason = std::isfinite(total) ? "all bin means equal" : "values so large that their sums overflow";
+        out.undeterminedReason
+            = std::isfinite(total) ? "all bin means equal" : "values so large that their sums overflow";
         return out;
     }
 
@@ -161,8 +165,10 @@ RestActivity ComputeRestActivity(std::span<const double> hours, std::span<const 
     }
     out.iv = n * successive / (static_cast<double>(pairs) * total);
 
-    const auto l5 = extremeWindow(out.profile, static_cast<std::size_t>(std::lround(300 / binMinutes)), true, binHours);
-    const auto m10 = extremeWindow(out.profile, static_cast<std::size_t>(std::lround(600 / binMinutes)), false, binHours);
+    const auto l5
+        = extremeWindow(out.profile, static_cast<std::size_t>(std::lround(300 / binMinutes)), true, binHours);
+    const auto m10 = extremeWindow(out.profile, static_cast<std::size_t>(std::lround(600 / binMinutes)),
+                                   false, binHours);
     out.l5 = l5.mean;
     out.l5OnsetHours = l5.onsetHours;
     out.m10 = m10.mean;

@@ -5,10 +5,10 @@
 // count), the NaN values dropped first; false_alarm_probability(peak, method="baluev",
 // maximum_frequency=1/16) takes its highest frequency from astropy's own grid, so the
 // references call astropy.timeseries.periodograms.lombscargle._statistics
-// .false_alarm_probability(z, fmax=1/16, t, y, dy, "standard", method="baluev") itself. Chi-square references: numpy from Sokolove & Bushell's formula
-// (Qp = N sum_h n_h (M_h - M)^2 / sum (x_i - M)^2 over the phase bins of each trial period),
-// critical values scipy.stats.chi2.isf(0.05 / 17, df). Computed once; the tests do not run
-// Python.
+// .false_alarm_probability(z, fmax=1/16, t, y, dy, "standard", method="baluev") itself. Chi-square
+// references: numpy from Sokolove & Bushell's formula (Qp = N sum_h n_h (M_h - M)^2 / sum (x_i - M)^2 over
+// the phase bins of each trial period), critical values scipy.stats.chi2.isf(0.05 / 17, df). Computed once;
+// the tests do not run Python.
 
 #include "analysis/Periodogram.h"
 
@@ -109,12 +109,14 @@ TEST(LombScargle, RecurrenceAgreesWithDirectEvaluationOverAWeekOfMinutes)
         double c = 0, sn = 0, cc = 0, cs = 0, ss = 0, yc = 0, ys = 0, yy = 0;
         for (std::size_t i = 0; i < s.hours.size(); ++i) {
             const double ci = std::cos(w * s.hours[i]), si = std::sin(w * s.hours[i]), y = s.values[i] - mean;
-            c += ci, sn += si, cc += ci * ci, cs += ci * si, ss += si * si, yc += y * ci, ys += y * si, yy += y * y;
+            c += ci, sn += si, cc += ci * ci, cs += ci * si, ss += si * si, yc += y * ci, ys += y * si,
+                yy += y * y;
         }
         const double n = static_cast<double>(s.hours.size());
         const double CC = cc / n - c * c / n / n, CS = cs / n - c * sn / n / n, SS = ss / n - sn * sn / n / n;
         const double YC = yc / n, YS = ys / n;
-        const double direct = (SS * YC * YC - 2 * CS * YC * YS + CC * YS * YS) / (CC * SS - CS * CS) / (yy / n);
+        const double direct
+            = (SS * YC * YC - 2 * CS * YC * YS + CC * YS * YS) / (CC * SS - CS * CS) / (yy / n);
         worst = std::max(worst, std::abs(ls.powers[k] - direct));
     }
     EXPECT_LT(worst, 1e-11);
@@ -151,8 +153,14 @@ TEST(LombScargle, UndeterminedCasesSayWhy)
     } cases[] = {
         {{0, 1, 2, 3}, {1, NA, 2, 3}, {}, "fewer than 4 values"},
         {{0, 1, NA, 3}, {1, 2, 3, 4}, {}, "a time or value is not finite"},
-        {four, {1, 2, 3, 4}, {32, 16, 10}, "the period range is not 0 < shortest <= longest with at least one period"},
-        {four, {1, 2, 3, 4}, {16, 32, 1}, "the period range is not 0 < shortest <= longest with at least one period"},
+        {four,
+         {1, 2, 3, 4},
+         {32, 16, 10},
+         "the period range is not 0 < shortest <= longest with at least one period"},
+        {four,
+         {1, 2, 3, 4},
+         {16, 32, 1},
+         "the period range is not 0 < shortest <= longest with at least one period"},
         {{5, 5, 5, 5}, {1, 2, 3, 4}, {}, "all times equal"},
         {four, {2, 2, 2, 2}, {}, "all values equal"},
     };
@@ -193,9 +201,10 @@ TEST(ChiSquarePeriodogram, MatchesTheFormulaAndFindsTheDay)
     {
         long bins;
         double qp, critical;
-    } expected[] = {{16, 0.32580921319896955, 34.45182564869475}, {20, 8.243060670978254, 40.35207144403782},
-                    {23, 109.24715302181772, 44.64716637322779}, {24, 184.13448911193942, 46.05880784525665},
-                    {29, 32.53756291334919, 52.993505054926096}, {32, 0.7861826376890285, 57.071314137704185}};
+    } expected[]
+        = {{16, 0.32580921319896955, 34.45182564869475}, {20, 8.243060670978254, 40.35207144403782},
+           {23, 109.24715302181772, 44.64716637322779},  {24, 184.13448911193942, 46.05880784525665},
+           {29, 32.53756291334919, 52.993505054926096},  {32, 0.7861826376890285, 57.071314137704185}};
     for (const auto& e : expected) {
         const ChiSquarePoint& p = chi.points[static_cast<std::size_t>(e.bins - 16)];
         EXPECT_EQ(p.bins, e.bins);
@@ -232,10 +241,12 @@ TEST(ChiSquarePeriodogram, NoiseHasNoSignificantPeakAndBadInputsSayWhy)
     EXPECT_FALSE(chi.peakSignificant);
 
     const std::vector<double> t = {0, 1, 2, 3, 4}, v = {1, 2, 3, 4, 5};
-    EXPECT_EQ(ComputeChiSquarePeriodogram(t, v, 0).undeterminedReason, "the bin width is not a positive number");
+    EXPECT_EQ(ComputeChiSquarePeriodogram(t, v, 0).undeterminedReason,
+              "the bin width is not a positive number");
     EXPECT_EQ(ComputeChiSquarePeriodogram(t, v, 1, 16, 32, 1.5).undeterminedReason,
               "the significance level is not between 0 and 1");
-    EXPECT_EQ(ComputeChiSquarePeriodogram(t, v, 20).undeterminedReason, "no period of at least 2 bins in the range");
+    EXPECT_EQ(ComputeChiSquarePeriodogram(t, v, 20).undeterminedReason,
+              "no period of at least 2 bins in the range");
     EXPECT_EQ(ComputeChiSquarePeriodogram(t, std::vector<double>{1, 1, 1, 1, 1}, 1).undeterminedReason,
               "all values equal");
 }
