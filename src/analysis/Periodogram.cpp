@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <thread>
 
 namespace korvel {
 
@@ -52,56 +53,72 @@ bool allEqual(const std::vector<double>& x)
 }
 
 // Points carried through the frequencies together: small enough that their columns stay
-// in the first-level cache, a multiple of Lanes.
-constexpr std::size_t Block = 512;
+// in the first-level cache, a multiple of the vector width.
+constexpr std::size_t Block = 256;
 constexpr std::size_t Lanes = 4;
 
-// The sums of one frequency over the points: of c, s, c^2, c s, s^2, y c, y s.
-using Sums = std::array<double, 7>;
+// The sums of one frequency over the points: of c, s, c^2, c s, y c, y s (s^2 is the count
+// less c^2: the rotation keeps c^2 + s^2 within 1e-13 of 1).
+using Sums = std::array<double, 6>;
 
-// Adds the sums of points [begin, begin + count) at every frequency f0 + k df into sums.
-void accumulateBlock(const double* t, const double* y, std::size_t count, double f0, double df,
-                     std::size_t frequencies, std::vector<Sums>& sums)
+// Four doubles side by side (GCC and Clang vector extension), so that the sums over the
+// points of one frequency run in parallel without reordering a scalar sum.
+using Wide = double __attribute__((vector_size(32)));
+
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define KORVEL_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KORVEL_CLONES
+#endif
+
+// Adds the sums of `count` points at every frequency f0 + k df into sums.
+KORVEL_CLONES void accumulateBlock(const double* t, const double* y, std::size_t count, double f0, double df,
+                                   std::size_t frequencies, Sums* sums)
 {
-    const std::size_t padded = (count + Lanes - 1) / Lanes * Lanes;
-    alignas(64) std::array<double, Block> c{}, s{}, rc{}, rs{}, yy{};
+    constexpr std::size_t groups = Block / Lanes;
+    const std::size_t used = (count + Lanes - 1) / Lanes;
+    alignas(32) Wide c[groups], s[groups], rc[groups], rs[groups], yy[groups];
     constexpr double turn = 2 * std::numbers::pi;
-    for (std::size_t i = 0; i < count; ++i) {
-        rc[i] = std::cos(turn * df * t[i]);
-        rs[i] = std::sin(turn * df * t[i]);
-        yy[i] = y[i];
-    }
+    for (std::size_t g = 0; g < used; ++g)
+        for (std::size_t l = 0; l < Lanes; ++l) {
+            const std::size_t i = g * Lanes + l;
+            const bool real = i < count;
+            rc[g][l] = real ? std::cos(turn * df * t[i]) : 1.0;
+            rs[g][l] = real ? std::sin(turn * df * t[i]) : 0.0;
+            yy[g][l] = real ? y[i] : 0.0;
+            c[g][l] = 0;
+            s[g][l] = 0;
+        }
     for (std::size_t k = 0; k < frequencies; ++k) {
         if (k % LombScargleReseed == 0) {
             const double f = f0 + static_cast<double>(k) * df;
             for (std::size_t i = 0; i < count; ++i) {
-                c[i] = std::cos(turn * f * t[i]);
-                s[i] = std::sin(turn * f * t[i]);
+                c[i / Lanes][i % Lanes] = std::cos(turn * f * t[i]);
+                s[i / Lanes][i % Lanes] = std::sin(turn * f * t[i]);
             }
         } else {
-            for (std::size_t i = 0; i < padded; ++i) {
-                const double cn = c[i] * rc[i] - s[i] * rs[i];
-                const double sn = s[i] * rc[i] + c[i] * rs[i];
-                c[i] = cn;
-                s[i] = sn;
+            for (std::size_t g = 0; g < used; ++g) {
+                const Wide cn = c[g] * rc[g] - s[g] * rs[g];
+                const Wide sn = s[g] * rc[g] + c[g] * rs[g];
+                c[g] = cn;
+                s[g] = sn;
             }
         }
-        // Lane-wise partial sums, so that the additions need no reordering to run side by side.
-        std::array<std::array<double, Lanes>, 7> a{};
-        for (std::size_t i = 0; i < padded; i += Lanes) {
-            for (std::size_t l = 0; l < Lanes; ++l) {
-                const double ci = c[i + l], si = s[i + l], yi = yy[i + l];
-                a[0][l] += ci;
-                a[1][l] += si;
-                a[2][l] += ci * ci;
-                a[3][l] += ci * si;
-                a[4][l] += si * si;
-                a[5][l] += yi * ci;
-                a[6][l] += yi * si;
-            }
+        // Two sets of partial sums, so that successive additions do not wait on each other.
+        Wide c0{}, s0{}, cc0{}, cs0{}, yc0{}, ys0{}, c1{}, s1{}, cc1{}, cs1{}, yc1{}, ys1{};
+        std::size_t g = 0;
+        for (; g + 1 < used; g += 2) {
+            const Wide ca = c[g], sa = s[g], ya = yy[g], cb = c[g + 1], sb = s[g + 1], yb = yy[g + 1];
+            c0 += ca, s0 += sa, cc0 += ca * ca, cs0 += ca * sa, yc0 += ya * ca, ys0 += ya * sa;
+            c1 += cb, s1 += sb, cc1 += cb * cb, cs1 += cb * sb, yc1 += yb * cb, ys1 += yb * sb;
         }
-        for (std::size_t j = 0; j < 7; ++j)
-            sums[k][j] += (a[j][0] + a[j][1]) + (a[j][2] + a[j][3]);
+        if (g < used) {
+            const Wide ca = c[g], sa = s[g], ya = yy[g];
+            c0 += ca, s0 += sa, cc0 += ca * ca, cs0 += ca * sa, yc0 += ya * ca, ys0 += ya * sa;
+        }
+        const Wide total[] = {c0 + c1, s0 + s1, cc0 + cc1, cs0 + cs1, yc0 + yc1, ys0 + ys1};
+        for (std::size_t j = 0; j < 6; ++j)
+            sums[k][j] += (total[j][0] + total[j][1]) + (total[j][2] + total[j][3]);
     }
 }
 
@@ -112,8 +129,8 @@ double power(const Sums& sum, double n, double yy)
     const double c = sum[0] / n, s = sum[1] / n;
     const double cc = sum[2] / n - c * c;
     const double cs = sum[3] / n - c * s;
-    const double ss = sum[4] / n - s * s;
-    const double yc = sum[5] / n, ys = sum[6] / n;
+    const double ss = 1 - sum[2] / n - s * s;
+    const double yc = sum[4] / n, ys = sum[5] / n;
     const double det = cc * ss - cs * cs;
     if (!(det > 1e-10 * cc * ss))
         return NaN;
@@ -137,7 +154,7 @@ double BaluevFalseAlarm(double z, long n, double maxFrequency, double timeVarian
 }
 
 LombScarglePeriodogram ComputeLombScargle(std::span<const double> hours, std::span<const double> values,
-                                          const PeriodRange& range)
+                                          const PeriodRange& range, unsigned threads)
 {
     const Present data = present(hours, values);
     LombScarglePeriodogram out;
@@ -186,9 +203,23 @@ LombScarglePeriodogram ComputeLombScargle(std::span<const double> hours, std::sp
     const double f0 = 1 / range.maxHours;
     const double df = count > 1 ? (1 / range.minHours - f0) / static_cast<double>(count - 1) : 0;
     std::vector<Sums> sums(count, Sums{});
-    for (std::size_t begin = 0; begin < t.size(); begin += Block)
-        accumulateBlock(t.data() + begin, y.data() + begin, std::min(Block, t.size() - begin), f0, df, count,
-                        sums);
+    // The frequencies in contiguous shares, one per thread; each share starts from fresh
+    // cos and sin, so the figures move with the number of threads by rounding only.
+    const auto share = [&](std::size_t from, std::size_t to) {
+        for (std::size_t begin = 0; begin < t.size(); begin += Block)
+            accumulateBlock(t.data() + begin, y.data() + begin, std::min(Block, t.size() - begin),
+                            f0 + static_cast<double>(from) * df, df, to - from, sums.data() + from);
+    };
+    std::size_t workers = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    workers = std::clamp<std::size_t>(std::min(workers, count * t.size() / 1000000), 1,
+                                      std::min<std::size_t>(count, 16));
+    if (workers == 1) {
+        share(0, count);
+    } else {
+        std::vector<std::jthread> pool;
+        for (std::size_t w = 0; w < workers; ++w)
+            pool.emplace_back(share, count * w / workers, count * (w + 1) / workers);
+    }
 
     out.frequencies.resize(count);
     out.powers.resize(count);

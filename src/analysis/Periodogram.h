@@ -11,12 +11,11 @@
 // frequency to the next by a rotation through 2 pi df t, one point at a time, and taken
 // afresh from the library every LombScargleReseed frequencies; the rotation's drift stays
 // below about 1e-13 in the cos and sin, and the powers agree with a direct evaluation to
-// about 1e-12 absolute. Cost: length x frequencies multiply-adds, length x (1 + frequencies
-// / LombScargleReseed) library calls. The false-alarm probability of the highest peak is
-// Baluev's (2008, MNRAS 385, 1279) upper bound as astropy computes it (method="baluev"),
-// with the effective baseline sqrt(4 pi var(t)) and the grid's highest frequency; it is
-// exact to rounding for that bound, and it is itself an approximation that is tight for
-// small probabilities (below about 0.1).
+// about 1e-12 absolute. The frequencies are shared among threads. Cost: length x frequencies multiply-adds,
+// length x (1 + frequencies / LombScargleReseed) library calls. The false-alarm probability of the highest
+// peak is Baluev's (2008, MNRAS 385, 1279) upper bound as astropy computes it (method="baluev"), with the
+// effective baseline sqrt(4 pi var(t)) and the grid's highest frequency; it is exact to rounding for that
+// bound, and it is itself an approximation that is tight for small probabilities (below about 0.1).
 //
 // Chi-square: Sokolove & Bushell (1978, J Theor Biol 72, 131). For a trial period of P
 // bins the values are grouped by their bin modulo P; Qp = N sum_h n_h (M_h - M)^2 /
@@ -47,7 +46,7 @@ struct PeriodRange
 };
 
 // Frequencies between two fresh library evaluations of cos and sin.
-inline constexpr long LombScargleReseed = 128;
+inline constexpr long LombScargleReseed = 512;
 
 // Every figure is set only when determined(); an undetermined periodogram holds n, missing
 // and the reason.
@@ -69,8 +68,10 @@ struct LombScarglePeriodogram
 // Throws std::invalid_argument when the two differ in length. Undetermined: fewer than 4
 // values; a time that is not finite; all times or all values equal; a range that is not
 // 0 < minHours <= maxHours finite with count >= 1 (count 1 only when they are equal).
+// threads: how many share the frequencies (0: one per core, at most 16, and one for every
+// million point-frequencies); the figures agree to rounding (about 1e-13) for any number.
 LombScarglePeriodogram ComputeLombScargle(std::span<const double> hours, std::span<const double> values,
-                                          const PeriodRange& range = {});
+                                          const PeriodRange& range = {}, unsigned threads = 0);
 
 // Baluev's false-alarm probability of a standard-normalised power z in [0, 1] of n values
 // (n >= 4), the highest frequency tried maxFrequency (cycles per hour) and the population
