@@ -460,6 +460,35 @@ Result analyseFile(const py::object& path, double period, double spacing, double
     return toResult(outcome, options);
 }
 
+// The CSV rows korvel-cli writes for these files (without the header), made with the GIL
+// released for the whole batch: the work of one task of korvel.dask. A file that cannot
+// be analysed is a row with its error, as in the CSV; nothing is raised for it.
+py::bytes csvRows(const std::vector<py::object>& paths, double period, double spacing, double firstPoint,
+                  bool times, std::optional<double> average, double skip, std::optional<double> threshold,
+                  bool cosinor, bool table)
+{
+    AnalysisOptions options
+        = analysisOptions({period, spacing, firstPoint, times, average, skip, threshold}, cosinor || table);
+    std::vector<std::string> files;
+    files.reserve(paths.size());
+    for (const py::object& path : paths)
+        files.push_back(pathBytes(path));
+    const CsvColumns columns{options.thresholdTicked, options.cosinor};
+    std::string rows;
+    {
+        py::gil_scoped_release unlocked;
+        for (const std::string& file : files) {
+            if (table) {
+                for (const FileOutcome& outcome : AnalyseTable(options, file))
+                    AppendCsvRow(rows, outcome, columns);
+            } else {
+                AppendCsvRow(rows, AnalyseFile(options, file), columns);
+            }
+        }
+    }
+    return py::bytes(rows);
+}
+
 py::tuple columnNames(bool cosinor)
 {
     py::list names;
@@ -676,6 +705,11 @@ PYBIND11_MODULE(_korvel, m)
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
+    m.def("_csv_rows", &csvRows, "The CSV rows of korvel-cli for the files, as bytes (korvel.dask's tasks).",
+          py::arg("paths"), py::kw_only(), py::arg("period") = 24.0, py::arg("spacing") = 6.0,
+          py::arg("first_point") = 0.0, py::arg("times") = false, py::arg("average") = py::none(),
+          py::arg("skip") = 0.0, py::arg("threshold") = py::none(), py::arg("cosinor") = false,
+          py::arg("table") = false);
     m.def("columns", &columnNames, "The names of the figures of a Result, in the order of korvel-cli's CSV.",
           py::kw_only(), py::arg("cosinor") = false);
     m.def("column_kinds", &columnKinds, "The kind of each column's figures: 'number', 'text' or 'flag'.",

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "cli/CohortOptions.h"
 #include "cli/TableCliOptions.h"
 #include "input/ReadingResult.h"
 #include "pipeline/StandardInput.h"
@@ -80,13 +81,14 @@ const NumericOption* findNumberOption(std::string_view name)
 bool takesValue(std::string_view name)
 {
     return findNumberOption(name) != nullptr || name == "--format" || name == "--svg" || name == "--jobs"
-        || IsTableValueOption(name);
+        || name == "--files-from" || name == "--shard" || name == "--output" || IsTableValueOption(name);
 }
 
 bool isFlag(std::string_view name)
 {
     return name == "--times" || name == "--cosinor" || name == "--population" || name == "--help"
-        || name == "--version" || IsTableFlag(name);
+        || name == "--version" || name == "--resume" || name == "--progress" || name == "--quiet"
+        || IsTableFlag(name);
 }
 
 // Stores one option with its value; returns the fault, empty when accepted.
@@ -114,6 +116,20 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
             return "--jobs must be a whole number from 1 to " + std::to_string(MaxJobs) + ", not "
                 + inQuotes(value);
         options.jobs = static_cast<unsigned>(std::stoul(value));
+    } else if (name == "--files-from") {
+        if (value.empty())
+            return "--files-from needs a file";
+        options.filesFrom = value;
+    } else if (name == "--output") {
+        if (value.empty() || value == "-")
+            return "--output needs a file name";
+        options.output = value;
+    } else if (name == "--shard") {
+        const auto shard = ParseShard(value);
+        if (!shard)
+            return "--shard must be I/N with whole numbers 1 <= I <= N, not " + inQuotes(value);
+        options.shardIndex = shard->first;
+        options.shardCount = shard->second;
     } else if (IsTableValueOption(name)) {
         return ApplyTableOption(options, name, value);
     } else if (name == "--svg") {
@@ -144,7 +160,10 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
             return refuse("--svg: " + inQuotes(*options.svgDir) + " is not an existing folder");
     }
     if (options.files.empty())
-        return refuse("no data file given");
+        return refuse(options.filesFrom ? "--files-from: " + inQuotes(*options.filesFrom) + " names no file"
+                                        : "no data file given");
+    if (const std::string fault = CohortOptionsFault(options); !fault.empty())
+        return refuse(fault);
     // A table may hold every subject: its series are counted once it is read.
     if (options.population && !options.tables && options.files.size() < 3)
         return refuse("--population needs at least 3 data files");
@@ -203,6 +222,9 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
                 ApplyTableFlag(options, name);
             if (name == "--table")
                 options.cosinor = true;
+            options.resume = options.resume || name == "--resume";
+            options.progress = options.progress || name == "--progress";
+            options.quiet = options.quiet || name == "--quiet";
             continue;
         }
         if (!takesValue(name))
@@ -221,53 +243,62 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
     }
     arguments.resize(fileCount);
     options.files = std::move(arguments);
+    if (options.filesFrom) {
+        if (const std::string fault = AppendFileList(*options.filesFrom, options.files); !fault.empty())
+            return refuse(fault);
+    }
     if (auto refusal = checkWhole(options))
         return *refusal;
+    // After the checks: a shard of a short list may be empty, and then gives the header alone.
+    if (options.shardCount > 0)
+        options.files = ShardOf(std::move(options.files), options.shardIndex, options.shardCount);
     return parsed;
 }
 
 std::string UsageText()
 {
-    return "Usage: korvel-cli [OPTION]... FILE...\n"
-           "       korvel-cli --table [OPTION]... FILE...\n"
-           "Find the acrophase of a daily rhythm in each data FILE and print the results.\n"
-           "A FILE of - is standard input.\n"
-           "\n"
-           "A data file holds decimal numbers, one value per line; with --times each line\n"
-           "holds a clock time in hours (0 to 24) and a value. Several cycles of values may\n"
-           "follow one another; --average and --skip choose how many are used.\n"
-           "\n"
-           "  --period H        period of the cycle in hours (default 24)\n"
-           "  --spacing MIN     minutes between two values (default 6)\n"
-           "  --first-point H   clock time of the first value in hours, from 0 to below 24\n"
-           "                    (default 0); not with --times\n"
-           "  --times           the file holds time marks and values (one cycle only;\n"
-           "                    the values are taken an hour apart, whatever --spacing says)\n"
-           "  --average C       average C cycles point by point (default 1)\n"
-           "  --skip K          skip the first K cycles (default 0)\n"
-           "  --threshold PCT   also find the clock time at which the fitted wave rises\n"
-           "                    through PCT percent of its range\n"
-           "  --cosinor         also fit the least-squares cosinor to the values of each\n"
-           "                    file (MESOR, amplitude, acrophase with 95% intervals,\n"
-           "                    zero-amplitude test, percent rhythm)\n"
-           "  --population      also the population-mean cosinor of the files (at least\n"
-           "                    3, one per subject); implies --cosinor\n"
-           "  --format FORMAT   report (default): the results text of each file;\n"
-           "                    csv: one row of figures per file\n"
-           "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
-           "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
-           "  --jobs N          analyse N files at once (default: one per core); the\n"
-           "                    output is the same, in the order of the files\n"
-           "  --table           read every FILE as a date-time table (see below)\n"
-           "  -h, --help        show this help and exit\n"
-           "  --version         show the version and exit\n"
-           "\n"
-           "Option values are plain decimal numbers with a point (e.g. 7.5); both\n"
-           "'--period 12' and '--period=12' work, and '--' ends the options.\n"
-           "\n"
-           "Diagnostics go to standard error, one line each: FILE: reason when a file\n"
-           "cannot be analysed, FILE: warning: notice for what was left out.\n"
-           "\n"
+    return std::string("Usage: korvel-cli [OPTION]... FILE...\n"
+                       "       korvel-cli --table [OPTION]... FILE...\n"
+                       "       korvel-cli merge OUT SHARD...\n"
+                       "Find the acrophase of a daily rhythm in each data FILE and print the results.\n"
+                       "A FILE of - is standard input.\n"
+                       "\n"
+                       "A data file holds decimal numbers, one value per line; with --times each line\n"
+                       "holds a clock time in hours (0 to 24) and a value. Several cycles of values may\n"
+                       "follow one another; --average and --skip choose how many are used.\n"
+                       "\n"
+                       "  --period H        period of the cycle in hours (default 24)\n"
+                       "  --spacing MIN     minutes between two values (default 6)\n"
+                       "  --first-point H   clock time of the first value in hours, from 0 to below 24\n"
+                       "                    (default 0); not with --times\n"
+                       "  --times           the file holds time marks and values (one cycle only;\n"
+                       "                    the values are taken an hour apart, whatever --spacing says)\n"
+                       "  --average C       average C cycles point by point (default 1)\n"
+                       "  --skip K          skip the first K cycles (default 0)\n"
+                       "  --threshold PCT   also find the clock time at which the fitted wave rises\n"
+                       "                    through PCT percent of its range\n"
+                       "  --cosinor         also fit the least-squares cosinor to the values of each\n"
+                       "                    file (MESOR, amplitude, acrophase with 95% intervals,\n"
+                       "                    zero-amplitude test, percent rhythm)\n"
+                       "  --population      also the population-mean cosinor of the files (at least\n"
+                       "                    3, one per subject); implies --cosinor\n"
+                       "  --format FORMAT   report (default): the results text of each file;\n"
+                       "                    csv: one row of figures per file\n"
+                       "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
+                       "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
+                       "  --jobs N          analyse N files at once (default: one per core); the\n"
+                       "                    output is the same, in the order of the files\n"
+                       "  --table           read every FILE as a date-time table (see below)\n")
+        + std::string(CohortUsageText())
+        + "  -h, --help        show this help and exit\n"
+          "  --version         show the version and exit\n"
+          "\n"
+          "Option values are plain decimal numbers with a point (e.g. 7.5); both\n"
+          "'--period 12' and '--period=12' work, and '--' ends the options.\n"
+          "\n"
+          "Diagnostics go to standard error, one line each: FILE: reason when a file\n"
+          "cannot be analysed, FILE: warning: notice for what was left out.\n"
+          "\n"
         + std::string(TableUsageText())
         + "Exit status: 0 when every file was analysed, 1 when a file could not be\n"
           "analysed (the others still are) or the population cosinor is undetermined,\n"

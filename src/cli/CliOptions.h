@@ -34,7 +34,14 @@ struct CliOptions : AnalysisOptions
     bool spacingGiven = false; // refused with tables, whose times give the spacing
     bool tables = false; // --table: every file is a date-time table
     std::string firstTableOption; // the first table option given, for "needs --table"
-    std::vector<std::string> files;
+    std::vector<std::string> files; // the arguments, then --files-from's, then cut to the shard
+    std::optional<std::string> filesFrom; // --files-from FILE: one path a line; "-" standard input
+    unsigned shardIndex = 0; // --shard I/N: I (1 .. N); 0 without --shard
+    unsigned shardCount = 0; // N
+    std::optional<std::string> output; // --output FILE: written through FILE.partial, renamed when done
+    bool resume = false; // --resume: go on from the rows FILE.partial (or FILE) already holds
+    bool progress = false; // --progress: the progress line on err even when it is not a terminal
+    bool quiet = false; // --quiet: only the errors on err
 };
 
 enum class CliAction

@@ -2,7 +2,10 @@
 
 #include "analysis/PopulationCosinor.h"
 #include "cli/CliOptions.h"
+#include "cli/MergeShards.h"
 #include "cli/OrderedParallel.h"
+#include "cli/PartialOutput.h"
+#include "cli/ProgressLine.h"
 #include "cli/SvgFile.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
@@ -13,6 +16,7 @@
 #include "pipeline/TableAnalysis.h"
 #include "state/TextLines.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,7 +67,7 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
 // last. Undetermined, it is only explained on err, and the run fails.
 int writePopulation(const CliOptions& options, const std::vector<CosinorCoefficients>& subjects,
                     std::size_t seriesCount, std::optional<ReportWriter>& report,
-                    std::optional<CsvWriter>& csv, std::ostream& err)
+                    const std::optional<CsvColumns>& csv, std::ostream& out, std::ostream& err)
 {
     const CosinorFit population = FitPopulationCosinor(subjects, options.periodHours);
     if (!population.determined()) {
@@ -73,7 +77,7 @@ int writePopulation(const CliOptions& options, const std::vector<CosinorCoeffici
         return ExitFileFailed;
     }
     if (csv)
-        csv->writePopulation(population);
+        out << CsvPopulationRow(population, *csv) << '\n';
     else
         report->write(CosinorBlock(
             population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population));
@@ -91,6 +95,7 @@ struct FileOutput
     bool printed = false; // a report or a row is there to write
     std::string diagnostics; // the warning and error lines for err
     bool failed = false; // a file or series not analysed
+    bool warned = false; // a warning about the file or one of its series
     std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
     std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
@@ -104,10 +109,13 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
     FileOutput output;
     for (FileOutcome& outcome : outcomes) {
-        for (const ColumnWarning& warning : outcome.columnWarnings)
-            output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
-        for (const std::string& warning : outcome.warnings)
-            output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
+        output.warned = output.warned || !outcome.warnings.empty() || !outcome.columnWarnings.empty();
+        if (!options.quiet) {
+            for (const ColumnWarning& warning : outcome.columnWarnings)
+                output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
+            for (const std::string& warning : outcome.warnings)
+                output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
+        }
         if (outcome.error) {
             output.diagnostics += diagnosticLine(outcome, *outcome.error);
             output.failed = true;
@@ -131,38 +139,117 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
     return output;
 }
 
+// The counts of the summary line.
+struct Tally
+{
+    std::size_t failed = 0;
+    std::size_t warned = 0;
+};
+
+// With --output: where the run writes, and from where a --resume goes on.
+struct OutputPlan
+{
+    std::unique_ptr<PartialOutput> partial; // null without --output, or with nothing to do
+    std::size_t doneInputs = 0;
+    std::size_t failedInputs = 0;
+    bool writeHeader = true;
+    bool nothingToDo = false;
+    std::string fault;
+};
+
+OutputPlan planOutput(const CliOptions& options, const std::optional<CsvColumns>& columns)
+{
+    OutputPlan plan;
+    if (!options.output)
+        return plan;
+    const std::string partial = PartialPath(*options.output);
+    std::size_t keepBytes = 0;
+    if (options.resume) {
+        const ResumePoint point = FindResumePoint(*options.output, CsvHeader(*columns), options.files);
+        if (!point.fault.empty()) {
+            plan.fault = point.fault;
+            return plan;
+        }
+        plan.doneInputs = point.doneInputs;
+        plan.failedInputs = point.failedInputs;
+        if (point.complete) {
+            plan.nothingToDo = true;
+            return plan;
+        }
+        keepBytes = point.keepBytes;
+        if (point.copyFrom) {
+            // FILE is whole but the list is longer: go on in a new partial, FILE stays.
+            plan.partial = PartialOutput::Open(partial, 0, plan.fault);
+            if (plan.partial) {
+                std::ostream copy(plan.partial.get());
+                copy << *point.copyFrom;
+            }
+            plan.writeHeader = point.copyFrom->empty();
+            return plan;
+        }
+    }
+    plan.partial = PartialOutput::Open(partial, keepBytes, plan.fault);
+    plan.writeHeader = keepBytes == 0;
+    return plan;
+}
+
 // Files are analysed on options.jobs threads (one per core by default), and their output
 // is written in the order of the arguments, each file's as soon as it and every earlier
 // one are done: the same bytes as one file after the other. The output is flushed after
 // each file with one thread, and with several whenever the next file is not done yet,
 // so that a long batch shows its progress without a write per file. Graphs are written
 // here, in order, so that they get the names one after the other gives them.
-int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
+int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostream& err, bool errIsTerminal)
 {
-    std::optional<ReportWriter> report;
-    std::optional<CsvWriter> csv;
     std::optional<CsvColumns> columns;
-    if (options.format == OutputFormat::Csv) {
+    if (options.format == OutputFormat::Csv)
         columns = CsvColumns{options.thresholdTicked, options.cosinor};
-        csv.emplace(out, *columns);
-    } else {
-        report.emplace(out);
+    OutputPlan plan = planOutput(options, columns);
+    if (!plan.fault.empty()) {
+        err << "korvel-cli: " << BlankLineBreaks(plan.fault) << '\n';
+        return ExitFileFailed;
     }
+    std::optional<std::ostream> fileOut;
+    if (plan.partial)
+        fileOut.emplace(plan.partial.get());
+    std::ostream& out = fileOut ? *fileOut : standardOut;
+
+    std::optional<ReportWriter> report;
+    if (!columns)
+        report.emplace(out);
+    else if (plan.writeHeader && !plan.nothingToDo)
+        out << CsvHeader(*columns) << '\n';
     std::vector<CosinorCoefficients> subjects;
     std::size_t seriesCount = 0; // files, or the series of the tables
+    Tally tally{plan.failedInputs, 0};
 
-    int status = ExitAnalysed;
+    int status = plan.failedInputs > 0 ? ExitFileFailed : ExitAnalysed;
     SvgNames svgNames;
     const unsigned jobs = JobCount(options);
+    const std::size_t total = options.files.size();
+    const std::size_t first = plan.nothingToDo ? total : plan.doneInputs;
+    const ProgressMode mode = options.quiet ? ProgressMode::Off
+        : errIsTerminal                     ? ProgressMode::Redrawn
+        : options.progress                  ? ProgressMode::Lines
+                                            : ProgressMode::Off;
+    ProgressLine progress(err, mode, total);
+    std::size_t done = first;
     const auto write = [&](std::size_t, const FileOutput& output) {
         seriesCount += output.seriesCount;
-        if (!output.diagnostics.empty())
+        ++done;
+        if (!output.diagnostics.empty()) {
+            progress.erase();
             err << output.diagnostics;
-        if (output.failed)
+        }
+        if (output.failed) {
             status = ExitFileFailed;
+            ++tally.failed;
+        } else if (output.warned) {
+            ++tally.warned;
+        }
         if (output.printed) {
-            if (csv)
-                csv->writeRows(output.out);
+            if (columns)
+                out << output.out;
             else
                 report->writePrinted(output.out);
         }
@@ -172,21 +259,41 @@ int analyseAll(const CliOptions& options, std::ostream& out, std::ostream& err)
         for (const Graph& graph : output.graphed)
             if (!writeGraph(*options.svgDir, graph, svgNames, err))
                 status = ExitFileFailed;
+        progress.show(done);
     };
     OrderedParallel<FileOutput>(
-        options.files.size(), jobs,
-        [&](std::size_t index) { return analyseOne(options, options.files[index], columns); }, write,
-        [&] { out.flush(); });
+        total - first, jobs,
+        [&](std::size_t index) { return analyseOne(options, options.files[first + index], columns); }, write,
+        [&] {
+            out.flush();
+            progress.show(done);
+        });
+    progress.erase();
     if (options.population
-        && writePopulation(options, subjects, seriesCount, report, csv, err) != ExitAnalysed)
+        && writePopulation(options, subjects, seriesCount, report, columns, out, err) != ExitAnalysed)
         status = ExitFileFailed;
+    if (plan.partial) {
+        out.flush();
+        std::string fault
+            = out ? plan.partial->finish(*options.output) : "cannot write " + PartialPath(*options.output);
+        if (!fault.empty()) {
+            err << "korvel-cli: " << fault << '\n';
+            status = ExitFileFailed;
+        }
+    }
+    if (total > 1 && !options.quiet)
+        err << "korvel-cli: " << total << " files: " << total - tally.failed << " analysed, " << tally.failed
+            << " failed, " << tally.warned << " warned\n";
     return status;
 }
 
 } // namespace
 
-int RunCli(std::vector<std::string> arguments, std::string_view version, std::ostream& out, std::ostream& err)
+int RunCli(std::vector<std::string> arguments, std::string_view version, std::ostream& out, std::ostream& err,
+           bool errIsTerminal)
 {
+    if (!arguments.empty() && arguments.front() == "merge")
+        return RunMerge({arguments.begin() + 1, arguments.end()}, out, err);
     const ParsedCommandLine parsed = ParseCommandLine(std::move(arguments));
     int status = ExitAnalysed;
     switch (parsed.action) {
@@ -200,7 +307,7 @@ int RunCli(std::vector<std::string> arguments, std::string_view version, std::os
         out << VersionText(version);
         break;
     case CliAction::Run:
-        status = analyseAll(parsed.options, out, err);
+        status = analyseAll(parsed.options, out, err, errIsTerminal);
         break;
     }
     out.flush();

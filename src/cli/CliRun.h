@@ -15,7 +15,10 @@ inline constexpr int ExitFileFailed = 1; // a file not analysed, an SVG not writ
 inline constexpr int ExitUsage = 2; // a usage error; nothing analysed
 
 // arguments: the command line without the program name; version for --version.
-int RunCli(std::vector<std::string> arguments, std::string_view version, std::ostream& out,
-           std::ostream& err);
+// errIsTerminal: err is a terminal, on which a long run shows its progress line.
+// "merge" as the first argument is the merge of shard outputs (MergeShards.h); a data
+// file of that name is given as ./merge.
+int RunCli(std::vector<std::string> arguments, std::string_view version, std::ostream& out, std::ostream& err,
+           bool errIsTerminal = false);
 
 } // namespace korvel::cli

@@ -26,7 +26,9 @@ std::string fixed(double value, int decimals, std::chars_format format = std::ch
     return text;
 }
 
-// Two significant digits of the half-width, at most six of the data's scale.
+// Two significant digits of the half-width, at most six of the data's scale: the
+// decimals of fixed notation, unclamped, so that the caller can tell figures too small
+// or too large to show that way.
 int decimalsFor(const Interval& interval, double scale)
 {
     const double halfWidth = (interval.second - interval.first) / 2;
@@ -35,14 +37,30 @@ int decimalsFor(const Interval& interval, double scale)
         decimals = 5 - static_cast<int>(std::floor(std::log10(scale)));
     if (halfWidth > 0 && std::isfinite(halfWidth))
         decimals = std::min(decimals, 1 - static_cast<int>(std::floor(std::log10(halfWidth))));
-    return std::clamp(decimals, 0, MaxDecimals);
+    return decimals;
 }
+
+// Figures whose digits fixed notation cannot show in MaxDecimals decimals (values near
+// 1e-160), or that would need more than 15 digits before the point (near 1e150), are
+// shown in scientific notation with the same significant digits.
+constexpr double LargestFixedScale = 1e15;
 
 std::string withInterval(const std::string& name, double estimate, const Interval& interval, double scale)
 {
     const int decimals = decimalsFor(interval, scale);
-    return name + ": " + fixed(estimate, decimals) + " (95% CI " + fixed(interval.first, decimals) + " to "
-        + fixed(interval.second, decimals) + ")";
+    const bool scientific
+        = scale > 0 && std::isfinite(scale) && (decimals > MaxDecimals || scale >= LargestFixedScale);
+    if (scientific) {
+        // The significant digits fixed notation would show at the data's scale, for each figure.
+        const int digits
+            = std::clamp(decimals + static_cast<int>(std::floor(std::log10(scale))), 0, MaxDecimals);
+        const auto show = [digits](double v) { return fixed(v, digits, std::chars_format::scientific); };
+        return name + ": " + show(estimate) + " (95% CI " + show(interval.first) + " to "
+            + show(interval.second) + ")";
+    }
+    const int shown = std::clamp(decimals, 0, MaxDecimals);
+    return name + ": " + fixed(estimate, shown) + " (95% CI " + fixed(interval.first, shown) + " to "
+        + fixed(interval.second, shown) + ")";
 }
 
 std::string fStatistic(double f)

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--spacing", "60", "cosine.txt", "late_peak.txt", "cosine.txt"},
                   0,
                   CosineReport + "\n" + LatePeakReport + "\n" + CosineReport,
-                  ""},
+                  "korvel-cli: 3 files: 3 analysed, 0 failed, 0 warned\n"},
         ExactCase{"LastValueOfAnOptionCounts",
                   {"--spacing", "6", "cosine.txt", "--spacing", "60"},
                   0,
@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--spacing", "60", "cosine.txt", "bad.txt", "late_peak.txt"},
                   1,
                   CosineReport + "\n" + LatePeakReport,
-                  "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"},
+                  "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"
+                  "korvel-cli: 3 files: 2 analysed, 1 failed, 0 warned\n"},
         ExactCase{"AllValuesEqual",
                   {"--period", "4", "--spacing", "60", "flat.txt"},
                   1,
@@ -412,7 +413,8 @@ TEST_F(CliProgram, SvgOfFilesThatShareANameGetDistinctNames)
         "subdir/cosine.txt: warning: the graph is written as shared/cosine-2.svg; shared/cosine.svg holds "
         "the graph of an earlier file\n"
         "cosine.dat: warning: the graph is written as shared/cosine-3.svg; shared/cosine.svg holds the "
-        "graph of an earlier file\n");
+        "graph of an earlier file\n"
+        "korvel-cli: 3 files: 3 analysed, 0 failed, 0 warned\n");
     for (const char* name : {"cosine.svg", "cosine-2.svg", "cosine-3.svg"})
         EXPECT_TRUE(fs::exists(s_folder / "shared" / name)) << name;
     fs::remove_all(s_folder / "shared");
@@ -585,7 +587,8 @@ TEST_F(CliProgram, CsvHasOneRowPerFileWithQuotedNames)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"
-              "short.txt:  24 data points expected   10 data points found\n");
+              "short.txt:  24 data points expected   10 data points found\n"
+              "korvel-cli: 5 files: 3 analysed, 2 failed, 0 warned\n");
     const std::vector<std::string> lines = csvLines(result.out);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], CsvHeader);
@@ -676,7 +679,7 @@ TEST_F(CliProgram, PopulationBlockFollowsTheFiles)
 {
     const test::CliRun result = run(joined({"--spacing", "60", "--population"}, Subjects));
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "korvel-cli: 4 files: 4 analysed, 0 failed, 0 warned\n");
     EXPECT_EQ(result.out.rfind(Subject1Report + "\n" + Subject1Cosinor + "\nFile: SUBJECT2.TXT\n", 0), 0u);
     const std::string block = "\nPopulation-mean cosinor (4 files, period 24 h):\n"
                               "MESOR: 72.2 (95% CI 62.6 to 81.8)\n"
@@ -697,7 +700,8 @@ TEST_F(CliProgram, PopulationOfTooFewCosinorsFails)
     EXPECT_EQ(result.err,
               "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"
               "korvel-cli: population cosinor undetermined: fewer than 3 determined cosinors (2 of 3 files "
-              "with a determined cosinor)\n");
+              "with a determined cosinor)\n"
+              "korvel-cli: 3 files: 2 analysed, 1 failed, 0 warned\n");
     const std::vector<std::string> lines = csvLines(result.out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3].rfind("subject2.txt,", 0), 0u);
@@ -766,7 +770,9 @@ TEST_F(CliProgram, SvgOfEachAnalysedFile)
         = run({"--svg=graphs", "--spacing", "60", "cosine.txt", "bad.txt", "late_peak.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, CosineReport + "\n" + LatePeakReport);
-    EXPECT_EQ(result.err, "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n");
+    EXPECT_EQ(result.err,
+              "bad.txt: line 3: field 1 (field 3 of the file): 'abc' is not a number\n"
+              "korvel-cli: 3 files: 2 analysed, 1 failed, 0 warned\n");
     for (const char* name : {"cosine.svg", "late_peak.svg"}) {
         const std::string svg = fileText((s_folder / "graphs" / name).string());
         EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << name;
@@ -786,7 +792,10 @@ TEST_F(CliProgram, SvgThatCannotBeWrittenFailsTheFile)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, CosineReport + "\n" + LatePeakReport);
     EXPECT_EQ(result.err.rfind("cosine.txt: cannot write blocked/cosine.svg", 0), 0u) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    // The failure's line, then the summary.
+    EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
+              "korvel-cli: 2 files: 2 analysed, 0 failed, 0 warned\n")
+        << result.err;
     EXPECT_TRUE(fs::exists(s_folder / "blocked" / "late_peak.svg"));
     fs::remove_all(s_folder / "blocked");
 }

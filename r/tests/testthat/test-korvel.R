@@ -97,6 +97,7 @@ test_that("several files give one row each; a failed file its error and a warnin
   expect_identical(attr(result, "report"), run$out)
   # One warning for each line korvel-cli writes on stderr, with its text.
   cli_lines <- strsplit(run$err, "\n")[[1]]
+  cli_lines <- cli_lines[!startsWith(cli_lines, "korvel-cli: 3 files: ")] # the run's summary
   expect_identical(length(warned), length(cli_lines))
   expect_identical(sub(": warning: ", ": ", cli_lines, fixed = TRUE), warned)
   expect_true(paste0(result$file[2], ": ", result$error[2]) %in% warned)

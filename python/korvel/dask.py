@@ -1,0 +1,96 @@
+"""korvel on a Dask cluster: one task per batch of files, a pandas DataFrame back.
+
+Needs dask.distributed and pandas (Debian: python3-distributed, python3-pandas).
+
+    from dask.distributed import Client
+    import korvel.dask
+    frame = korvel.dask.analyse_files(paths, client=Client(), cosinor=True)
+
+The frame has the columns of `korvel-cli --format csv` with the same options, one row per
+file (per series with table=True) in the order of `paths`, and is the frame
+`read_csv` gives of that CSV: a file that cannot be analysed is a row with its error, and
+no task fails for it. Each task analyses a batch of files, sized by their bytes, in one
+call that holds the GIL only to take the paths and hand back the CSV rows (the report
+text is not made): per-file tasks cost the scheduler more than the analysis of a small
+file takes.
+"""
+
+import io
+import os
+
+import pandas
+from dask.distributed import get_client
+
+from . import _korvel, column_kinds
+
+__all__ = ["analyse_files", "csv_bytes", "read_csv"]
+
+# A task's share of the bytes: enough that the scheduler's cost per task (about a
+# millisecond) is small beside the analysis, few enough that every worker gets several.
+_BATCH_BYTES = 8 << 20
+_BATCHES_PER_THREAD = 4
+
+
+def _header(cosinor):
+    return ",".join(column_kinds(cosinor=cosinor)).encode()
+
+
+def read_csv(source, cosinor=False):
+    """The frame of a CSV korvel-cli wrote (a path, bytes or a file object): number columns
+    float64 (NaN where empty or NA), text columns str or NaN, significant as pandas reads
+    TRUE and FALSE (bool, or object when a row has none)."""
+    if isinstance(source, bytes):
+        source = io.BytesIO(source)
+    kinds = column_kinds(cosinor=cosinor)
+    dtypes = {name: ("float64" if kind == "number" else object) for name, kind in kinds.items() if kind != "flag"}
+    return pandas.read_csv(source, dtype=dtypes, keep_default_na=False, na_values=["", "NA"],
+                           encoding="utf-8", encoding_errors="surrogateescape")
+
+
+def _batches(paths, parts):
+    """Consecutive runs of paths of about equal bytes, at least `parts` of them when there
+    are as many paths, none above _BATCH_BYTES unless a single file is."""
+    sizes = []
+    for path in paths:
+        try:
+            sizes.append(max(os.path.getsize(path), 1))
+        except OSError:
+            sizes.append(1)  # the task gives the row with the reason
+    target = max(1, min(_BATCH_BYTES, sum(sizes) // max(parts, 1)))
+    batch, held = [], 0
+    for path, size in zip(paths, sizes):
+        if batch and held + size > target:
+            yield batch
+            batch, held = [], 0
+        batch.append(path)
+        held += size
+    if batch:
+        yield batch
+
+
+def _rows(batch, options):
+    return _korvel._csv_rows(batch, **options)
+
+
+def csv_bytes(paths, client=None, **options):
+    """The bytes korvel-cli --format csv writes for the files with these options, made by
+    the tasks of analyse_files."""
+    paths = [os.fspath(path) for path in paths]
+    _korvel._csv_rows([], **options)  # faulty options raise here, not in the tasks
+    client = client if client is not None else get_client()
+    threads = sum(client.nthreads().values()) or 1
+    batches = list(_batches(paths, threads * _BATCHES_PER_THREAD))
+    rows = client.gather(client.map(_rows, batches, options=options, pure=False))
+    return _header(_cosinor(options)) + b"\n" + b"".join(rows)
+
+
+def _cosinor(options):
+    return bool(options.get("cosinor") or options.get("table"))
+
+
+def analyse_files(paths, client=None, **options):
+    """Analyses the files on the Dask client (default: the current one) and returns the
+    frame of korvel-cli's CSV for them. options: period, spacing, first_point, times,
+    average, skip, threshold, cosinor, table (as korvel.analyse_file; table=True reads
+    each file as korvel-cli --table does, with the reader's default options)."""
+    return read_csv(csv_bytes(paths, client, **options), _cosinor(options))
