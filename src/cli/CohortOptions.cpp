@@ -1,6 +1,6 @@
 #include "cli/CohortOptions.h"
 
-#include "output/StandardInput.h"
+#include "pipeline/StandardInput.h"
 
 #include <algorithm>
 #include <fstream>
