@@ -69,7 +69,8 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
         return false;
     }
     names.markWritten(svgPath);
-    for (const auto& [kind, svg] : {std::pair{"actogram", &graph.actogram}, std::pair{"periodogram", &graph.periodogram}})
+    for (const auto& [kind, svg] :
+         {std::pair{"actogram", &graph.actogram}, std::pair{"periodogram", &graph.periodogram}})
         if (!svg->empty())
             if (const auto failure = WriteSvgFile(besidePath(svgPath, kind), *svg)) {
                 err << diagnosticLine(graph.path, graph.series, *failure);
@@ -132,7 +133,8 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         output.warned = output.warned || !outcome.warnings.empty() || !outcome.columnWarnings.empty();
         if (!options.quiet) {
             for (const ColumnWarning& warning : outcome.columnWarnings)
-                output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
+                output.diagnostics
+                    += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
             for (const std::string& warning : outcome.warnings)
                 output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
         }
@@ -270,8 +272,8 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
             progress.erase();
             err << output.diagnostics;
             if (options.figures.html)
-                for (std::size_t from = 0, to; (to = output.diagnostics.find('\n', from)) != std::string::npos;
-                     from = to + 1)
+                for (std::size_t from = 0, to;
+                     (to = output.diagnostics.find('\n', from)) != std::string::npos; from = to + 1)
                     warnings.push_back(output.diagnostics.substr(from, to - from));
         }
         if (output.failed) {

@@ -71,17 +71,19 @@ struct StudyFigure
 std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vector<StudySubject>& subjects)
 {
     std::vector<StudyFigure> figures;
-    const long determined
-        = std::count_if(subjects.begin(), subjects.end(), [](const StudySubject& s) { return s.fit.determined(); });
+    const long determined = std::count_if(subjects.begin(), subjects.end(),
+                                          [](const StudySubject& s) { return s.fit.determined(); });
     if (determined < 2)
         return figures;
     const double period = options.periodHours;
     const FigureSize size = options.figures.size;
-    figures.push_back({"study.profiles.svg", "Profiles by group: hourly means \xC2\xB1 SE across subjects, with "
-                                             "each group's population-mean cosinor and its 95% band",
+    figures.push_back({"study.profiles.svg",
+                       "Profiles by group: hourly means \xC2\xB1 SE across subjects, with "
+                       "each group's population-mean cosinor and its 95% band",
                        ProfileSvg(GroupProfiles(subjects, period, size))});
-    figures.push_back({"study.clock.svg", "Cosinor clock: each subject's amplitude and acrophase with its joint "
-                                          "95% confidence region, and each group's mean",
+    figures.push_back({"study.clock.svg",
+                       "Cosinor clock: each subject's amplitude and acrophase with its joint "
+                       "95% confidence region, and each group's mean",
                        CosinorClockSvg(StudyClock(subjects, period, size))});
     figures.push_back({"study.acrophases.svg",
                        "Acrophases by group with 95% intervals, and each group's population-mean acrophase",
@@ -96,7 +98,8 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
 {
     std::vector<SeriesFigures> drawn(outcomes.size());
     const FigureOptions& f = options.figures;
-    const std::vector<std::optional<FigureSeries>> series = FigureSeriesOf(options, options.tables, path, outcomes);
+    const std::vector<std::optional<FigureSeries>> series
+        = FigureSeriesOf(options, options.tables, path, outcomes);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const FileOutcome& outcome = outcomes[i];
         if (!series[i])
@@ -126,8 +129,8 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
             out.notes.push_back(std::string("a figure is not drawn: ") + e.what());
         }
         if (f.study() || options.svgDir)
-            out.subject = StudySubject{subjectName(outcome), GroupOf(f, outcome.path, outcome.parameters.series),
-                                       *series[i], fit};
+            out.subject = StudySubject{subjectName(outcome),
+                                       GroupOf(f, outcome.path, outcome.parameters.series), *series[i], fit};
     }
     return drawn;
 }
@@ -137,8 +140,9 @@ std::string CommandText(const std::vector<std::string>& arguments)
     std::string text = "korvel-cli";
     for (const std::string& a : arguments) {
         text += ' ';
-        if (!a.empty() && a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%")
-                              == std::string::npos) {
+        if (!a.empty()
+            && a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./=:,+@%")
+                == std::string::npos) {
             text += a;
         } else {
             text += '\'';
@@ -158,7 +162,8 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
     const std::vector<StudyFigure> figures = studyFigures(options, subjects);
     if (options.svgDir)
         for (const StudyFigure& figure : figures)
-            ok = write((std::filesystem::path(*options.svgDir) / figure.file).string(), figure.svg, err) && ok;
+            ok = write((std::filesystem::path(*options.svgDir) / figure.file).string(), figure.svg, err)
+                && ok;
     const double period = options.periodHours;
     const std::vector<SummaryRow> groups = groupRows(subjects, period);
     const bool grouped = !options.figures.groups.empty();
@@ -166,8 +171,8 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
         std::vector<SummaryRow> rows = seriesRows(subjects);
         if (grouped || subjects.size() >= 3)
             rows.insert(rows.end(), groups.begin(), groups.end());
-        ok = write(*options.figures.summary,
-                   SummaryTableText(rows, *SummaryFormOf(*options.figures.summary)), err)
+        ok = write(*options.figures.summary, SummaryTableText(rows, *SummaryFormOf(*options.figures.summary)),
+                   err)
             && ok;
     }
     if (options.figures.html) {
@@ -188,7 +193,8 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
             report.figures.push_back({figure.caption, figure.svg});
         for (const StudySubject& s : subjects)
             report.figures.push_back(
-                {"Profile of " + s.name, ProfileSvg(SeriesProfile(s.series, s.fit, period, options.figures.size))});
+                {"Profile of " + s.name,
+                 ProfileSvg(SeriesProfile(s.series, s.fit, period, options.figures.size))});
         report.warnings = warnings;
         ok = write(*options.figures.html, HtmlReportText(report), err) && ok;
     }

@@ -10,7 +10,8 @@ namespace korvel {
 
 namespace {
 
-constexpr const char* Style = R"(body{font-family:sans-serif;margin:2em auto;max-width:1180px;padding:0 1em;color:#111;line-height:1.4}
+constexpr const char* Style
+    = R"(body{font-family:sans-serif;margin:2em auto;max-width:1180px;padding:0 1em;color:#111;line-height:1.4}
 h1{font-size:1.6em}h2{font-size:1.25em;border-bottom:1px solid #ccc;padding-bottom:.2em;margin-top:1.6em}
 table{border-collapse:collapse;margin:.6em 0;font-size:.92em}
 th,td{border:1px solid #ccc;padding:.25em .6em;text-align:left;vertical-align:top}
@@ -40,7 +41,8 @@ rows.forEach(function(r){body.appendChild(r);});});});
 std::string fixed(double value, int decimals)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }
 
@@ -67,7 +69,8 @@ std::string resultTable(const std::vector<SummaryRow>& rows, bool sortable)
             const CosinorTexts t = CosinorEstimateTexts(row.fit);
             html += cell(t.mesor) + cell(t.amplitude) + cell(t.acrophase) + cell(t.p) + cell(t.percentRhythm);
         } else {
-            html += "<td colspan=\"5\">" + HtmlEscape("undetermined: " + row.fit.undeterminedReason) + "</td>";
+            html
+                += "<td colspan=\"5\">" + HtmlEscape("undetermined: " + row.fit.undeterminedReason) + "</td>";
         }
         html += "</tr>\n";
     }
@@ -115,13 +118,16 @@ std::string methods(const HtmlReportInput& in)
         + " h (Nelson et al. 1979), giving the MESOR, amplitude and acrophase with 95% confidence "
           "intervals from the joint confidence region of (&beta;, &gamma;) and the zero-amplitude F test.";
     if (in.phaseSearch)
-        text += " The acrophase was also found by Korvel's phase search of the standardised (averaged) cycle.";
+        text
+            += " The acrophase was also found by Korvel's phase search of the standardised (averaged) cycle.";
     if (!in.groups.empty())
         text += " Each group's rhythm is the population-mean cosinor of its subjects' coefficients "
                 "(Bingham et al. 1982).";
     if (in.comparison)
-        text += " Groups were compared as Bingham et al. (1982) describe: MESORs by a one-way F test, amplitude "
-                "and acrophase together by the bivariate F test on (&beta;, &gamma;) (Hotelling's T&sup2; for two "
+        text += " Groups were compared as Bingham et al. (1982) describe: MESORs by a one-way F test, "
+                "amplitude "
+                "and acrophase together by the bivariate F test on (&beta;, &gamma;) (Hotelling's T&sup2; "
+                "for two "
                 "groups), and amplitudes and acrophases separately; reviewed by Cornelissen (2014).";
     if (in.periodogram)
         text += " Periodograms are the generalised Lomb&ndash;Scargle periodogram (Zechmeister &amp; "
@@ -132,9 +138,12 @@ std::string methods(const HtmlReportInput& in)
 constexpr const char* Literature
     = "<ul>\n<li>Nelson W, Tong YL, Lee JK, Halberg F (1979). Methods for cosinor-rhythmometry. "
       "<i>Chronobiologia</i> 6: 305&ndash;323.</li>\n"
-      "<li>Bingham C, Arbogast B, Guill&eacute;n Cornelissen G, Lee JK, Halberg F (1982). Inferential statistical "
-      "methods for estimating and comparing cosinor parameters. <i>Chronobiologia</i> 9: 397&ndash;439.</li>\n"
-      "<li>Cornelissen G (2014). Cosinor-based rhythmometry. <i>Theoretical Biology and Medical Modelling</i> "
+      "<li>Bingham C, Arbogast B, Guill&eacute;n Cornelissen G, Lee JK, Halberg F (1982). Inferential "
+      "statistical "
+      "methods for estimating and comparing cosinor parameters. <i>Chronobiologia</i> 9: "
+      "397&ndash;439.</li>\n"
+      "<li>Cornelissen G (2014). Cosinor-based rhythmometry. <i>Theoretical Biology and Medical "
+      "Modelling</i> "
       "11: 16.</li>\n";
 
 std::string inlineSvg(const std::string& svg)
@@ -188,7 +197,7 @@ std::string HtmlReportText(const HtmlReportInput& in)
     for (const ReportInput& input : in.inputs)
         html += "<tr>" + cell(input.path)
             + (input.digest ? cell(std::to_string(input.digest->size)) + "<td><code>" + input.digest->sha256
-                                  + "</code></td>"
+                       + "</code></td>"
                             : std::string("<td colspan=\"2\">could not be read</td>"))
             + "</tr>\n";
     html += "</tbody></table>\n";

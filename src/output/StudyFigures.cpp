@@ -30,15 +30,9 @@ std::optional<Matrix3> inverse(const Matrix3& a)
     const double det = a[0] * c00 + a[1] * c01 + a[2] * c02;
     if (!(std::abs(det) > 0) || !std::isfinite(det))
         return std::nullopt;
-    return Matrix3{c00 / det,
-                   (a[2] * a[7] - a[1] * a[8]) / det,
-                   (a[1] * a[5] - a[2] * a[4]) / det,
-                   c01 / det,
-                   (a[0] * a[8] - a[2] * a[6]) / det,
-                   (a[2] * a[3] - a[0] * a[5]) / det,
-                   c02 / det,
-                   (a[1] * a[6] - a[0] * a[7]) / det,
-                   (a[0] * a[4] - a[1] * a[3]) / det};
+    return Matrix3{c00 / det, (a[2] * a[7] - a[1] * a[8]) / det, (a[1] * a[5] - a[2] * a[4]) / det,
+                   c01 / det, (a[0] * a[8] - a[2] * a[6]) / det, (a[2] * a[3] - a[0] * a[5]) / det,
+                   c02 / det, (a[1] * a[6] - a[0] * a[7]) / det, (a[0] * a[4] - a[1] * a[3]) / det};
 }
 
 // V = s² (XᵀX n / m)⁻¹ over the series' non-missing values.
@@ -64,7 +58,8 @@ std::optional<Matrix3> seriesCovariance(const FigureSeries& series, const Cosino
     if (!inv)
         return std::nullopt;
     Matrix3 v = *inv;
-    const double scale = *fit.residualSd * *fit.residualSd * static_cast<double>(m) / static_cast<double>(fit.n);
+    const double scale
+        = *fit.residualSd * *fit.residualSd * static_cast<double>(m) / static_cast<double>(fit.n);
     for (double& e : v)
         e *= scale;
     return v;
@@ -181,7 +176,8 @@ std::optional<Matrix3> subjectsCovariance(const std::vector<const StudySubject*>
 
 long determinedCount(const std::vector<const StudySubject*>& members)
 {
-    return std::count_if(members.begin(), members.end(), [](const StudySubject* s) { return s->fit.determined(); });
+    return std::count_if(members.begin(), members.end(),
+                         [](const StudySubject* s) { return s->fit.determined(); });
 }
 
 } // namespace
@@ -279,7 +275,8 @@ std::vector<CosinorFit> GroupFits(const std::vector<StudySubject>& subjects, dou
     return fits;
 }
 
-ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size)
+ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, double periodHours,
+                                 FigureSize size)
 {
     const std::vector<std::string> order = GroupOrder(subjects);
     const std::vector<CosinorFit> fits = GroupFits(subjects, periodHours);
@@ -306,9 +303,9 @@ ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, doub
             double ss = 0;
             for (const double v : values)
                 ss += (v - mean) * (v - mean);
-            const double se = values.size() > 1 ? std::sqrt(ss / static_cast<double>(values.size() - 1)
-                                                             / static_cast<double>(values.size()))
-                                                 : std::numeric_limits<double>::quiet_NaN();
+            const double se = values.size() > 1
+                ? std::sqrt(ss / static_cast<double>(values.size() - 1) / static_cast<double>(values.size()))
+                : std::numeric_limits<double>::quiet_NaN();
             curve.points.push_back({static_cast<double>(hour), mean, se});
         }
         const long k = determinedCount(groups[g]);
@@ -364,7 +361,8 @@ CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double p
     return input;
 }
 
-AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size)
+AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, double periodHours,
+                                 FigureSize size)
 {
     const std::vector<std::string> order = GroupOrder(subjects);
     const std::vector<CosinorFit> fits = GroupFits(subjects, periodHours);

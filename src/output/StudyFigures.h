@@ -57,8 +57,10 @@ std::vector<std::string> GroupOrder(const std::vector<StudySubject>& subjects);
 // Per group (GroupOrder), the population-mean cosinor of its determined subjects.
 std::vector<CosinorFit> GroupFits(const std::vector<StudySubject>& subjects, double periodHours);
 
-ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size);
+ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, double periodHours,
+                                 FigureSize size);
 CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size);
-AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size);
+AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, double periodHours,
+                                 FigureSize size);
 
 } // namespace korvel

@@ -8,8 +8,9 @@ namespace korvel {
 
 namespace {
 
-constexpr std::array<const char*, 8> Header{"Group",         "Series", "n", "MESOR (95% CI)", "Amplitude (95% CI)",
-                                            "Acrophase, h (95% CI)", "p", "Percent rhythm"};
+constexpr std::array<const char*, 8> Header{
+    "Group", "Series",        "n", "MESOR (95% CI)", "Amplitude (95% CI)", "Acrophase, h (95% CI)",
+    "p",     "Percent rhythm"};
 
 std::string csvField(const std::string& text)
 {
@@ -70,15 +71,21 @@ std::array<std::string, 8> fields(const SummaryRow& row)
 {
     const CosinorTexts t = CosinorEstimateTexts(row.fit);
     if (!row.fit.determined())
-        return {row.group, row.name, std::to_string(row.fit.n), "undetermined: " + row.fit.undeterminedReason,
-                "", "", "", ""};
-    return {row.group, row.name, std::to_string(row.fit.n), t.mesor, t.amplitude, t.acrophase, t.p,
-            t.percentRhythm};
+        return {row.group,
+                row.name,
+                std::to_string(row.fit.n),
+                "undetermined: " + row.fit.undeterminedReason,
+                "",
+                "",
+                "",
+                ""};
+    return {row.group, row.name,       std::to_string(row.fit.n), t.mesor, t.amplitude, t.acrophase,
+            t.p,       t.percentRhythm};
 }
 
 template <typename Escape>
-std::string joined(const std::array<std::string, 8>& cells, const std::string& lead, const std::string& between,
-                   const std::string& end, Escape escape)
+std::string joined(const std::array<std::string, 8>& cells, const std::string& lead,
+                   const std::string& between, const std::string& end, Escape escape)
 {
     std::string line = lead;
     for (std::size_t i = 0; i < cells.size(); ++i)

@@ -77,7 +77,8 @@ std::optional<FigureSeries> ofState(const FileOutcome& outcome)
 
 } // namespace
 
-std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& options, bool isTable, const std::string& path,
+std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& options, bool isTable,
+                                                        const std::string& path,
                                                         const std::vector<FileOutcome>& outcomes)
 {
     std::vector<std::optional<FigureSeries>> result(outcomes.size());

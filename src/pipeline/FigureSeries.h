@@ -27,9 +27,10 @@ struct FigureSeries
 // The series of each outcome of one file, in their order (none for an outcome without
 // one): a table's columns re-read whole (every value, missing ones NaN); a plain file's
 // cycle as its analysis held it, back in the data's units (the averaged cycle when cycles
-// were averaged). isTable: the file is a date-time table. Needs the outcomes of AnalyseFile or AnalyseTable with drawGraph set.
-// Never throws: a table that cannot be read again gives none.
-std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& options, bool isTable, const std::string& path,
+// were averaged). isTable: the file is a date-time table. Needs the outcomes of AnalyseFile or AnalyseTable
+// with drawGraph set. Never throws: a table that cannot be read again gives none.
+std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& options, bool isTable,
+                                                        const std::string& path,
                                                         const std::vector<FileOutcome>& outcomes);
 
 } // namespace korvel
