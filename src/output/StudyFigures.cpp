@@ -321,6 +321,17 @@ ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, doub
     return input;
 }
 
+namespace {
+// A region (s_bb, s_bg, s_gg) with an area to draw: none for a perfect fit (all zero) or one
+// on a line, where no ellipse can be drawn.
+std::optional<std::array<double, 3>> regionIfItHasArea(const std::array<double, 3>& s)
+{
+    if (!(s[0] > 0 && s[2] > 0 && s[0] * s[2] - s[1] * s[1] > 0))
+        return std::nullopt;
+    return s;
+}
+} // namespace
+
 CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size)
 {
     const std::vector<std::string> order = GroupOrder(subjects);
@@ -342,7 +353,7 @@ CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double p
             CosinorVector v{s->name, s->fit.amplitude, s->fit.acrophaseHours, std::nullopt};
             if (const auto cov = seriesCovariance(s->series, s->fit)) {
                 const double f = FCritical95(s->fit.dfResidual);
-                v.region = std::array<double, 3>{2 * f * (*cov)[4], 2 * f * (*cov)[5], 2 * f * (*cov)[8]};
+                v.region = regionIfItHasArea({2 * f * (*cov)[4], 2 * f * (*cov)[5], 2 * f * (*cov)[8]});
             }
             group.subjects.push_back(std::move(v));
         }
@@ -352,7 +363,7 @@ CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double p
             if (const auto s = subjectsCovariance(groups[g])) {
                 const double kd = static_cast<double>(k);
                 const double factor = 2 * (kd - 1) / (kd * (kd - 2)) * FCritical95(kd - 2);
-                mean.region = std::array<double, 3>{factor * (*s)[4], factor * (*s)[5], factor * (*s)[8]};
+                mean.region = regionIfItHasArea({factor * (*s)[4], factor * (*s)[5], factor * (*s)[8]});
             }
             group.mean = std::move(mean);
         }
