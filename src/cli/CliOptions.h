@@ -42,6 +42,7 @@ struct CliOptions : AnalysisOptions
     bool resume = false; // --resume: go on from the rows FILE.partial (or FILE) already holds
     bool progress = false; // --progress: the progress line on err even when it is not a terminal
     bool quiet = false; // --quiet: only the errors on err
+    std::optional<std::string> groupsFile; // --groups FILE: the group of each series (StudyGroups.h)
 };
 
 enum class CliAction

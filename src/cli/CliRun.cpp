@@ -6,11 +6,13 @@
 #include "cli/OrderedParallel.h"
 #include "cli/PartialOutput.h"
 #include "cli/ProgressLine.h"
+#include "cli/StudyGroups.h"
 #include "cli/SvgFile.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
 #include "output/ReportWriter.h"
+#include "output/StudyColumns.h"
 #include "pipeline/FileAnalysis.h"
 #include "pipeline/StandardInput.h"
 #include "pipeline/TableAnalysis.h"
@@ -97,22 +99,30 @@ struct FileOutput
     bool failed = false; // a file or series not analysed
     bool warned = false; // a warning about the file or one of its series
     std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
+    std::vector<GroupedSubject> grouped; // with --groups, those of the series in a group
     std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
 };
 
 // A table gives one outcome per series; every other file one.
 FileOutput analyseOne(const CliOptions& options, const std::string& path,
-                      const std::optional<CsvColumns>& csv)
+                      const std::optional<CsvColumns>& csv, const StudyGroups* groups)
 {
     std::vector<FileOutcome> outcomes
         = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
     FileOutput output;
     for (FileOutcome& outcome : outcomes) {
+        if (groups && !outcome.error) {
+            outcome.group = GroupOf(*groups, outcome.path, outcome.parameters.series);
+            if (outcome.group.empty())
+                outcome.warnings.push_back("not named in --groups " + *options.groupsFile
+                                           + ": left out of the groups");
+        }
         output.warned = output.warned || !outcome.warnings.empty() || !outcome.columnWarnings.empty();
         if (!options.quiet) {
             for (const ColumnWarning& warning : outcome.columnWarnings)
-                output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
+                output.diagnostics
+                    += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
             for (const std::string& warning : outcome.warnings)
                 output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
         }
@@ -127,8 +137,11 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
             AppendPrintedReport(output.out, FileReport(outcome));
             output.printed = true;
         }
-        if (outcome.cosinor && outcome.cosinor->determined())
+        if (outcome.cosinor && outcome.cosinor->determined()) {
             output.subjects.push_back(outcome.cosinor->coefficients);
+            if (!outcome.group.empty())
+                output.grouped.emplace_back(outcome.group, outcome.cosinor->coefficients);
+        }
         if (options.svgDir) {
             std::string svg = OutcomeFigureSvg(outcome);
             if (!svg.empty())
@@ -202,8 +215,17 @@ OutputPlan planOutput(const CliOptions& options, const std::optional<CsvColumns>
 int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostream& err, bool errIsTerminal)
 {
     std::optional<CsvColumns> columns;
+    std::optional<StudyGroups> groups;
+    if (options.groupsFile) {
+        std::string fault;
+        groups = ReadStudyGroups(*options.groupsFile, fault);
+        if (!fault.empty()) {
+            err << "korvel-cli: " << BlankLineBreaks(fault) << '\n';
+            return ExitUsage;
+        }
+    }
     if (options.format == OutputFormat::Csv)
-        columns = CsvColumns{options.thresholdTicked, options.cosinor};
+        columns = ColumnsFor(options, groups.has_value());
     OutputPlan plan = planOutput(options, columns);
     if (!plan.fault.empty()) {
         err << "korvel-cli: " << BlankLineBreaks(plan.fault) << '\n';
@@ -220,6 +242,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     else if (plan.writeHeader && !plan.nothingToDo)
         out << CsvHeader(*columns) << '\n';
     std::vector<CosinorCoefficients> subjects;
+    std::vector<GroupedSubject> grouped;
     std::size_t seriesCount = 0; // files, or the series of the tables
     Tally tally{plan.failedInputs, 0};
 
@@ -254,6 +277,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                 report->writePrinted(output.out);
         }
         subjects.insert(subjects.end(), output.subjects.begin(), output.subjects.end());
+        grouped.insert(grouped.end(), output.grouped.begin(), output.grouped.end());
         if (jobs == 1)
             out.flush();
         for (const Graph& graph : output.graphed)
@@ -263,15 +287,23 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     };
     OrderedParallel<FileOutput>(
         total - first, jobs,
-        [&](std::size_t index) { return analyseOne(options, options.files[first + index], columns); }, write,
+        [&](std::size_t index) {
+            return analyseOne(options, options.files[first + index], columns, groups ? &*groups : nullptr);
+        },
+        write,
         [&] {
             out.flush();
             progress.show(done);
         });
     progress.erase();
-    if (options.population
-        && writePopulation(options, subjects, seriesCount, report, columns, out, err) != ExitAnalysed)
+    if (groups) {
+        if (!WriteGroups(*groups, grouped, options.periodHours, options.tables, report, columns, out, err))
+            status = ExitFileFailed;
+    } else if (options.population
+               && writePopulation(options, subjects, seriesCount, report, columns, out, err)
+                   != ExitAnalysed) {
         status = ExitFileFailed;
+    }
     if (plan.partial) {
         out.flush();
         std::string fault

@@ -6,6 +6,7 @@
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
 #include "pipeline/StandardInput.h"
+#include "pipeline/StudySeriesSources.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/Errors.h"
 #include "state/NumberFormat.h"
@@ -21,6 +22,12 @@ namespace korvel {
 
 namespace {
 
+// The raw values are kept for the cosinor and for the study analyses.
+bool keepsUsed(const AnalysisOptions& options)
+{
+    return options.cosinor || options.study.needsSeries();
+}
+
 ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName,
                    const FieldOpener& open)
 {
@@ -28,10 +35,10 @@ ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const s
     if (options.multiCycle)
         return MultiCycleReader(state,
                                 {options.periodHours, options.spacingMinutes, options.cycles, options.skipped,
-                                 fileName, true, options.cosinor},
+                                 fileName, true, keepsUsed(options)},
                                 open);
     return SingleCycleReader(
-        state, {options.periodHours, options.spacingMinutes, fileName, true, options.cosinor}, open);
+        state, {options.periodHours, options.spacingMinutes, fileName, true, keepsUsed(options)}, open);
 }
 
 std::string counted(long count, const char* one, const char* many)
@@ -99,6 +106,26 @@ CosinorFit fitCosinor(const UsedValues& used, const AnalysisParameters& paramete
     }
 }
 
+void runStudy(const AnalysisOptions& options, const UsedValues& used, FileOutcome& outcome)
+{
+    const AnalysisParameters& parameters = outcome.parameters;
+    const StudySeries series
+        = SeriesOfUsedValues(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
+    outcome.study = RunStudyAnalyses(options.study, series, parameters.periodHours, outcome.cosinor);
+    outcome.warnings.insert(outcome.warnings.end(), outcome.study->warnings.begin(),
+                            outcome.study->warnings.end());
+}
+
+std::optional<CoefficientErrors> cosinorErrors(const UsedValues& used, const FileOutcome& outcome)
+{
+    if (!outcome.cosinor->determined())
+        return std::nullopt;
+    const AnalysisParameters& parameters = outcome.parameters;
+    const std::vector<double> hours
+        = UsedValueHours(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
+    return SingleCosinorErrors(hours, used.values, *outcome.cosinor);
+}
+
 // The reason of a data error, without the path that the outcome already names.
 std::string dataErrorReason(const DataError& error, const std::string& path)
 {
@@ -164,6 +191,10 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         outcome.parameters = parametersUsed(options, *state);
         if (options.cosinor && reading.used)
             outcome.cosinor = fitCosinor(*reading.used, outcome.parameters);
+        if (options.study.needsSeries() && reading.used)
+            runStudy(options, *reading.used, outcome);
+        if (outcome.cosinor && reading.used)
+            outcome.cosinorErrors = cosinorErrors(*reading.used, outcome);
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
         outcome.points = state->PointCount;
