@@ -22,23 +22,19 @@ namespace korvel {
 
 namespace {
 
-// The raw values are kept for the cosinor and for the study analyses.
-bool keepsUsed(const AnalysisOptions& options)
-{
-    return options.cosinor || options.study.needsSeries();
-}
-
+// With a cosinor, every value read goes into its running sums as it is read.
 ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName,
-                   const FieldOpener& open)
+                   const FieldOpener& open, TimedValueSink* cosinor)
 {
+    const double firstPointHours = options.timeMarks ? 0 : options.firstPointHours;
     // The rest of the file is counted, so that what was left out can be told.
     if (options.multiCycle)
         return MultiCycleReader(state,
                                 {options.periodHours, options.spacingMinutes, options.cycles, options.skipped,
-                                 fileName, true, keepsUsed(options)},
+                                 fileName, true, cosinor, firstPointHours},
                                 open);
     return SingleCycleReader(
-        state, {options.periodHours, options.spacingMinutes, fileName, true, keepsUsed(options)}, open);
+        state, {options.periodHours, options.spacingMinutes, fileName, true, cosinor, firstPointHours}, open);
 }
 
 std::string counted(long count, const char* one, const char* many)
@@ -90,42 +86,6 @@ AnalysisParameters parametersUsed(const AnalysisOptions& options, const Analysis
     return used;
 }
 
-// A cosinor that cannot be computed is undetermined: the method's results stand.
-CosinorFit fitCosinor(const UsedValues& used, const AnalysisParameters& parameters)
-{
-    const std::vector<double> hours
-        = UsedValueHours(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
-    try {
-        return FitCosinor(hours, used.values, parameters.periodHours);
-    } catch (const std::exception& e) {
-        CosinorFit fit;
-        fit.periodHours = parameters.periodHours;
-        fit.n = static_cast<long>(used.values.size());
-        fit.undeterminedReason = e.what();
-        return fit;
-    }
-}
-
-void runStudy(const AnalysisOptions& options, const UsedValues& used, FileOutcome& outcome)
-{
-    const AnalysisParameters& parameters = outcome.parameters;
-    const StudySeries series
-        = SeriesOfUsedValues(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
-    outcome.study = RunStudyAnalyses(options.study, series, parameters.periodHours, outcome.cosinor);
-    outcome.warnings.insert(outcome.warnings.end(), outcome.study->warnings.begin(),
-                            outcome.study->warnings.end());
-}
-
-std::optional<CoefficientErrors> cosinorErrors(const UsedValues& used, const FileOutcome& outcome)
-{
-    if (!outcome.cosinor->determined())
-        return std::nullopt;
-    const AnalysisParameters& parameters = outcome.parameters;
-    const std::vector<double> hours
-        = UsedValueHours(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
-    return SingleCosinorErrors(hours, used.values, *outcome.cosinor);
-}
-
 // The reason of a data error, without the path that the outcome already names.
 std::string dataErrorReason(const DataError& error, const std::string& path)
 {
@@ -174,7 +134,15 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         state->HasTimeMarks = options.timeMarks;
         state->SameParameters = false;
 
-        const ReadingResult reading = read(*state, options, fileName, open);
+        std::optional<CosinorSums> cosinor;
+        if (options.cosinor)
+            cosinor.emplace(options.periodHours);
+        // With a study analysis the values are kept too, on their way to the sums.
+        std::optional<StudySeriesSink> kept;
+        if (options.study.needsSeries())
+            kept.emplace(cosinor ? &*cosinor : nullptr);
+        TimedValueSink* sink = kept ? static_cast<TimedValueSink*>(&*kept) : cosinor ? &*cosinor : nullptr;
+        const ReadingResult reading = read(*state, options, fileName, open, sink);
         outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
             outcome.error = refusalReason(reading, state->DataFilePath);
@@ -189,12 +157,19 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
                                     options.criterionText};
         AnalysisResult result = RunAnalysis(*state, inputs);
         outcome.parameters = parametersUsed(options, *state);
-        if (options.cosinor && reading.used)
-            outcome.cosinor = fitCosinor(*reading.used, outcome.parameters);
-        if (options.study.needsSeries() && reading.used)
-            runStudy(options, *reading.used, outcome);
-        if (outcome.cosinor && reading.used)
-            outcome.cosinorErrors = cosinorErrors(*reading.used, outcome);
+        // A cosinor that cannot be computed is undetermined: the method's results stand.
+        if (cosinor)
+            outcome.cosinor = FitCosinorFromMoments(cosinor->moments(), options.periodHours);
+        if (kept) {
+            outcome.study
+                = RunStudyAnalyses(options.study, kept->series, options.periodHours, outcome.cosinor);
+            outcome.warnings.insert(outcome.warnings.end(), outcome.study->warnings.begin(),
+                                    outcome.study->warnings.end());
+        }
+        if (outcome.cosinor)
+            outcome.cosinorErrors = outcome.study && outcome.study->autoPeriodHours
+                ? SingleCosinorErrors(kept->series.elapsedHours, kept->series.values, *outcome.cosinor)
+                : MomentCosinorErrors(cosinor->moments(), *outcome.cosinor);
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
         outcome.points = state->PointCount;

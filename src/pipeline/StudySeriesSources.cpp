@@ -2,16 +2,6 @@
 
 namespace korvel {
 
-StudySeries SeriesOfUsedValues(const UsedValues& used, double firstPointHours, double spacingHours)
-{
-    StudySeries series;
-    series.values = used.values;
-    // The origin is clock midnight of the first day, so that every fit of the series
-    // shares the single cosinor's clock.
-    series.elapsedHours = UsedValueHours(used, firstPointHours, spacingHours);
-    return series;
-}
-
 void TableSeriesKeeper::begin(const TableLayout& layout)
 {
     m_firstClockHours = layout.firstClockHours;
