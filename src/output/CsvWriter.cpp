@@ -273,13 +273,21 @@ std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvC
 
 std::vector<ResultColumn> CosinorColumns()
 {
-    return {std::begin(CosinorColumnList), std::end(CosinorColumnList)};
+    std::vector<ResultColumn> all(std::begin(CosinorColumnList), std::end(CosinorColumnList));
+    CsvColumns errorsOnly;
+    errorsOnly.cosinor = true;
+    const std::vector<ResultColumn> errors = StudyColumns(errorsOnly);
+    all.insert(all.end(), errors.begin(), errors.end());
+    return all;
 }
 
-std::vector<ResultCell> CosinorCells(const CosinorFit& fit)
+std::vector<ResultCell> CosinorCells(const CosinorFit& fit, const std::optional<CoefficientErrors>& errors)
 {
-    Cells cells(CosinorCount);
+    Cells cells(CosinorColumns().size());
     setCosinor(cells, 0, fit);
+    CsvColumns errorsOnly;
+    errorsOnly.cosinor = true;
+    SetPopulationStudyCells(cells, CosinorCount, fit, {}, errors, errorsOnly);
     return cells;
 }
 

@@ -84,9 +84,10 @@ std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvC
 std::vector<ResultCell> StudyRowCells(const std::string& file, const std::string& series,
                                       const CosinorFit& fit, const CsvColumns& columns);
 
-// The cosinor columns alone (cosinor_n ... cosinor_residual_sd) and the cells of a fit.
+// The cosinor columns alone (cosinor_n ... cosinor_residual_sd, then cosinor_beta ...
+// cosinor_gamma_se) and the cells of a fit.
 std::vector<ResultColumn> CosinorColumns();
-std::vector<ResultCell> CosinorCells(const CosinorFit& fit);
+std::vector<ResultCell> CosinorCells(const CosinorFit& fit, const std::optional<CoefficientErrors>& errors);
 
 // The CSV text of one cell, before quoting.
 std::string CellText(const ResultCell& cell);
