@@ -5,6 +5,31 @@
 
 namespace korvel {
 
+ResultCell NumberCell(double value)
+{
+    ResultCell cell;
+    cell.kind = ResultCell::Kind::Number;
+    cell.number = value;
+    return cell;
+}
+
+ResultCell MissingCell()
+{
+    ResultCell cell;
+    cell.kind = ResultCell::Kind::Missing;
+    return cell;
+}
+
+ResultCell TextCell(std::string value)
+{
+    ResultCell cell;
+    if (value.empty())
+        return cell;
+    cell.kind = ResultCell::Kind::Text;
+    cell.text = std::move(value);
+    return cell;
+}
+
 namespace {
 
 using Kind = ResultCell::Kind;

@@ -56,6 +56,11 @@ struct ResultCell
     bool flag = false;
 };
 
+// A Number, Missing or Text cell (Empty for empty text).
+ResultCell NumberCell(double value);
+ResultCell MissingCell();
+ResultCell TextCell(std::string value);
+
 // A column of the result rows: its name and the kind of its filled cells (Number, Text
 // or Flag), so that a binding can give every column one type.
 struct ResultColumn

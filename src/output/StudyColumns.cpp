@@ -73,27 +73,17 @@ const ResultColumn RestColumns[] = {
 
 ResultCell number(double value)
 {
-    ResultCell cell;
-    cell.kind = Kind::Number;
-    cell.number = value;
-    return cell;
+    return NumberCell(value);
 }
 
 ResultCell missing()
 {
-    ResultCell cell;
-    cell.kind = Kind::Missing;
-    return cell;
+    return MissingCell();
 }
 
 ResultCell text(std::string value)
 {
-    ResultCell cell;
-    if (!value.empty()) {
-        cell.kind = Kind::Text;
-        cell.text = std::move(value);
-    }
-    return cell;
+    return TextCell(std::move(value));
 }
 
 // Where each block starts in a row of the columns, from the first study column; npos when
