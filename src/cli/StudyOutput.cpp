@@ -138,8 +138,7 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
             out.notes.push_back(std::string("a figure is not drawn: ") + e.what());
         }
         if (f.study() || options.svgDir)
-            out.subject = StudySubject{subjectName(outcome),
-                                       GroupOf(f, outcome.path, outcome.parameters.series), *series[i], fit};
+            out.subject = StudySubject{subjectName(outcome), outcome.group, *series[i], fit};
     }
     return drawn;
 }
@@ -175,7 +174,7 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
                 && ok;
     const double period = options.periodHours;
     const std::vector<SummaryRow> groups = groupRows(subjects, period);
-    const bool grouped = !options.figures.groups.empty();
+    const bool grouped = options.figures.grouped;
     if (options.figures.summary) {
         std::vector<SummaryRow> rows = seriesRows(subjects);
         if (grouped || subjects.size() >= 3)

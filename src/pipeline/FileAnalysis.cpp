@@ -6,6 +6,7 @@
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
 #include "pipeline/StandardInput.h"
+#include "pipeline/StudySeriesSources.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/Errors.h"
 #include "state/NumberFormat.h"
@@ -23,7 +24,7 @@ namespace {
 
 // With a cosinor, every value read goes into its running sums as it is read.
 ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName,
-                   const FieldOpener& open, CosinorSums* cosinor)
+                   const FieldOpener& open, TimedValueSink* cosinor)
 {
     const double firstPointHours = options.timeMarks ? 0 : options.firstPointHours;
     // The rest of the file is counted, so that what was left out can be told.
@@ -136,7 +137,12 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         std::optional<CosinorSums> cosinor;
         if (options.cosinor)
             cosinor.emplace(options.periodHours);
-        const ReadingResult reading = read(*state, options, fileName, open, cosinor ? &*cosinor : nullptr);
+        // With a study analysis the values are kept too, on their way to the sums.
+        std::optional<StudySeriesSink> kept;
+        if (options.study.needsSeries())
+            kept.emplace(cosinor ? &*cosinor : nullptr);
+        TimedValueSink* sink = kept ? static_cast<TimedValueSink*>(&*kept) : cosinor ? &*cosinor : nullptr;
+        const ReadingResult reading = read(*state, options, fileName, open, sink);
         outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
             outcome.error = refusalReason(reading, state->DataFilePath);
@@ -154,6 +160,16 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         // A cosinor that cannot be computed is undetermined: the method's results stand.
         if (cosinor)
             outcome.cosinor = FitCosinorFromMoments(cosinor->moments(), options.periodHours);
+        if (kept) {
+            outcome.study
+                = RunStudyAnalyses(options.study, kept->series, options.periodHours, outcome.cosinor);
+            outcome.warnings.insert(outcome.warnings.end(), outcome.study->warnings.begin(),
+                                    outcome.study->warnings.end());
+        }
+        if (outcome.cosinor)
+            outcome.cosinorErrors = outcome.study && outcome.study->autoPeriodHours
+                ? SingleCosinorErrors(kept->series.elapsedHours, kept->series.values, *outcome.cosinor)
+                : MomentCosinorErrors(cosinor->moments(), *outcome.cosinor);
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
         outcome.points = state->PointCount;

@@ -7,6 +7,7 @@
 #include "analysis/CosinorFit.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/SeriesSample.h"
+#include "pipeline/StudyAnalyses.h"
 #include "state/AnalysisState.h"
 
 #include <memory>
@@ -51,6 +52,9 @@ struct FileOutcome
     std::optional<AnalysisResult> analysis;
     AnalysisParameters parameters;
     std::optional<CosinorFit> cosinor; // with --cosinor: fitted to the raw values the method used
+    std::optional<CoefficientErrors> cosinorErrors; // SE of the cosinor's beta and gamma, when determined
+    std::optional<StudyResults> study; // the study analyses asked for (AnalysisOptions::study)
+    std::string group; // the group of the file or series, when the run has groups
     // With drawGraph, what the graph is drawn from: its title, and the state the method
     // ran on or, for a table's series it could not run on, a sample of the series.
     std::string figureTitle;
