@@ -5,6 +5,7 @@
 #include "input/HeldFields.h"
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "pipeline/StandardInput.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/Errors.h"
@@ -121,7 +122,7 @@ namespace {
 // names the data in the reasons of the reader, which leave it out; fileName heads the
 // report (the typed-data header when empty).
 FileOutcome analyse(const AnalysisOptions& options, const std::string& path, const std::string& readingPath,
-                    const std::string& fileName, const FieldOpener& open)
+                    const std::string& fileName, RecordingSource source, const FieldOpener& open)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -136,7 +137,8 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         std::optional<CosinorSums> cosinor;
         if (options.cosinor)
             cosinor.emplace(options.periodHours);
-        const ReadingResult reading = read(*state, options, fileName, open, cosinor ? &*cosinor : nullptr);
+        ReadingResult reading = read(*state, options, fileName, open, cosinor ? &*cosinor : nullptr);
+        PrepareMethodFromReading(reading, *state);
         outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
             outcome.error = refusalReason(reading, state->DataFilePath);
@@ -159,6 +161,9 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         outcome.points = state->PointCount;
         outcome.summary = *reading.summary;
         outcome.analysis = std::move(result);
+        outcome.recording = std::move(*reading.recording);
+        outcome.recording->source = source;
+        outcome.recording->path = source == RecordingSource::File ? path : std::string();
         if (options.drawGraph) {
             outcome.figureTitle = fileName;
             outcome.figureState = std::move(state);
@@ -190,12 +195,12 @@ std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options)
 FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 {
     const std::string readingPath = ReadingPath(path);
-    return analyse(options, path, readingPath, BaseName(path),
+    return analyse(options, path, readingPath, BaseName(path), RecordingSource::File,
                    [&readingPath] { return std::make_unique<FieldReader>(readingPath); });
 }
 
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
-                          std::span<const double> timeMarks, const std::string& name)
+                          std::span<const double> timeMarks, const std::string& name, RecordingSource source)
 {
     if (options.timeMarks && timeMarks.size() != values.size()) {
         FileOutcome outcome;
@@ -205,7 +210,7 @@ FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double
         return outcome;
     }
     const std::span<const double> marks = options.timeMarks ? timeMarks : std::span<const double>{};
-    return analyse(options, name, name, name,
+    return analyse(options, name, name, name, source,
                    [values, marks] { return std::make_unique<HeldFields>(values, marks); });
 }
 
