@@ -350,7 +350,8 @@ Result analyse(const py::object& values, double period, double spacing, double f
     {
         py::gil_scoped_release unlocked;
         outcome = AnalyseValues(options, heldValues.span(),
-                                heldTimes ? heldTimes->span() : std::span<const double>{}, fileName);
+                                heldTimes ? heldTimes->span() : std::span<const double>{}, fileName,
+                                RecordingSource::Python);
     }
     return toResult(outcome, options);
 }

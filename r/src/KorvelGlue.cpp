@@ -209,7 +209,9 @@ Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::Numeric
     Rcpp::NumericVector marks;
     if (times.isNotNull())
         marks = Rcpp::NumericVector(times.get());
-    return toList(korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name), analysis);
+    return toList(
+        korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R),
+        analysis);
 }
 
 // [[Rcpp::export(.korvel_file)]]

@@ -5,6 +5,7 @@
 #include "input/HeldFields.h"
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "pipeline/StandardInput.h"
 #include "pipeline/StudySeriesSources.h"
 #include "pipeline/TableAnalysis.h"
@@ -122,7 +123,7 @@ namespace {
 // names the data in the reasons of the reader, which leave it out; fileName heads the
 // report (the typed-data header when empty).
 FileOutcome analyse(const AnalysisOptions& options, const std::string& path, const std::string& readingPath,
-                    const std::string& fileName, const FieldOpener& open)
+                    const std::string& fileName, RecordingSource source, const FieldOpener& open)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -142,7 +143,8 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         if (options.study.needsSeries())
             kept.emplace(cosinor ? &*cosinor : nullptr);
         TimedValueSink* sink = kept ? static_cast<TimedValueSink*>(&*kept) : cosinor ? &*cosinor : nullptr;
-        const ReadingResult reading = read(*state, options, fileName, open, sink);
+        ReadingResult reading = read(*state, options, fileName, open, sink);
+        PrepareMethodFromReading(reading, *state);
         outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
             outcome.error = refusalReason(reading, state->DataFilePath);
@@ -175,6 +177,9 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         outcome.points = state->PointCount;
         outcome.summary = *reading.summary;
         outcome.analysis = std::move(result);
+        outcome.recording = std::move(*reading.recording);
+        outcome.recording->source = source;
+        outcome.recording->path = source == RecordingSource::File ? path : std::string();
         if (options.drawGraph) {
             outcome.figureTitle = fileName;
             outcome.figureState = std::move(state);
@@ -206,12 +211,12 @@ std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options)
 FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 {
     const std::string readingPath = ReadingPath(path);
-    return analyse(options, path, readingPath, BaseName(path),
+    return analyse(options, path, readingPath, BaseName(path), RecordingSource::File,
                    [&readingPath] { return std::make_unique<FieldReader>(readingPath); });
 }
 
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
-                          std::span<const double> timeMarks, const std::string& name)
+                          std::span<const double> timeMarks, const std::string& name, RecordingSource source)
 {
     if (options.timeMarks && timeMarks.size() != values.size()) {
         FileOutcome outcome;
@@ -221,7 +226,7 @@ FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double
         return outcome;
     }
     const std::span<const double> marks = options.timeMarks ? timeMarks : std::span<const double>{};
-    return analyse(options, name, name, name,
+    return analyse(options, name, name, name, source,
                    [values, marks] { return std::make_unique<HeldFields>(values, marks); });
 }
 

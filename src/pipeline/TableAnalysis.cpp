@@ -44,6 +44,8 @@ void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOut
         outcome.points = method.state->PointCount;
         outcome.summary = method.summary;
         outcome.analysis = std::move(result);
+        outcome.recording = std::move(method.recording);
+        outcome.recording->path = outcome.path;
         if (options.drawGraph) {
             outcome.figureTitle = BaseName(outcome.path) + ":" + used.series;
             outcome.figureState = std::move(method.state);
