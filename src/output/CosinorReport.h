@@ -22,6 +22,8 @@ enum class CosinorKind
     PopulationOfSeries // of the series of tables
 };
 
-std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind);
+// series: for a population of series, the column name it pools when a run pools
+// several ("Population-mean cosinor of activity (...)"); else empty.
+std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind, const std::string& series = {});
 
 } // namespace korvel

@@ -225,10 +225,13 @@ std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns
     return row;
 }
 
-std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns)
+std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns,
+                                        const std::string& series)
 {
     Cells row = emptyRow(columns);
     row[File] = text("population");
+    if (!series.empty())
+        row[MethodCount + 6] = text(series);
     row[Points] = number(static_cast<double>(population.n));
     row[MethodCount] = number(population.periodHours);
     if (columns.cosinor)
@@ -288,9 +291,10 @@ std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns)
     return join(ResultCells(outcome, columns), CellText);
 }
 
-std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns)
+std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns,
+                             const std::string& series)
 {
-    return join(PopulationCells(population, columns), CellText);
+    return join(PopulationCells(population, columns, series), CellText);
 }
 
 CsvWriter::CsvWriter(std::ostream& out, const CsvColumns& columns)

@@ -65,7 +65,9 @@ std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns
 
 // The population-mean cosinor's cells: file "population", points k, period_h, the cosinor
 // columns; the other method and parameter columns empty.
-std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns);
+// series: the column name the population pools, when the run pools several (else empty).
+std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns,
+                                        const std::string& series = {});
 
 // The cosinor columns alone (cosinor_n ... cosinor_residual_sd) and the cells of a fit.
 std::vector<ResultColumn> CosinorColumns();
@@ -86,7 +88,8 @@ std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns);
 void AppendCsvRow(std::string& rows, const FileOutcome& outcome, const CsvColumns& columns);
 
 // The population-mean cosinor's row (its PopulationCells).
-std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns);
+std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns,
+                             const std::string& series = {});
 
 class CsvWriter
 {
