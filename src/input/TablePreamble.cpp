@@ -196,7 +196,7 @@ long findPreamble(const std::vector<std::string>& lines, const TableOptions& opt
         const char delimiter = options.delimiter.value_or(delimiterOf(lines[i]));
         const std::vector<std::string> fields = fieldsOf(lines[i], delimiter);
         const std::size_t next = nextLine(lines, i + 1);
-        if (fields.size() >= 2 && fields.size() > widest && next < lines.size()) {
+        if (fields.size() >= 2 && (fields.size() > widest || widest <= 2) && next < lines.size()) {
             const std::vector<std::string> row = fieldsOf(lines[next], delimiter);
             const bool timed = options.header
                 ? std::any_of(fields.begin(), fields.end(), isTimeName)
@@ -205,7 +205,8 @@ long findPreamble(const std::vector<std::string>& lines, const TableOptions& opt
             if (row.size() == fields.size() && timed)
                 return static_cast<long>(i);
         }
-        // Only lines narrower than the table may stand before it.
+        // Only lines narrower than the table (or pairs of a key and a value) may stand
+        // before it.
         widest = std::max(widest, fieldsOf(lines[i], delimiterOf(lines[i])).size());
     }
     return 0;

@@ -7,7 +7,8 @@
 // A preamble, when no device is recognised: the lines before the first one that starts
 // a consistent table with a time column, that is a line of at least two fields whose
 // next line has as many, with a time word in its fields or a time in the next line's
-// (without a header: a time in its own fields), and every earlier line narrower.
+// (without a header: a time in its own fields), and every earlier line narrower (or
+// all of two fields at most).
 // Only the first 4000 lines (and at most 4 MiB) are looked at. Key-value pairs: a
 // line "Key: value", or a line whose first field is the key and whose next non-empty
 // field is the value ("Measurement Frequency,100 Hz", "\"Identity:\",\"\",\"S01\"").
