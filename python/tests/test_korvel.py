@@ -560,3 +560,16 @@ else:
     run = subprocess.run([sys.executable, "-c", script, str(test_data / SUBJECTS[0])], capture_output=True,
                          text=True, timeout=30, check=False)
     assert run.returncode == 0, run.stderr
+
+
+def test_a_device_export_reads_its_activity_masked_as_korvel_cli(cli, test_data):
+    path = str(test_data / "tables" / "devices" / "actiware_epochs.csv")
+    (series,) = korvel.read_table(path)
+    assert (series["name"], series["device"], series["missing"]) == ("Activity", "actiware", 40)
+    assert series["metadata"]["Identity"] == "S01"
+    (masked,) = korvel.read_table(path, device="actiware", mask_column="Sleep/Wake")
+    assert masked["missing"] > 40
+    (fit,) = korvel.analyse_table(path)
+    assert_same_figures(fit.to_dict(), cli_rows(cli, ["--table", path])[0])
+    with pytest.raises(ValueError, match="device must be one of"):
+        korvel.read_table(path, device="fitbit")

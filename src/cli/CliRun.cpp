@@ -80,11 +80,13 @@ struct Subject
 };
 
 // The subjects of each key, the keys in the order first seen.
-std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>> byKey(const std::vector<Subject>& subjects)
+std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>>
+byKey(const std::vector<Subject>& subjects)
 {
     std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>> pools;
     for (const Subject& subject : subjects) {
-        auto pool = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == subject.key; });
+        auto pool
+            = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == subject.key; });
         if (pool == pools.end())
             pool = pools.insert(pools.end(), {subject.key, {}});
         pool->second.push_back(subject.coefficients);
@@ -118,7 +120,8 @@ int writePopulation(const CliOptions& options, const std::vector<Subject>& subje
             out << CsvPopulationRow(population, *csv, name) << '\n';
         else
             report->write(CosinorBlock(
-                population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population, name));
+                population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population,
+                name));
     }
     return status;
 }
@@ -151,7 +154,8 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         output.warned = output.warned || !outcome.warnings.empty() || !outcome.columnWarnings.empty();
         if (!options.quiet) {
             for (const ColumnWarning& warning : outcome.columnWarnings)
-                output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
+                output.diagnostics
+                    += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
             for (const std::string& warning : outcome.warnings)
                 output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
         }

@@ -67,7 +67,8 @@ std::size_t TableByteSource::read(char* into, std::size_t count, std::string& fa
     z.stream.avail_out = static_cast<uInt>(count);
     while (z.stream.avail_out > 0 && !z.streamEnded) {
         if (z.stream.avail_in == 0 && !z.inputEnded) {
-            const std::size_t got = m_file.read(reinterpret_cast<char*>(z.input.data()), z.input.size(), error);
+            const std::size_t got
+                = m_file.read(reinterpret_cast<char*>(z.input.data()), z.input.size(), error);
             if (error != 0) {
                 fault = ReadFailureReason(error);
                 break;
@@ -94,7 +95,8 @@ std::size_t TableByteSource::read(char* into, std::size_t count, std::string& fa
             continue;
         }
         if (status != Z_OK && status != Z_BUF_ERROR) {
-            fault = std::string("cannot inflate: ") + (z.stream.msg ? z.stream.msg : "corrupt compressed data");
+            fault
+                = std::string("cannot inflate: ") + (z.stream.msg ? z.stream.msg : "corrupt compressed data");
             break;
         }
     }

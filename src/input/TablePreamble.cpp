@@ -118,7 +118,8 @@ bool isSkipped(const std::string& line)
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x))
+                   == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -129,7 +130,8 @@ bool startsWith(std::string_view text, std::string_view prefix)
 
 bool hasField(const std::vector<std::string>& fields, std::string_view name)
 {
-    return std::any_of(fields.begin(), fields.end(), [&](const std::string& f) { return equalsNoCase(f, name); });
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const std::string& f) { return equalsNoCase(f, name); });
 }
 
 bool isTimeText(const std::string& text)
@@ -198,10 +200,9 @@ long findPreamble(const std::vector<std::string>& lines, const TableOptions& opt
         const std::size_t next = nextLine(lines, i + 1);
         if (fields.size() >= 2 && (fields.size() > widest || widest <= 2) && next < lines.size()) {
             const std::vector<std::string> row = fieldsOf(lines[next], delimiter);
-            const bool timed = options.header
-                ? std::any_of(fields.begin(), fields.end(), isTimeName)
+            const bool timed = options.header ? std::any_of(fields.begin(), fields.end(), isTimeName)
                     || std::any_of(row.begin(), row.end(), isTimeText)
-                : std::any_of(fields.begin(), fields.end(), isTimeText);
+                                              : std::any_of(fields.begin(), fields.end(), isTimeText);
             if (row.size() == fields.size() && timed)
                 return static_cast<long>(i);
         }
@@ -253,10 +254,12 @@ long clockSeconds(const std::string& text, bool& ok)
     return ok ? time.secondOfDay : 0;
 }
 
-TableShape actiLife(const std::string& path, const std::vector<std::string>& lines, const TableOptions& options)
+TableShape actiLife(const std::string& path, const std::vector<std::string>& lines,
+                    const TableOptions& options)
 {
     if (!isActiLife(lines))
-        refuse(path, "not an ActiLife export: line 1 does not start with '" + std::string(ActiLifeMark) + "'", 1);
+        refuse(path, "not an ActiLife export: line 1 does not start with '" + std::string(ActiLifeMark) + "'",
+               1);
     TableShape shape;
     shape.device = TableDevice::ActiLife;
     // The preamble ends at its second line of dashes.
@@ -272,9 +275,14 @@ TableShape actiLife(const std::string& path, const std::vector<std::string>& lin
     while (!first.empty() && first.back() == '-')
         first.pop_back();
     shape.metadata.emplace_back("Data File Created By", trimmed(first));
-    static const char* const Keys[] = {"Serial Number",   "Start Time",    "Start Date",
-                                       "Epoch Period (hh:mm:ss)", "Download Time", "Download Date",
-                                       "Current Memory Address",  "Current Battery Voltage"};
+    static const char* const Keys[] = {"Serial Number",
+                                       "Start Time",
+                                       "Start Date",
+                                       "Epoch Period (hh:mm:ss)",
+                                       "Download Time",
+                                       "Download Date",
+                                       "Current Memory Address",
+                                       "Current Battery Voltage"};
     std::string startTime;
     std::string startDate;
     std::string epoch;
@@ -313,9 +321,16 @@ TableShape actiLife(const std::string& path, const std::vector<std::string>& lin
     shape.dateOrder = actiLifeOrder(lines[0]);
     std::vector<std::string> names = headed ? fields : std::vector<std::string>{};
     if (!headed) {
-        static const char* const Counts[]
-            = {"Axis1",           "Axis2",  "Axis3", "Steps", "Lux", "Inclinometer Off", "Inclinometer Standing",
-               "Inclinometer Sitting", "Inclinometer Lying", "Vector Magnitude"};
+        static const char* const Counts[] = {"Axis1",
+                                             "Axis2",
+                                             "Axis3",
+                                             "Steps",
+                                             "Lux",
+                                             "Inclinometer Off",
+                                             "Inclinometer Standing",
+                                             "Inclinometer Sitting",
+                                             "Inclinometer Lying",
+                                             "Vector Magnitude"};
         const bool dated = !fields.empty() && isTimeText(fields.front());
         if (dated) {
             names = {"Date", "Time"};
@@ -348,14 +363,16 @@ TableShape actiLife(const std::string& path, const std::vector<std::string>& lin
         WrittenTime date;
         DateOrder order = options.dateOrder != DateOrder::Undecided ? options.dateOrder : shape.dateOrder;
         if (!ScanTime(startDate, date) || date.date == DateStyle::None || date.hasClock)
-            refuse(path, "ActiLife export: start date " + QuotedText(startDate) + " is not a date", startDateLine);
+            refuse(path, "ActiLife export: start date " + QuotedText(startDate) + " is not a date",
+                   startDateLine);
         if (date.date == DateStyle::Slash && order == DateOrder::Undecided)
             refuse(path,
                    "ActiLife export: the preamble names no date format: the date order of start date "
                        + QuotedText(startDate) + " must be given",
                    startDateLine);
         if (!ResolveDate(date, order, epochs.startDay))
-            refuse(path, "ActiLife export: start date " + QuotedText(startDate) + " is not a date", startDateLine);
+            refuse(path, "ActiLife export: start date " + QuotedText(startDate) + " is not a date",
+                   startDateLine);
         shape.epochs = epochs;
     }
     for (const char* activity : {"Axis1", "Activity", "Counts"})
@@ -370,24 +387,29 @@ TableShape actiLife(const std::string& path, const std::vector<std::string>& lin
 
 bool isActiwareHeader(const std::vector<std::string>& fields)
 {
-    return hasField(fields, "Activity") && (hasField(fields, "Off-Wrist Status") || hasField(fields, "Interval Status"));
+    return hasField(fields, "Activity")
+        && (hasField(fields, "Off-Wrist Status") || hasField(fields, "Interval Status"));
 }
 
 std::optional<std::size_t> actiwareHeader(const std::vector<std::string>& lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find("Activity") != std::string::npos && isActiwareHeader(fieldsOf(lines[i], delimiterOf(lines[i]))))
+        if (lines[i].find("Activity") != std::string::npos
+            && isActiwareHeader(fieldsOf(lines[i], delimiterOf(lines[i]))))
             return i;
     return std::nullopt;
 }
 
-TableShape actiware(const std::string& path, const std::vector<std::string>& lines, const TableOptions& options)
+TableShape actiware(const std::string& path, const std::vector<std::string>& lines,
+                    const TableOptions& options)
 {
     const std::optional<std::size_t> header = actiwareHeader(lines);
     if (!header)
         refuse(path,
-               "not an Actiware export: no header names Activity with Off-Wrist Status or Interval Status in the "
-               "first " + std::to_string(lines.size()) + " lines",
+               "not an Actiware export: no header names Activity with Off-Wrist Status or Interval Status in "
+               "the "
+               "first "
+                   + std::to_string(lines.size()) + " lines",
                0);
     TableShape shape;
     shape.device = TableDevice::Actiware;
@@ -468,7 +490,8 @@ TableShape awd(const std::string& path, const std::vector<std::string>& lines)
         refuse(path, "AWD file: the header of 7 lines ends at line " + std::to_string(lines.size()), 0);
     TableEpochs epochs;
     if (!awdDate(lines[1], epochs.startDay))
-        refuse(path, "AWD file: start date " + QuotedText(trimmed(lines[1])) + " is not a date DD-Mon-YYYY", 2);
+        refuse(path, "AWD file: start date " + QuotedText(trimmed(lines[1])) + " is not a date DD-Mon-YYYY",
+               2);
     bool ok = false;
     epochs.startSecond = clockSeconds(trimmed(lines[2]), ok);
     if (!ok)
@@ -481,7 +504,8 @@ TableShape awd(const std::string& path, const std::vector<std::string>& lines)
                4);
     epochs.epochSeconds = static_cast<double>(seconds);
     shape.epochs = epochs;
-    static const char* const Keys[] = {"Name", "Start Date", "Start Time", "Epoch Code", "Age", "Serial Number", "Sex"};
+    static const char* const Keys[]
+        = {"Name", "Start Date", "Start Time", "Epoch Code", "Age", "Serial Number", "Sex"};
     for (std::size_t i = 0; i < 7; ++i)
         shape.metadata.emplace_back(Keys[i], trimmed(lines[i]));
     shape.metadata.emplace_back("Epoch Length", std::to_string(seconds) + " s");
@@ -503,7 +527,8 @@ bool isGeneActiv(const std::vector<std::string>& lines)
     return fields.size() >= 2 && equalsNoCase(fields[0], "Device Type") && startsWith(fields[1], "GENEActiv");
 }
 
-TableShape geneActiv(const std::string& path, const std::vector<std::string>& lines, const TableOptions& options)
+TableShape geneActiv(const std::string& path, const std::vector<std::string>& lines,
+                     const TableOptions& options)
 {
     if (!isGeneActiv(lines))
         refuse(path, "not a GENEActiv export: line 1 is not 'Device Type,GENEActiv'", 1);
@@ -517,8 +542,8 @@ TableShape geneActiv(const std::string& path, const std::vector<std::string>& li
     const bool headed = fields.empty() || !isTimeText(fields.front());
     shape.header = headed;
     if (!headed) {
-        static const char* const Names[] = {"timestamp", "x mean", "y mean", "z mean", "lux",  "button",
-                                            "temperature", "SVMgs", "x sd", "y sd", "z sd", "peak lux"};
+        static const char* const Names[] = {"timestamp",   "x mean", "y mean", "z mean", "lux",  "button",
+                                            "temperature", "SVMgs",  "x sd",   "y sd",   "z sd", "peak lux"};
         for (const char* name : Names)
             if (shape.columnNames.size() < fields.size())
                 shape.columnNames.emplace_back(name);
@@ -561,7 +586,8 @@ TableShape omgui(const std::string& path, const std::vector<std::string>& lines,
     return shape;
 }
 
-TableShape ukBiobank(const std::string& path, const std::vector<std::string>& lines, const TableOptions& options)
+TableShape ukBiobank(const std::string& path, const std::vector<std::string>& lines,
+                     const TableOptions& options)
 {
     const std::vector<std::string> header = headerFields(lines, options);
     if (!isUkBiobank(header))
@@ -650,9 +676,10 @@ struct DeviceText
     const char* name;
 };
 constexpr DeviceText DeviceTexts[] = {
-    {TableDevice::Auto, "auto"},           {TableDevice::Plain, "table"},       {TableDevice::ActiLife, "actilife"},
-    {TableDevice::Actiware, "actiware"},   {TableDevice::Awd, "awd"},           {TableDevice::GeneActiv, "geneactiv"},
-    {TableDevice::Omgui, "omgui"},         {TableDevice::UkBiobank, "ukbiobank"},
+    {TableDevice::Auto, "auto"},         {TableDevice::Plain, "table"},
+    {TableDevice::ActiLife, "actilife"}, {TableDevice::Actiware, "actiware"},
+    {TableDevice::Awd, "awd"},           {TableDevice::GeneActiv, "geneactiv"},
+    {TableDevice::Omgui, "omgui"},       {TableDevice::UkBiobank, "ukbiobank"},
 };
 } // namespace
 

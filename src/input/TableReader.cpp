@@ -302,7 +302,8 @@ void TableReading::chooseValueColumns()
         // Nor is a mask column a value column: its flags are not data.
         for (const TableColumn& column : layout.columns)
             if (!isTime(column.number) && !m_unnamed[static_cast<std::size_t>(column.number - 1)]
-                && std::find(m_maskColumns.begin(), m_maskColumns.end(), column.number) == m_maskColumns.end())
+                && std::find(m_maskColumns.begin(), m_maskColumns.end(), column.number)
+                    == m_maskColumns.end())
                 layout.valueCandidates.push_back(column.number);
     } else {
         for (const std::string& wanted : m_options.valueColumns) {
@@ -347,8 +348,9 @@ bool TableReading::isMasked(const std::vector<TableField>& fields) const
         case CellKind::OutOfRange:
         case CellKind::Text: {
             const TableMask& mask = m_masks[i];
-            const bool word = std::any_of(mask.maskedWords.begin(), mask.maskedWords.end(),
-                                          [&](const std::string& w) { return equalsIgnoringCase(w, field.text); });
+            const bool word
+                = std::any_of(mask.maskedWords.begin(), mask.maskedWords.end(),
+                              [&](const std::string& w) { return equalsIgnoringCase(w, field.text); });
             if (!word && !mask.otherTextUnmasked)
                 failField(QuotedText(field.text) + " is not a mask flag (a number: non-zero masks the row)",
                           field.line, m_maskColumns[i]);
@@ -625,7 +627,7 @@ TableSummary TableReading::run()
         m_fieldCount = std::max(m_fieldCount, m_shape.columnNames.size());
     for (std::size_t i = 0; i < m_fieldCount; ++i) {
         const long number = static_cast<long>(i) + 1;
-        std::string name = m_options.header ? std::string(m_records.fields()[i].text)
+        std::string name = m_options.header  ? std::string(m_records.fields()[i].text)
             : i < m_shape.columnNames.size() ? m_shape.columnNames[i]
                                              : std::string();
         m_unnamed.push_back(m_options.header && name.empty());

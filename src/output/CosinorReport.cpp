@@ -82,8 +82,8 @@ std::string heading(const CosinorFit& fit, CosinorKind kind, const std::string& 
     if (kind == CosinorKind::Population)
         return "Population-mean cosinor (" + count + (fit.n == 1 ? " file, " : " files, ") + period + ")";
     if (kind == CosinorKind::PopulationOfSeries)
-        return "Population-mean cosinor " + (series.empty() ? std::string() : "of " + series + " ") + "(" + count
-            + " series, " + period + ")";
+        return "Population-mean cosinor " + (series.empty() ? std::string() : "of " + series + " ") + "("
+            + count + " series, " + period + ")";
     return "Least-squares cosinor (" + period + ", " + count + (fit.n == 1 ? " value)" : " values)");
 }
 

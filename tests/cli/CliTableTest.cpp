@@ -272,7 +272,8 @@ TEST_F(CliTable, PopulationPoolsOneVariableAcrossTheTables)
     // One column name: the population is not named.
     const test::CliRun one = run({"--table", "--population", "--value-column", "activity", "subject0.csv",
                                   "subject1.csv", "subject2.csv"});
-    EXPECT_NE(one.out.find("\nPopulation-mean cosinor (3 series, period 24 h):\n"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("\nPopulation-mean cosinor (3 series, period 24 h):\n"), std::string::npos)
+        << one.out;
 }
 
 TEST_F(CliTable, DeviceOptionsAreCheckedAndADeviceExportIsAnalysed)

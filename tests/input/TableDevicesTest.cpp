@@ -90,15 +90,17 @@ TEST_P(DeviceExport, IsRecognisedAndReadsItsActivityColumn)
         const TableSummary summary = ReadTable(device(c.file), options, sink);
         EXPECT_EQ(summary.device, c.device);
         ASSERT_EQ(summary.layout.valueCandidates.size(), 1u);
-        EXPECT_EQ(summary.layout.columns.at(static_cast<std::size_t>(summary.layout.valueCandidates[0] - 1)).name,
-                  c.column);
+        EXPECT_EQ(
+            summary.layout.columns.at(static_cast<std::size_t>(summary.layout.valueCandidates[0] - 1)).name,
+            c.column);
         EXPECT_EQ(summary.rows, c.rows);
         EXPECT_EQ(summary.missing.at(0), c.missing);
         EXPECT_NEAR(summary.layout.firstClockHours, c.firstClockHours, 1e-12);
         EXPECT_NEAR(summary.firstStepHours, c.stepHours, 1e-12);
         EXPECT_EQ(summary.firstUnevenRow, -1);
-        if (c.key[0] != '\0')
+        if (c.key[0] != '\0') {
             EXPECT_EQ(metadataValue(summary, c.key), c.value);
+        }
         // The values are the counts of a rhythm of 150 about 200 (or that scaled).
         const double last = sink.first.back();
         EXPECT_FALSE(std::isnan(last));
@@ -108,14 +110,15 @@ TEST_P(DeviceExport, IsRecognisedAndReadsItsActivityColumn)
 INSTANTIATE_TEST_SUITE_P(
     Devices, DeviceExport,
     testing::Values(
-        DeviceCase{"actilife_epochs.csv", TableDevice::ActiLife, "Axis1", 360, 0, 13, 5.0 / 60, "Serial Number",
-                   "NEO1F18120387"},
+        DeviceCase{"actilife_epochs.csv", TableDevice::ActiLife, "Axis1", 360, 0, 13, 5.0 / 60,
+                   "Serial Number", "NEO1F18120387"},
         DeviceCase{"actilife_counts_only.csv", TableDevice::ActiLife, "Axis1", 360, 0, 13, 5.0 / 60,
                    "Epoch Period (hh:mm:ss)", "00:05:00"},
         // 30 off-wrist epochs and 10 of an excluded interval.
-        DeviceCase{"actiware_epochs.csv", TableDevice::Actiware, "Activity", 780, 40, 13, 2.0 / 60, "Identity",
-                   "S01"},
-        DeviceCase{"subject.awd", TableDevice::Awd, "activity", 780, 0, 13, 2.0 / 60, "Serial Number", "A12345"},
+        DeviceCase{"actiware_epochs.csv", TableDevice::Actiware, "Activity", 780, 40, 13, 2.0 / 60,
+                   "Identity", "S01"},
+        DeviceCase{"subject.awd", TableDevice::Awd, "activity", 780, 0, 13, 2.0 / 60, "Serial Number",
+                   "A12345"},
         // GENEActiv stamps the end of each epoch.
         DeviceCase{"geneactiv_epochs.csv", TableDevice::GeneActiv, "SVMgs", 288, 0, 13 + 10.0 / 60, 10.0 / 60,
                    "Measurement Frequency", "100 Hz"},
@@ -158,8 +161,9 @@ TEST(TableDevices, RefusalsNameTheLineAndTheReason)
     awd.device = TableDevice::Awd;
     const TempFile badCode("S1\n07-May-2014\n13:00\n3\n34\nX1\nM\n12\n13\n");
     EXPECT_EQ(refusal(badCode.path(), awd),
-              badCode.path() + ": line 4: AWD file: epoch code '3' is none of 1 (15 s), 2 (30 s), 4 (1 min), 8 (2 "
-                               "min), 20 (5 min)");
+              badCode.path()
+                  + ": line 4: AWD file: epoch code '3' is none of 1 (15 s), 2 (30 s), 4 (1 min), 8 (2 "
+                    "min), 20 (5 min)");
     TableOptions actiLife;
     actiLife.device = TableDevice::ActiLife;
     const TempFile plain("time,v\n10:00,1\n11:00,2\n");
@@ -169,19 +173,21 @@ TEST(TableDevices, RefusalsNameTheLineAndTheReason)
     TableOptions mask;
     mask.maskColumns = {"wear"};
     EXPECT_EQ(refusal(text.path(), mask),
-              text.path() + ": line 3: column 'wear': 'off' is not a mask flag (a number: non-zero masks the row)");
+              text.path()
+                  + ": line 3: column 'wear': 'off' is not a mask flag (a number: non-zero masks the row)");
 }
 
 TEST(TableDevices, APreambleIsPassedOverAndItsPairsKept)
 {
-    const std::string table = "time,temp\n2024-03-01 08:00,36.5\n2024-03-01 09:00,36.7\n2024-03-01 10:00,36.9\n";
+    const std::string table
+        = "time,temp\n2024-03-01 08:00,36.5\n2024-03-01 09:00,36.7\n2024-03-01 10:00,36.9\n";
     const TempFile file("Logger T17 export\nSerial: 4711\nSubject,S05\n\n" + table);
     CountingSink sink;
     const TableSummary summary = ReadTable(file.path(), {}, sink);
     EXPECT_EQ(summary.device, TableDevice::Plain);
     EXPECT_EQ(summary.preambleLines, 4);
-    EXPECT_EQ(summary.metadata, (std::vector<std::pair<std::string, std::string>>{{"Serial", "4711"},
-                                                                                  {"Subject", "S05"}}));
+    EXPECT_EQ(summary.metadata,
+              (std::vector<std::pair<std::string, std::string>>{{"Serial", "4711"}, {"Subject", "S05"}}));
     EXPECT_EQ(summary.rows, 3);
     // Told, the count wins: with too few, a line of the preamble is taken for the header.
     TableOptions skip;
@@ -223,7 +229,7 @@ TEST(TableDevices, AGzipTableReadsAsThePlainOneAndACorruptOneIsRefused)
         table += "2024-03-01T00:00:00+00:00," + std::to_string(i % 977) + "\n";
     // The times advance a second a row.
     for (std::size_t at = 0, i = 0; (at = table.find("00:00:00+", at)) != std::string::npos; ++i, ++at) {
-        char clock[16];
+        char clock[48];
         std::snprintf(clock, sizeof clock, "%02zu:%02zu:%02zu", i / 3600, i / 60 % 60, i % 60);
         table.replace(at, 8, clock);
     }
