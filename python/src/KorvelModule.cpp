@@ -7,6 +7,7 @@
 #include "HeldNumbers.h"
 #include "input/TableColumns.h"
 #include "input/TableOptionTexts.h"
+#include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
@@ -356,15 +357,40 @@ Result analyse(const py::object& values, double period, double spacing, double f
     return toResult(outcome, options);
 }
 
+// The keywords of a device's export: device=, skip_lines=, mask_column= (a column or
+// a list of them).
+struct DeviceKeywords
+{
+    std::optional<std::string> device;
+    std::optional<long> skipLines;
+    py::object maskColumns = py::none();
+};
+
 // The table reader's options as the keywords give them.
 TableOptions tableOptions(const std::optional<std::string>& delimiter, bool decimalComma, bool header,
                           const py::object& timeColumn, const py::object& dateColumn,
                           const std::optional<std::vector<py::object>>& valueColumns,
-                          const std::optional<std::string>& dateOrder)
+                          const std::optional<std::string>& dateOrder, const DeviceKeywords& device)
 {
     // A column by its name or its 1-based number.
     const auto columnText = [](const py::handle& column) { return std::string(py::str(column)); };
     TableOptions table;
+    if (device.device) {
+        const auto named = DeviceFromText(*device.device);
+        if (!named)
+            raise(PyExc_ValueError, "device must be one of " + DeviceNames() + ", not " + *device.device);
+        table.device = *named;
+    }
+    if (device.skipLines) {
+        if (*device.skipLines < 0)
+            raise(PyExc_ValueError, "skip_lines must be 0 or more");
+        table.skipLines = *device.skipLines;
+    }
+    if (py::isinstance<py::str>(device.maskColumns) || py::isinstance<py::int_>(device.maskColumns))
+        table.maskColumns.push_back(columnText(device.maskColumns));
+    else if (!device.maskColumns.is_none())
+        for (const py::handle column : device.maskColumns)
+            table.maskColumns.push_back(columnText(column));
     if (delimiter) {
         table.delimiter = DelimiterFromText(*delimiter);
         if (!table.delimiter)
@@ -401,10 +427,11 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
 py::list readTable(const py::object& path, const std::optional<std::string>& delimiter, bool decimalComma,
                    bool header, const py::object& timeColumn, const py::object& dateColumn,
                    const std::optional<std::vector<py::object>>& valueColumns,
-                   const std::optional<std::string>& dateOrder)
+                   const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
+                   std::optional<long> skipLines, const py::object& maskColumns)
 {
-    const TableOptions table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    const TableOptions table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn,
+                                            valueColumns, dateOrder, {device, skipLines, maskColumns});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -423,6 +450,11 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
         one["times"] = arrayOf(std::move(column.hours));
         one["values"] = arrayOf(std::move(column.values));
         one["missing"] = column.missing;
+        one["device"] = DeviceName(read.device);
+        py::dict metadata;
+        for (const auto& [key, value] : read.metadata)
+            metadata[text(key)] = text(value);
+        one["metadata"] = metadata;
         series.append(one);
     }
     return series;
@@ -433,12 +465,13 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
                       bool decimalComma, bool header, const py::object& timeColumn,
                       const py::object& dateColumn,
                       const std::optional<std::vector<py::object>>& valueColumns,
-                      const std::optional<std::string>& dateOrder)
+                      const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
+                      std::optional<long> skipLines, const py::object& maskColumns)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
-    options.table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    options.table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns,
+                                 dateOrder, {device, skipLines, maskColumns});
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
     {
@@ -568,10 +601,17 @@ time_column, date_column, value_columns: columns by name or 1-based number (defa
     the first column named for time or holding a time, and every other column whose
     first value is a number).
 date_order: 'dmy' or 'mdy', for slash dates that fit both orders.
+device: 'actilife', 'actiware', 'awd', 'geneactiv', 'omgui', 'ukbiobank' ('auto', the
+    default, recognises a device's export by its preamble; 'table': a plain table). A
+    device's export analyses its activity column and masks its non-wear flags.
+skip_lines: lines of preamble before the header (default: found).
+mask_column: a column, or a list of them, whose non-zero values make their rows'
+    values missing.
 
 Returns one dict per value column: name, times (hours: the clock time of the first row
-plus the elapsed hours, a numpy array), values (numpy array; missing values left out)
-and missing (their count). Raises DataError with the reason korvel-cli prints.
+plus the elapsed hours, a numpy array), values (numpy array; missing values left out),
+missing (their count, masked epochs included), device (its name, or 'table') and
+metadata (the preamble's key-value pairs, a dict). Raises DataError with the reason korvel-cli prints.
 
 Texts that are not UTF-8 in a file (a table's header, say) show as U+FFFD in reports,
 warnings, reasons and names; the file of a Result keeps its bytes as os.fsdecode does.)";
@@ -700,13 +740,16 @@ PYBIND11_MODULE(_korvel, m)
         m.def("read_table", &readTable, ReadTableDoc, py::arg("path"), py::kw_only(),
               py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
               py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
-              py::arg("value_columns") = py::none(), py::arg("date_order") = py::none());
+              py::arg("value_columns") = py::none(), py::arg("date_order") = py::none(),
+              py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
+              py::arg("mask_column") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = 24.0, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
-          py::arg("date_order") = py::none());
+          py::arg("date_order") = py::none(), py::arg("device") = py::none(),
+          py::arg("skip_lines") = py::none(), py::arg("mask_column") = py::none());
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
