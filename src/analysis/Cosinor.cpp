@@ -1,6 +1,5 @@
 #include "analysis/Cosinor.h"
 
-#include "analysis/PeriodAngles.h"
 #include "state/SquareSums.h"
 
 #include <algorithm>
@@ -80,119 +79,6 @@ void solve(CosinorFit& fit, const Reduced& r, double tss, std::pair<double, doub
     SetRhythm(fit, {scale * (u11 * u11 + u12 * u12), scale * (u12 * u22), scale * (u22 * u22)});
 }
 
-// The fit by Householder QR of the columns, for times whose phases crowd together
-// (FitCosinor); the inputs checked.
-CosinorFit fitByReduction(std::span<const double> hours, std::span<const double> values, double periodHours)
-{
-    CosinorFit fit;
-    fit.periodHours = periodHours;
-    fit.n = static_cast<long>(values.size());
-
-    // The running sums that a file's and a table's cosinor gather as they are read, so
-    // that held numbers, files and tables get one fit to the bit.
-    CosinorSums sums(periodHours);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        sums.add(hours[i], values[i]);
-    return FitCosinorFromMoments(sums.moments(), periodHours);
-}
-
-// Points taken together: their cos and sin stay in the first-level cache.
-constexpr std::size_t Block = 256;
-
-// Values as the fit takes them: scaled by 2^-exponent and less the first, scaled.
-struct ShiftedValues
-{
-    int exponent = 0;
-    double origin = 0; // the first value, scaled
-
-    void fill(const double* values, std::size_t count, double* out) const
-    {
-        if (exponent == 0)
-            for (std::size_t i = 0; i < count; ++i)
-                out[i] = values[i] - origin;
-        else
-            for (std::size_t i = 0; i < count; ++i)
-                out[i] = std::ldexp(values[i], -exponent) - origin;
-    }
-};
-
-// The moments of all points, gathered block by block: each block's means, then its
-// centred products (two passes over the block while it is in the cache), merged into the
-// running sums as Chan et al. combine partial variances. Every block is given the range
-// of all the values, so that all share the scale.
-CosinorMoments blockMoments(const PeriodAngles& angles, std::span<const double> hours,
-                            std::span<const double> values, double low, double high, int exponent)
-{
-    const ShiftedValues shift{exponent, std::ldexp(values[0], -exponent)};
-    CosinorMoments total;
-    double c[Block], s[Block], y[Block];
-    for (std::size_t from = 0; from < values.size(); from += Block) {
-        const std::size_t count = std::min(Block, values.size() - from);
-        CosinesAndSines(angles, hours.data() + from, count, c, s);
-        shift.fill(values.data() + from, count, y);
-        double sumC = 0, sumS = 0, sumY = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            sumC += c[i];
-            sumS += s[i];
-            sumY += y[i];
-        }
-        CosinorMoments block;
-        block.n = static_cast<long>(count);
-        block.origin = values[0];
-        block.low = low;
-        block.high = high;
-        block.exponent = exponent;
-        const double n = static_cast<double>(count);
-        block.meanC = sumC / n;
-        block.meanS = sumS / n;
-        block.meanY = sumY / n;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double dc = c[i] - block.meanC;
-            const double ds = s[i] - block.meanS;
-            const double dy = y[i] - block.meanY;
-            block.cc += dc * dc;
-            block.ss += ds * ds;
-            block.cs += dc * ds;
-            block.cy += dc * dy;
-            block.sy += ds * dy;
-            block.yy += dy * dy;
-        }
-        total.merge(block);
-    }
-    return total;
-}
-
-// The sum of the squared residuals y - M - beta c - gamma s, in the scaled units of m.
-double residualSquareSum(const PeriodAngles& angles, std::span<const double> hours,
-                         std::span<const double> values, const CosinorMoments& m, double beta, double gamma)
-{
-    const ShiftedValues shift{m.exponent, std::ldexp(m.origin, -m.exponent)};
-    double c[Block], s[Block], y[Block];
-    double rss = 0;
-    for (std::size_t from = 0; from < values.size(); from += Block) {
-        const std::size_t count = std::min(Block, values.size() - from);
-        CosinesAndSines(angles, hours.data() + from, count, c, s);
-        shift.fill(values.data() + from, count, y);
-        for (std::size_t i = 0; i < count; ++i) {
-            const double e = (y[i] - m.meanY) - beta * (c[i] - m.meanC) - gamma * (s[i] - m.meanS);
-            rss += e * e;
-        }
-    }
-    return rss;
-}
-
-// Whether the centred cos and sin columns are far enough from collinear for the normal
-// equations (the moments) to solve the fit to about 1e-13 relative: the smaller
-// eigenvalue of their cross-products at least 1e-3 of the larger, so that squaring the
-// condition number loses at most 3 digits of the 16. Times whose phases crowd together
-// more than that are fitted by QR of the columns themselves.
-bool wellSpread(const SymmetricMatrix2& m)
-{
-    const double half = (m.xx - m.yy) / 2;
-    const double larger = (m.xx + m.yy) / 2 + std::sqrt(half * half + m.xy * m.xy);
-    return larger > 0 && Determinant(m) >= 1e-3 * larger * larger;
-}
-
 } // namespace
 
 CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours)
@@ -206,28 +92,12 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
     if (!fit.determined())
         return fit;
 
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    const int exponent = SpreadExponent(*low, *high);
-    const PeriodAngles angles(periodHours);
-    const CosinorMoments m = blockMoments(angles, hours, values, *low, *high, exponent);
-    if (!wellSpread({m.cc, m.cs, m.ss}))
-        return fitByReduction(hours, values, periodHours);
-
-    // The Cholesky factor of the centred cross-products is the R of the QR reduction (up
-    // to signs), and R^-T (cy, sy) the first two components of Q^T y; the residuals are
-    // summed in a second pass, so that a close fit keeps its relative accuracy.
-    Reduced r;
-    r.r11 = std::sqrt(m.cc);
-    r.r12 = m.cs / r.r11;
-    r.r22 = std::sqrt(std::max(0.0, m.ss - r.r12 * r.r12));
-    r.z1 = m.cy / r.r11;
-    r.z2 = (m.sy - r.r12 * r.z1) / r.r22;
-    const double gamma = r.z2 / r.r22;
-    const double beta = (r.z1 - r.r12 * gamma) / r.r11;
-    r.rss = residualSquareSum(angles, hours, values, m, beta, gamma);
-    solve(fit, r, m.yy, {m.meanC, m.meanS}, SplitMean{std::ldexp(m.origin, -m.exponent), m.meanY});
-    Unscale(fit, exponent, exponent, TooLargeForIntervals);
-    return fit;
+    // The running sums that a file's and a table's cosinor gather as they are read, so
+    // that held numbers, files and tables get one fit to the bit.
+    CosinorSums sums(periodHours);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        sums.add(hours[i], values[i]);
+    return FitCosinorFromMoments(sums.moments(), periodHours);
 }
 
 CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<const double> values,
