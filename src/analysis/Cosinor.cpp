@@ -95,8 +95,7 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
     // The running sums that a file's and a table's cosinor gather as they are read, so
     // that held numbers, files and tables get one fit to the bit.
     CosinorSums sums(periodHours);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        sums.add(hours[i], values[i]);
+    sums.add(hours, values);
     return FitCosinorFromMoments(sums.moments(), periodHours);
 }
 

@@ -23,49 +23,52 @@ constexpr double QuarterLimit = 67108864.0; // 2^26
 #define KORVEL_CLONES
 #endif
 
-// fdlibm __kernel_sin and __kernel_cos (no tail), |x| <= pi/4.
-// Inlined into each build of wideCosSin, whose vector width they take.
-[[gnu::always_inline]] inline void kernelSin(const Wide& x, Wide& out)
+// The rounding of every step is that of IEEE double, lane by lane, so that one point
+// (V = double) and four side by side (V = Wide) give the same bits. Inlined into each
+// build of the callers, whose vector width they take.
+
+// q, the nearest integer to 4 t / P, as a double and in the low bits of `shifted`, and
+// the angle x of the rest, in [-pi/4, pi/4].
+template <class V>
+[[gnu::always_inline]] inline void reduce(const PeriodAngles& a, const V& t, V& shifted, V& x)
+{
+    shifted = t * a.quartersPerHour + RoundingShift;
+    const V q = shifted - RoundingShift;
+    const V r = (t - q * a.quarterHigh) - q * a.quarterLow;
+    x = r * a.radiansPerHour;
+}
+
+// fdlibm __kernel_sin and __kernel_cos (without the tail of a split argument).
+template <class V>
+[[gnu::always_inline]] inline void kernels(const V& x, V& sine, V& cosine)
 {
     constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03,
                      s3 = -1.98412698298579493134e-04, s4 = 2.75573137070700676789e-06,
                      s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
-    const Wide z = x * x;
-    const Wide w = z * z;
-    const Wide r = s2 + z * (s3 + z * s4) + z * w * (s5 + z * s6);
-    const Wide v = z * x;
-    out = x + v * (s1 + z * r);
-}
-
-[[gnu::always_inline]] inline void kernelCos(const Wide& x, Wide& out)
-{
     constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-03,
                      c3 = 2.48015872894767294178e-05, c4 = -2.75573143513906633035e-07,
                      c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
-    const Wide z = x * x;
-    const Wide w = z * z;
-    const Wide r = z * (c1 + z * (c2 + z * c3)) + w * w * (c4 + z * (c5 + z * c6));
-    const Wide hz = 0.5 * z;
-    const Wide one = 1 - hz;
-    out = one + (((1 - one) - hz) + z * r);
+    const V z = x * x;
+    const V w = z * z;
+    const V rs = s2 + z * (s3 + z * s4) + z * w * (s5 + z * s6);
+    sine = x + (z * x) * (s1 + z * rs);
+    const V rc = z * (c1 + z * (c2 + z * c3)) + w * w * (c4 + z * (c5 + z * c6));
+    const V hz = 0.5 * z;
+    const V one = 1 - hz;
+    cosine = one + (((1 - one) - hz) + z * rc);
 }
 
 KORVEL_CLONES void wideCosSin(const PeriodAngles& a, const double* t, std::size_t groups, double* c,
                               double* s)
 {
     for (std::size_t g = 0; g < groups; ++g) {
-        Wide time;
+        Wide time, shifted, x, sine, cosine;
         __builtin_memcpy(&time, t + g * Lanes, sizeof time);
-        const Wide shifted = time * a.quartersPerHour + RoundingShift;
-        const Wide q = shifted - RoundingShift;
-        const Wide r = (time - q * a.quarterHigh) - q * a.quarterLow;
-        const Wide x = r * a.radiansPerHour;
-        WideInt bits; // the integer q in the low bits of the shifted mantissa
+        reduce(a, time, shifted, x);
+        kernels(x, sine, cosine);
+        WideInt bits;
         __builtin_memcpy(&bits, &shifted, sizeof bits);
         const WideInt quadrant = bits & 3;
-        Wide sine, cosine;
-        kernelSin(x, sine);
-        kernelCos(x, cosine);
         const WideInt odd = (quadrant & 1) != 0;
         Wide cs = odd ? sine : cosine;
         Wide sn = odd ? cosine : sine;
@@ -74,6 +77,18 @@ KORVEL_CLONES void wideCosSin(const PeriodAngles& a, const double* t, std::size_
         __builtin_memcpy(c + g * Lanes, &cs, sizeof cs);
         __builtin_memcpy(s + g * Lanes, &sn, sizeof sn);
     }
+}
+
+bool farTime(const PeriodAngles& a, double t)
+{
+    return !(std::abs(t * a.quartersPerHour) < QuarterLimit);
+}
+
+void farCosSin(const PeriodAngles& a, double t, double& c, double& s)
+{
+    const double angle = std::fmod(t, a.period) * a.radiansPerHour;
+    c = std::cos(angle);
+    s = std::sin(angle);
 }
 
 } // namespace
@@ -103,11 +118,26 @@ void CosinesAndSines(const PeriodAngles& a, const double* hours, std::size_t cou
         }
     }
     for (std::size_t i = 0; i < count; ++i)
-        if (!(std::abs(hours[i] * a.quartersPerHour) < QuarterLimit)) {
-            const double angle = std::fmod(hours[i], a.period) * a.radiansPerHour;
-            c[i] = std::cos(angle);
-            s[i] = std::sin(angle);
-        }
+        if (farTime(a, hours[i]))
+            farCosSin(a, hours[i], c[i], s[i]);
+}
+
+void CosineAndSine(const PeriodAngles& a, double hours, double& c, double& s)
+{
+    if (farTime(a, hours)) {
+        farCosSin(a, hours, c, s);
+        return;
+    }
+    double shifted, x, sine, cosine;
+    reduce(a, hours, shifted, x);
+    kernels(x, sine, cosine);
+    const auto quadrant = std::bit_cast<std::uint64_t>(shifted) & 3;
+    c = (quadrant & 1) != 0 ? sine : cosine;
+    s = (quadrant & 1) != 0 ? cosine : sine;
+    if (((quadrant + 1) & 2) != 0)
+        c = -c;
+    if ((quadrant & 2) != 0)
+        s = -s;
 }
 
 } // namespace korvel

@@ -1,6 +1,7 @@
 #pragma once
-// cos and sin of the angles w t, w = 2 pi / period, of many times at once, for the
-// cosinor's pass over a long series.
+// cos and sin of the angles w t, w = 2 pi / period, at which the cosinor's running
+// sums take their points: of many times at once (a series held or read in blocks) or of
+// one (a table's row), the same to the bit.
 //
 // Method: each time is reduced to quarter periods, t = q P/4 + r with q the nearest
 // integer to 4 t / P, and r = (t - q h) - q l, where h + l = P/4 exactly and h holds 26
@@ -33,5 +34,7 @@ struct PeriodAngles
 // c[i] = cos(w t[i]), s[i] = sin(w t[i]) for i < count; the times finite.
 void CosinesAndSines(const PeriodAngles& angles, const double* hours, std::size_t count, double* c,
                      double* s);
+// The same for one time, to the bit.
+void CosineAndSine(const PeriodAngles& angles, double hours, double& c, double& s);
 
 } // namespace korvel
