@@ -81,14 +81,15 @@ const NumericOption* findNumberOption(std::string_view name)
 bool takesValue(std::string_view name)
 {
     return findNumberOption(name) != nullptr || name == "--format" || name == "--svg" || name == "--jobs"
-        || name == "--files-from" || name == "--shard" || name == "--output" || IsTableValueOption(name);
+        || name == "--files-from" || name == "--shard" || name == "--output" || IsTableValueOption(name)
+        || IsFigureValueOption(name);
 }
 
 bool isFlag(std::string_view name)
 {
     return name == "--times" || name == "--cosinor" || name == "--population" || name == "--help"
         || name == "--version" || name == "--resume" || name == "--progress" || name == "--quiet"
-        || IsTableFlag(name);
+        || IsTableFlag(name) || IsFigureFlag(name);
 }
 
 // Stores one option with its value; returns the fault, empty when accepted.
@@ -132,6 +133,8 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
         options.shardCount = shard->second;
     } else if (IsTableValueOption(name)) {
         return ApplyTableOption(options, name, value);
+    } else if (IsFigureValueOption(name)) {
+        return ApplyFigureOption(options.figures, name, value);
     } else if (name == "--svg") {
         if (value.empty())
             return "--svg needs a folder";
@@ -220,6 +223,8 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
                 options.population = true;
             if (IsTableFlag(name))
                 ApplyTableFlag(options, name);
+            if (IsFigureFlag(name))
+                ApplyFigureFlag(options.figures, name);
             if (name == "--table")
                 options.cosinor = true;
             options.resume = options.resume || name == "--resume";
@@ -246,6 +251,14 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
     if (options.filesFrom) {
         if (const std::string fault = AppendFileList(*options.filesFrom, options.files); !fault.empty())
             return refuse(fault);
+    }
+    if (const std::string fault = FinishFigureOptions(options.figures, options.svgDir.has_value());
+        !fault.empty())
+        return refuse(fault);
+    // The study's outputs and figures are drawn from the cosinor and the series the graph keeps.
+    if (options.figures.study()) {
+        options.cosinor = true;
+        options.drawGraph = true;
     }
     if (auto refusal = checkWhole(options))
         return *refusal;
@@ -284,12 +297,13 @@ std::string UsageText()
                        "                    3, one per subject); implies --cosinor\n"
                        "  --format FORMAT   report (default): the results text of each file;\n"
                        "                    csv: one row of figures per file\n"
-                       "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
+                       "  --svg DIR         also write the profile of each file as DIR/NAME.svg: its\n"
+                       "                    values in their units with the cosinor and its 95% band\n"
                        "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
                        "  --jobs N          analyse N files at once (default: one per core); the\n"
                        "                    output is the same, in the order of the files\n"
                        "  --table           read every FILE as a date-time table (see below)\n")
-        + std::string(CohortUsageText())
+        + std::string(FigureUsageText()) + std::string(CohortUsageText())
         + "  -h, --help        show this help and exit\n"
           "  --version         show the version and exit\n"
           "\n"

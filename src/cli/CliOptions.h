@@ -7,6 +7,7 @@
 // "--" ends the options, and options may also follow the files. "-" is a file: standard
 // input.
 
+#include "cli/FigureOptions.h"
 #include "pipeline/AnalysisOptions.h"
 
 #include <optional>
@@ -42,6 +43,7 @@ struct CliOptions : AnalysisOptions
     bool resume = false; // --resume: go on from the rows FILE.partial (or FILE) already holds
     bool progress = false; // --progress: the progress line on err even when it is not a terminal
     bool quiet = false; // --quiet: only the errors on err
+    FigureOptions figures; // --actogram, --figure-size, --groups, --html, --summary, ...
 };
 
 enum class CliAction

@@ -6,6 +6,7 @@
 #include "cli/OrderedParallel.h"
 #include "cli/PartialOutput.h"
 #include "cli/ProgressLine.h"
+#include "cli/StudyOutput.h"
 #include "cli/SvgFile.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
@@ -44,7 +45,15 @@ struct Graph
     std::string path; // the file's, as given
     std::string series; // a table's series; empty for plain files
     std::string svg;
+    std::string actogram; // written as NAME.actogram.svg beside NAME.svg; empty: none
+    std::string periodogram; // NAME.periodogram.svg
 };
+
+// DIR/NAME.svg becomes DIR/NAME.KIND.svg.
+std::string besidePath(const std::string& svgPath, const std::string& kind)
+{
+    return svgPath.substr(0, svgPath.size() - 4) + "." + kind + ".svg";
+}
 
 // Writes the graph under a name no earlier graph of the run has; false on failure.
 bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std::ostream& err)
@@ -60,6 +69,13 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
         return false;
     }
     names.markWritten(svgPath);
+    for (const auto& [kind, svg] :
+         {std::pair{"actogram", &graph.actogram}, std::pair{"periodogram", &graph.periodogram}})
+        if (!svg->empty())
+            if (const auto failure = WriteSvgFile(besidePath(svgPath, kind), *svg)) {
+                err << diagnosticLine(graph.path, graph.series, *failure);
+                return false;
+            }
     return true;
 }
 
@@ -99,6 +115,7 @@ struct FileOutput
     std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
     std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
+    std::vector<StudySubject> study; // with --html, --summary or --groups
 };
 
 // A table gives one outcome per series; every other file one.
@@ -108,11 +125,16 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
     std::vector<FileOutcome> outcomes
         = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
     FileOutput output;
-    for (FileOutcome& outcome : outcomes) {
+    std::vector<SeriesFigures> figures;
+    if (options.figures.needSeries(options.svgDir.has_value()))
+        figures = DrawSeriesFigures(options, path, outcomes);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        FileOutcome& outcome = outcomes[i];
         output.warned = output.warned || !outcome.warnings.empty() || !outcome.columnWarnings.empty();
         if (!options.quiet) {
             for (const ColumnWarning& warning : outcome.columnWarnings)
-                output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
+                output.diagnostics
+                    += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
             for (const std::string& warning : outcome.warnings)
                 output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
         }
@@ -129,10 +151,16 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         }
         if (outcome.cosinor && outcome.cosinor->determined())
             output.subjects.push_back(outcome.cosinor->coefficients);
-        if (options.svgDir) {
-            std::string svg = OutcomeFigureSvg(outcome);
-            if (!svg.empty())
-                output.graphed.push_back({outcome.path, outcome.parameters.series, std::move(svg)});
+        if (!figures.empty()) {
+            SeriesFigures& drawn = figures[i];
+            if (!options.quiet)
+                for (const std::string& note : drawn.notes)
+                    output.diagnostics += diagnosticLine(outcome, "warning: " + note);
+            if (options.svgDir && !drawn.profile.empty())
+                output.graphed.push_back({outcome.path, outcome.parameters.series, std::move(drawn.profile),
+                                          std::move(drawn.actogram), std::move(drawn.periodogram)});
+            if (drawn.subject)
+                output.study.push_back(std::move(*drawn.subject));
         }
     }
     output.seriesCount = outcomes.size();
@@ -199,7 +227,8 @@ OutputPlan planOutput(const CliOptions& options, const std::optional<CsvColumns>
 // each file with one thread, and with several whenever the next file is not done yet,
 // so that a long batch shows its progress without a write per file. Graphs are written
 // here, in order, so that they get the names one after the other gives them.
-int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostream& err, bool errIsTerminal)
+int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostream& err, bool errIsTerminal,
+               const std::string& command, std::string_view version)
 {
     std::optional<CsvColumns> columns;
     if (options.format == OutputFormat::Csv)
@@ -234,12 +263,18 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                                             : ProgressMode::Off;
     ProgressLine progress(err, mode, total);
     std::size_t done = first;
+    std::vector<StudySubject> study;
+    std::vector<std::string> warnings; // every diagnostic line, for the study report
     const auto write = [&](std::size_t, const FileOutput& output) {
         seriesCount += output.seriesCount;
         ++done;
         if (!output.diagnostics.empty()) {
             progress.erase();
             err << output.diagnostics;
+            if (options.figures.html)
+                for (std::size_t from = 0, to;
+                     (to = output.diagnostics.find('\n', from)) != std::string::npos; from = to + 1)
+                    warnings.push_back(output.diagnostics.substr(from, to - from));
         }
         if (output.failed) {
             status = ExitFileFailed;
@@ -254,6 +289,8 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                 report->writePrinted(output.out);
         }
         subjects.insert(subjects.end(), output.subjects.begin(), output.subjects.end());
+        study.insert(study.end(), std::make_move_iterator(output.study.begin()),
+                     std::make_move_iterator(output.study.end()));
         if (jobs == 1)
             out.flush();
         for (const Graph& graph : output.graphed)
@@ -272,6 +309,9 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     if (options.population
         && writePopulation(options, subjects, seriesCount, report, columns, out, err) != ExitAnalysed)
         status = ExitFileFailed;
+    if (options.figures.study() || options.svgDir)
+        if (!WriteStudyOutputs(options, study, warnings, command, version, err))
+            status = ExitFileFailed;
     if (plan.partial) {
         out.flush();
         std::string fault
@@ -294,6 +334,7 @@ int RunCli(std::vector<std::string> arguments, std::string_view version, std::os
 {
     if (!arguments.empty() && arguments.front() == "merge")
         return RunMerge({arguments.begin() + 1, arguments.end()}, out, err);
+    const std::string command = CommandText(arguments);
     const ParsedCommandLine parsed = ParseCommandLine(std::move(arguments));
     int status = ExitAnalysed;
     switch (parsed.action) {
@@ -307,7 +348,7 @@ int RunCli(std::vector<std::string> arguments, std::string_view version, std::os
         out << VersionText(version);
         break;
     case CliAction::Run:
-        status = analyseAll(parsed.options, out, err, errIsTerminal);
+        status = analyseAll(parsed.options, out, err, errIsTerminal, command, version);
         break;
     }
     out.flush();

@@ -45,7 +45,8 @@ int decimalsFor(const Interval& interval, double scale)
 // shown in scientific notation with the same significant digits.
 constexpr double LargestFixedScale = 1e15;
 
-std::string withInterval(const std::string& name, double estimate, const Interval& interval, double scale)
+// "estimate (LEAD low to high)".
+std::string intervalText(double estimate, const Interval& interval, double scale, const std::string& lead)
 {
     const int decimals = decimalsFor(interval, scale);
     const bool scientific
@@ -55,12 +56,16 @@ std::string withInterval(const std::string& name, double estimate, const Interva
         const int digits
             = std::clamp(decimals + static_cast<int>(std::floor(std::log10(scale))), 0, MaxDecimals);
         const auto show = [digits](double v) { return fixed(v, digits, std::chars_format::scientific); };
-        return name + ": " + show(estimate) + " (95% CI " + show(interval.first) + " to "
-            + show(interval.second) + ")";
+        return show(estimate) + " (" + lead + show(interval.first) + " to " + show(interval.second) + ")";
     }
     const int shown = std::clamp(decimals, 0, MaxDecimals);
-    return name + ": " + fixed(estimate, shown) + " (95% CI " + fixed(interval.first, shown) + " to "
+    return fixed(estimate, shown) + " (" + lead + fixed(interval.first, shown) + " to "
         + fixed(interval.second, shown) + ")";
+}
+
+std::string withInterval(const std::string& name, double estimate, const Interval& interval, double scale)
+{
+    return name + ": " + intervalText(estimate, interval, scale, "95% CI ");
 }
 
 std::string fStatistic(double f)
@@ -87,6 +92,25 @@ std::string heading(const CosinorFit& fit, CosinorKind kind)
 }
 
 } // namespace
+
+CosinorTexts CosinorEstimateTexts(const CosinorFit& fit)
+{
+    if (!fit.determined())
+        return {};
+    const double scale = std::max(std::abs(fit.coefficients.mesor), fit.amplitude);
+    CosinorTexts texts;
+    texts.mesor = intervalText(fit.coefficients.mesor, fit.mesorInterval, scale, "");
+    texts.amplitude = intervalText(fit.amplitude, fit.amplitudeInterval, scale, "");
+    texts.acrophase = fixed(fit.acrophaseHours, 2) + " ("
+        + (fit.acrophaseInterval
+               ? fixed(fit.acrophaseInterval->first, 2) + " to " + fixed(fit.acrophaseInterval->second, 2)
+               : std::string("undetermined"))
+        + ")";
+    texts.p = fit.p < 0.0001 ? "< 0.0001" : fixed(fit.p, 4);
+    if (fit.percentRhythm)
+        texts.percentRhythm = fixed(*fit.percentRhythm, 1);
+    return texts;
+}
 
 std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind)
 {

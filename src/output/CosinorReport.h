@@ -24,4 +24,18 @@ enum class CosinorKind
 
 std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind);
 
+// The block's figures for a paper's table, rounded as the block rounds them: "estimate
+// (low to high)" for the MESOR, the amplitude and the acrophase (clock hours; "(undetermined)"
+// when the amplitude may be 0), p as "0.0123" or "< 0.0001", the percent rhythm; all
+// empty for an undetermined fit.
+struct CosinorTexts
+{
+    std::string mesor;
+    std::string amplitude;
+    std::string acrophase;
+    std::string p;
+    std::string percentRhythm;
+};
+CosinorTexts CosinorEstimateTexts(const CosinorFit& fit);
+
 } // namespace korvel

@@ -183,7 +183,8 @@ TEST_F(CliTable, ActivityExampleGivesEverySubjectWithAReasonWhereNeeded)
             (s_folder / "svg" / ("activity_three_subjects_Subject_" + std::string(subject) + ".svg"))
                 .string());
         EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << subject;
-        EXPECT_EQ(svg.find(">Time of day (h)</text>") != std::string::npos, *subject != 'A') << subject;
+        // The profile in the data's units, whether the phase search ran or not.
+        EXPECT_NE(svg.find(">Time of day (h)</text>"), std::string::npos) << subject;
     }
 }
 
@@ -225,10 +226,9 @@ TEST_F(CliTable, SeriesThePhaseSearchDidNotRunOnGetAFigure)
                         "but.csv:T\xEF\xBF\xBDmp</title>"),
               std::string::npos)
         << temp;
-    EXPECT_NE(temp.find(">Least-squares cosinor</text>"), std::string::npos);
-    EXPECT_NE(temp.find(">Data (60 values)</text>"), std::string::npos);
-    EXPECT_NE(temp.find(">Phase search not run: not evenly spaced</text>"), std::string::npos);
-    EXPECT_NE(few.find(">No cosinor curve: fewer than 4 values</text>"), std::string::npos) << few;
+    EXPECT_NE(temp.find(">Cosinor, 95% band</text>"), std::string::npos) << temp;
+    // Too few values for a cosinor: the values alone.
+    EXPECT_EQ(few.find(">Cosinor, 95% band</text>"), std::string::npos) << few;
     if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
         for (const char* svg : {"d\xE9"
                                 "but_T_mp.svg",
