@@ -1,9 +1,10 @@
 // The single-series cosinor: the fit alone at 24 to 10^7 points (bench/run sets it against
 // numpy's lstsq on the same series), and at 24 points what korvel.cosinor and
-// korvel_cosinor do in C++ besides (the figures' cells and the printed report), the part
-// of their time that is not the bindings' own.
+// korvel_cosinor do in C++ besides (the SE of beta and gamma, the figures' cells and the
+// printed report), the part of their time that is not the bindings' own.
 
 #include "analysis/Cosinor.h"
+#include "analysis/CosinorErrors.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/ReportWriter.h"
@@ -49,13 +50,13 @@ BENCHMARK(CosinorFitOnly)
     ->Arg(10000000)
     ->Unit(benchmark::kMicrosecond);
 
-// What the bindings' cosinor calls: the fit, its cells and its printed report.
+// What the bindings' cosinor calls: the fit, the errors, its cells and its printed report.
 void CosinorCall(benchmark::State& state)
 {
     const Series series(24);
     for (auto _ : state) {
         const CosinorFit fit = FitCosinor(series.hours, series.values, 24);
-        benchmark::DoNotOptimize(CosinorCells(fit));
+        benchmark::DoNotOptimize(CosinorCells(fit, SingleCosinorErrors(series.hours, series.values, fit)));
         benchmark::DoNotOptimize(PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries)));
     }
 }

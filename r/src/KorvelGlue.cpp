@@ -2,6 +2,7 @@
 // functions korvel-cli calls. No figure is computed here.
 
 #include "analysis/Cosinor.h"
+#include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
 #include "input/TableOptionTexts.h"
 #include "output/CosinorReport.h"
@@ -13,6 +14,7 @@
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
+#include <cmath>
 #include <optional>
 #include <Rcpp.h>
 #include <span>
@@ -211,7 +213,9 @@ Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::Numeric
     Rcpp::NumericVector marks;
     if (times.isNotNull())
         marks = Rcpp::NumericVector(times.get());
-    return toList(korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name), analysis);
+    return toList(
+        korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R),
+        analysis);
 }
 
 // [[Rcpp::export(.korvel_file)]]
@@ -219,6 +223,20 @@ Rcpp::List korvelFile(std::string path, bool times, Rcpp::List options)
 {
     const korvel::AnalysisOptions analysis = analysisOptions(options, times);
     return toList(korvel::AnalyseFile(analysis, path), analysis);
+}
+
+// The SE of beta and gamma from the pairs the fit kept (neither time nor value NA).
+std::optional<korvel::CoefficientErrors> presentErrors(const Rcpp::NumericVector& times,
+                                                       const Rcpp::NumericVector& values,
+                                                       const korvel::CosinorFit& fit)
+{
+    std::vector<double> hours, kept;
+    for (R_xlen_t i = 0; i < times.size(); ++i)
+        if (!std::isnan(times[i]) && !std::isnan(values[i])) {
+            hours.push_back(times[i]);
+            kept.push_back(values[i]);
+        }
+    return korvel::SingleCosinorErrors(hours, kept, fit);
 }
 
 // The row korvel_cosinor returns, made here rather than by data frame functions in R,
@@ -244,7 +262,7 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
         warnings.push_back("cosinor undetermined: " + fit.undeterminedReason);
 
     std::vector<ResultColumn> columns = korvel::CosinorColumns();
-    std::vector<ResultCell> cells = korvel::CosinorCells(fit);
+    std::vector<ResultCell> cells = korvel::CosinorCells(fit, presentErrors(times, values, fit));
     columns.push_back({"missing", ResultCell::Kind::Number});
     cells.push_back({ResultCell::Kind::Number, static_cast<double>(fit.missing), {}, false});
     Rcpp::List row = figuresOf(columns, cells);

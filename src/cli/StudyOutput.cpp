@@ -68,7 +68,9 @@ struct StudyFigure
     std::string svg;
 };
 
-std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vector<StudySubject>& subjects)
+// The figures of the whole study; one that cannot be drawn is left out and named in err.
+std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vector<StudySubject>& subjects,
+                                      std::ostream& err)
 {
     std::vector<StudyFigure> figures;
     const long determined = std::count_if(subjects.begin(), subjects.end(),
@@ -77,17 +79,24 @@ std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vect
         return figures;
     const double period = options.periodHours;
     const FigureSize size = options.figures.size;
-    figures.push_back({"study.profiles.svg",
-                       "Profiles by group: hourly means \xC2\xB1 SE across subjects, with "
-                       "each group's population-mean cosinor and its 95% band",
-                       ProfileSvg(GroupProfiles(subjects, period, size))});
-    figures.push_back({"study.clock.svg",
-                       "Cosinor clock: each subject's amplitude and acrophase with its joint "
-                       "95% confidence region, and each group's mean",
-                       CosinorClockSvg(StudyClock(subjects, period, size))});
-    figures.push_back({"study.acrophases.svg",
-                       "Acrophases by group with 95% intervals, and each group's population-mean acrophase",
-                       AcrophaseForestSvg(StudyForest(subjects, period, size))});
+    const auto add = [&](const char* file, const char* caption, const auto& draw) {
+        try {
+            figures.push_back({file, caption, draw()});
+        } catch (const std::exception& e) {
+            err << "korvel-cli: warning: " << file << " is not drawn: " << e.what() << "\n";
+        }
+    };
+    add("study.profiles.svg",
+        "Profiles by group: hourly means \xC2\xB1 SE across subjects, with each group's population-mean "
+        "cosinor and its 95% band",
+        [&] { return ProfileSvg(GroupProfiles(subjects, period, size)); });
+    add("study.clock.svg",
+        "Cosinor clock: each subject's amplitude and acrophase with its joint 95% confidence region, and "
+        "each group's mean",
+        [&] { return CosinorClockSvg(StudyClock(subjects, period, size)); });
+    add("study.acrophases.svg",
+        "Acrophases by group with 95% intervals, and each group's population-mean acrophase",
+        [&] { return AcrophaseForestSvg(StudyForest(subjects, period, size)); });
     return figures;
 }
 
@@ -129,8 +138,7 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
             out.notes.push_back(std::string("a figure is not drawn: ") + e.what());
         }
         if (f.study() || options.svgDir)
-            out.subject = StudySubject{subjectName(outcome),
-                                       GroupOf(f, outcome.path, outcome.parameters.series), *series[i], fit};
+            out.subject = StudySubject{subjectName(outcome), outcome.group, *series[i], fit};
     }
     return drawn;
 }
@@ -159,14 +167,14 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
                        std::string_view version, std::ostream& err)
 {
     bool ok = true;
-    const std::vector<StudyFigure> figures = studyFigures(options, subjects);
+    const std::vector<StudyFigure> figures = studyFigures(options, subjects, err);
     if (options.svgDir)
         for (const StudyFigure& figure : figures)
             ok = write((std::filesystem::path(*options.svgDir) / figure.file).string(), figure.svg, err)
                 && ok;
     const double period = options.periodHours;
     const std::vector<SummaryRow> groups = groupRows(subjects, period);
-    const bool grouped = !options.figures.groups.empty();
+    const bool grouped = options.figures.grouped;
     if (options.figures.summary) {
         std::vector<SummaryRow> rows = seriesRows(subjects);
         if (grouped || subjects.size() >= 3)

@@ -322,17 +322,14 @@ ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, doub
 }
 
 namespace {
-
-// A region to draw: none when it has no area (a perfect fit's residual SD of 0, or
-// subjects that agree exactly), which the clock would refuse as not positive definite.
-std::optional<std::array<double, 3>> drawnRegion(const std::array<double, 3>& shape)
+// A region (s_bb, s_bg, s_gg) with an area to draw: none for a perfect fit (all zero) or one
+// on a line, where no ellipse can be drawn.
+std::optional<std::array<double, 3>> regionIfItHasArea(const std::array<double, 3>& s)
 {
-    const auto [bb, bg, gg] = shape;
-    if (!(bb > 0) || !(bb * gg - bg * bg > 0))
+    if (!(s[0] > 0 && s[2] > 0 && s[0] * s[2] - s[1] * s[1] > 0))
         return std::nullopt;
-    return shape;
+    return s;
 }
-
 } // namespace
 
 CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size)
@@ -356,7 +353,7 @@ CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double p
             CosinorVector v{s->name, s->fit.amplitude, s->fit.acrophaseHours, std::nullopt};
             if (const auto cov = seriesCovariance(s->series, s->fit)) {
                 const double f = FCritical95(s->fit.dfResidual);
-                v.region = drawnRegion({2 * f * (*cov)[4], 2 * f * (*cov)[5], 2 * f * (*cov)[8]});
+                v.region = regionIfItHasArea({2 * f * (*cov)[4], 2 * f * (*cov)[5], 2 * f * (*cov)[8]});
             }
             group.subjects.push_back(std::move(v));
         }
@@ -366,7 +363,7 @@ CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double p
             if (const auto s = subjectsCovariance(groups[g])) {
                 const double kd = static_cast<double>(k);
                 const double factor = 2 * (kd - 1) / (kd * (kd - 2)) * FCritical95(kd - 2);
-                mean.region = drawnRegion({factor * (*s)[4], factor * (*s)[5], factor * (*s)[8]});
+                mean.region = regionIfItHasArea({factor * (*s)[4], factor * (*s)[5], factor * (*s)[8]});
             }
             group.mean = std::move(mean);
         }
