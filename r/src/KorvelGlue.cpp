@@ -14,6 +14,7 @@
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <Rcpp.h>
@@ -252,7 +253,17 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
     if (const std::string fault = korvel::SetNumericOption(unused, "period", period); !fault.empty())
         Rcpp::stop(fault);
     // NA and NaN are both NaN here: the pairs that hold one are left out and counted.
-    const korvel::CosinorFit fit = korvel::FitCosinorLeavingOutMissing(spanOf(times), spanOf(values), period);
+    // Without a missing pair (the usual case) the errors come from the fit's own sums: one
+    // pass over the values.
+    const auto missing = [](double x) { return std::isnan(x); };
+    const bool complete = std::none_of(times.begin(), times.end(), missing)
+        && std::none_of(values.begin(), values.end(), missing);
+    korvel::CosinorFitAndSums fitted;
+    if (complete)
+        fitted = korvel::FitCosinorKeepingSums(spanOf(times), spanOf(values), period);
+    else
+        fitted.fit = korvel::FitCosinorLeavingOutMissing(spanOf(times), spanOf(values), period);
+    const korvel::CosinorFit& fit = fitted.fit;
     std::vector<std::string> warnings;
     if (fit.missing > 0)
         warnings.push_back(std::to_string(fit.missing)
@@ -262,7 +273,8 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
         warnings.push_back("cosinor undetermined: " + fit.undeterminedReason);
 
     std::vector<ResultColumn> columns = korvel::CosinorColumns();
-    std::vector<ResultCell> cells = korvel::CosinorCells(fit, presentErrors(times, values, fit));
+    std::vector<ResultCell> cells = korvel::CosinorCells(
+        fit, complete ? korvel::MomentCosinorErrors(fitted.sums, fit) : presentErrors(times, values, fit));
     columns.push_back({"missing", ResultCell::Kind::Number});
     cells.push_back({ResultCell::Kind::Number, static_cast<double>(fit.missing), {}, false});
     Rcpp::List row = figuresOf(columns, cells);

@@ -45,6 +45,17 @@ namespace korvel {
 // values: as measured. Throws std::invalid_argument when the two differ in length.
 CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours);
 
+// The same fit and the running sums it was solved from (none, n = 0, when the inputs left
+// it undetermined before any was gathered), for what else is taken from them
+// (MomentCosinorErrors, CosinorErrors.h) without another pass over the values.
+struct CosinorFitAndSums
+{
+    CosinorFit fit;
+    CosinorMoments sums;
+};
+CosinorFitAndSums FitCosinorKeepingSums(std::span<const double> hours, std::span<const double> values,
+                                        double periodHours);
+
 // The fit of the pairs whose time and value are both present: a pair where either is
 // NaN (a missing value, such as R's NA or numpy's NaN) is left out and counted in
 // missing; n counts the pairs fitted. Infinities are not missing: they leave the fit
