@@ -10,8 +10,9 @@
 // within none. The angle x = r w lies in [-pi/4, pi/4], where cos and sin are the
 // polynomials of fdlibm's __kernel_cos and __kernel_sin (Sun Microsystems, 1993;
 // minimax, under 1 ulp), and q mod 4 picks the quadrant. Against std::cos and std::sin
-// of w fmod(t, P) the results differ by at most 2 units in the last place for times of
-// up to a million periods (the rounding of w times the phase dominates both). Times
+// of w fmod(t, P) the results differ by at most about 1e-15 absolutely (10 units of 2^-53
+// seen, PeriodAnglesTest), most of it the library side's rounding of w times a phase of up
+// to a whole period, where the reduced angle within pi/4 rounds to less. Times
 // with |4 t / P| of 2^26 or more take std::fmod, std::cos and std::sin.
 // The points are taken four at a time in vector registers (an AVX2 build where the
 // processor has it); the rounding of every operation is the same in either build.
