@@ -1,5 +1,6 @@
 #include "cli/FigureOptions.h"
 
+#include "output/FigureDrawing.h"
 #include "output/SummaryTable.h"
 #include "pipeline/FileAnalysis.h"
 
@@ -16,12 +17,6 @@ std::string trimmed(std::string text)
         return {};
     const auto last = text.find_last_not_of(" \t\r\"");
     return text.substr(first, last - first + 1);
-}
-
-std::string withoutExtension(const std::string& name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 // CSV lines of series,group; a first line whose second field is "group" is the header.
@@ -76,12 +71,10 @@ void ApplyFigureFlag(FigureOptions& options, std::string_view name)
 std::string ApplyFigureOption(FigureOptions& options, std::string_view name, const std::string& value)
 {
     if (name == "--figure-size") {
-        if (value == "column")
-            options.size = FigureSize::Column85mm;
-        else if (value == "page")
-            options.size = FigureSize::Page180mm;
-        else
+        const auto size = FigureSizeFromText(value);
+        if (!size)
             return "--figure-size must be column or page, not '" + value + "'";
+        options.size = *size;
     } else if (value.empty() || value == "-") {
         return std::string(name) + " needs a file name";
     } else if (name == "--groups") {
@@ -107,16 +100,7 @@ std::string FinishFigureOptions(FigureOptions& options, bool svg)
 
 std::string GroupOf(const FigureOptions& options, const std::string& path, const std::string& series)
 {
-    const std::string name = BaseName(path);
-    std::vector<std::string> keys;
-    if (!series.empty())
-        keys = {name + ":" + series, withoutExtension(name) + ":" + series, path + ":" + series, series};
-    for (const std::string& key : {path, name, withoutExtension(name)})
-        keys.push_back(key);
-    for (const std::string& key : keys)
-        if (const auto found = options.groups.find(key); found != options.groups.end())
-            return found->second;
-    return {};
+    return GroupOfSeries(options.groups, path, series);
 }
 
 std::string_view FigureUsageText()
