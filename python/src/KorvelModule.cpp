@@ -2,6 +2,7 @@
 // same functions korvel-cli calls. No figure is computed here.
 
 #include "analysis/Cosinor.h"
+#include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
 #include "FigureBindings.h"
 #include "HeldNumbers.h"
@@ -247,6 +248,7 @@ Result cosinor(const py::object& times, const py::object& values, double period,
     const std::string series = nameBytes(name);
     Result result;
     CosinorFit fit;
+    std::optional<CoefficientErrors> errors;
     long missing = 0;
     {
         py::gil_scoped_release unlocked;
@@ -255,13 +257,15 @@ Result cosinor(const py::object& times, const py::object& values, double period,
             const PresentPairs present = presentPairs(heldTimes.span(), values);
             missing = present.missing;
             fit = FitCosinor(present.hours, present.values, periodHours);
+            errors = SingleCosinorErrors(present.hours, present.values, fit);
         } else {
             fit = FitCosinor(heldTimes.span(), values, periodHours);
+            errors = SingleCosinorErrors(heldTimes.span(), values, fit);
         }
     }
     if (!fit.determined())
         warn(result, series.empty() ? "y" : series, "cosinor undetermined: " + fit.undeterminedReason);
-    setFigures(result, CosinorColumns(), CosinorCells(fit));
+    setFigures(result, CosinorColumns(), CosinorCells(fit, errors));
     result.report = text(PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries)));
     if (!series.empty())
         result.file = pathText(series);
@@ -336,7 +340,8 @@ Result analyse(const py::object& values, double period, double spacing, double f
     {
         py::gil_scoped_release unlocked;
         outcome = AnalyseValues(options, heldValues.span(),
-                                heldTimes ? heldTimes->span() : std::span<const double>{}, fileName);
+                                heldTimes ? heldTimes->span() : std::span<const double>{}, fileName,
+                                RecordingSource::Python);
     }
     return withFigures(toResult(outcome, options), options, false, fileName, outcome);
 }

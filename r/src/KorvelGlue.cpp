@@ -2,6 +2,7 @@
 // functions korvel-cli calls. No figure is computed here.
 
 #include "analysis/Cosinor.h"
+#include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
 #include "input/TableOptionTexts.h"
 #include "output/CosinorReport.h"
@@ -13,6 +14,7 @@
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
+#include <cmath>
 #include <optional>
 #include <Rcpp.h>
 #include <span>
@@ -207,7 +209,9 @@ Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::Numeric
     Rcpp::NumericVector marks;
     if (times.isNotNull())
         marks = Rcpp::NumericVector(times.get());
-    return toList(korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name), analysis);
+    return toList(
+        korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R),
+        analysis);
 }
 
 // [[Rcpp::export(.korvel_file)]]
@@ -215,6 +219,20 @@ Rcpp::List korvelFile(std::string path, bool times, Rcpp::List options)
 {
     const korvel::AnalysisOptions analysis = analysisOptions(options, times);
     return toList(korvel::AnalyseFile(analysis, path), analysis);
+}
+
+// The SE of beta and gamma from the pairs the fit kept (neither time nor value NA).
+std::optional<korvel::CoefficientErrors> presentErrors(const Rcpp::NumericVector& times,
+                                                       const Rcpp::NumericVector& values,
+                                                       const korvel::CosinorFit& fit)
+{
+    std::vector<double> hours, kept;
+    for (R_xlen_t i = 0; i < times.size(); ++i)
+        if (!std::isnan(times[i]) && !std::isnan(values[i])) {
+            hours.push_back(times[i]);
+            kept.push_back(values[i]);
+        }
+    return korvel::SingleCosinorErrors(hours, kept, fit);
 }
 
 // [[Rcpp::export(.korvel_cosinor)]]
@@ -234,10 +252,10 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
                                                : " pairs with a missing time or value (NA) left out"));
     if (!fit.determined())
         warnings.push_back("cosinor undetermined: " + fit.undeterminedReason);
-    Rcpp::List result
-        = resultList(figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit)),
-                     korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)),
-                     warnings, std::nullopt, fit);
+    Rcpp::List result = resultList(
+        figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit, presentErrors(times, values, fit))),
+        korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)), warnings,
+        std::nullopt, fit);
     result["missing"] = static_cast<double>(fit.missing);
     return result;
 }

@@ -43,7 +43,8 @@ struct CliOptions : AnalysisOptions
     bool resume = false; // --resume: go on from the rows FILE.partial (or FILE) already holds
     bool progress = false; // --progress: the progress line on err even when it is not a terminal
     bool quiet = false; // --quiet: only the errors on err
-    FigureOptions figures; // --actogram, --figure-size, --groups, --html, --summary, ...
+    FigureOptions figures; // --actogram, --figure-size, --html, --summary, ... (and --groups' map)
+    std::optional<std::string> groupsFile; // --groups FILE: the group of each series (StudyGroups.h)
 };
 
 enum class CliAction

@@ -6,12 +6,14 @@
 #include "cli/OrderedParallel.h"
 #include "cli/PartialOutput.h"
 #include "cli/ProgressLine.h"
+#include "cli/StudyGroups.h"
 #include "cli/StudyOutput.h"
 #include "cli/SvgFile.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
 #include "output/ReportWriter.h"
+#include "output/StudyColumns.h"
 #include "pipeline/FileAnalysis.h"
 #include "pipeline/StandardInput.h"
 #include "pipeline/TableAnalysis.h"
@@ -113,6 +115,7 @@ struct FileOutput
     bool failed = false; // a file or series not analysed
     bool warned = false; // a warning about the file or one of its series
     std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
+    std::vector<GroupedSubject> grouped; // with --groups, those of the series in a group
     std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
     std::vector<StudySubject> study; // with --html, --summary or --groups
@@ -120,11 +123,20 @@ struct FileOutput
 
 // A table gives one outcome per series; every other file one.
 FileOutput analyseOne(const CliOptions& options, const std::string& path,
-                      const std::optional<CsvColumns>& csv)
+                      const std::optional<CsvColumns>& csv, const StudyGroups* groups)
 {
     std::vector<FileOutcome> outcomes
         = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
     FileOutput output;
+    if (groups)
+        for (FileOutcome& outcome : outcomes) {
+            if (outcome.error)
+                continue;
+            outcome.group = GroupOf(*groups, outcome.path, outcome.parameters.series);
+            if (outcome.group.empty())
+                outcome.warnings.push_back("not named in --groups " + *options.groupsFile
+                                           + ": left out of the groups");
+        }
     std::vector<SeriesFigures> figures;
     if (options.figures.needSeries(options.svgDir.has_value()))
         figures = DrawSeriesFigures(options, path, outcomes);
@@ -149,8 +161,11 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
             AppendPrintedReport(output.out, FileReport(outcome));
             output.printed = true;
         }
-        if (outcome.cosinor && outcome.cosinor->determined())
+        if (outcome.cosinor && outcome.cosinor->determined()) {
             output.subjects.push_back(outcome.cosinor->coefficients);
+            if (!outcome.group.empty())
+                output.grouped.emplace_back(outcome.group, outcome.cosinor->coefficients);
+        }
         if (!figures.empty()) {
             SeriesFigures& drawn = figures[i];
             if (!options.quiet)
@@ -231,8 +246,17 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                const std::string& command, std::string_view version)
 {
     std::optional<CsvColumns> columns;
+    std::optional<StudyGroups> groups;
+    if (options.groupsFile) {
+        std::string fault;
+        groups = ReadStudyGroups(*options.groupsFile, fault);
+        if (!fault.empty()) {
+            err << "korvel-cli: " << BlankLineBreaks(fault) << '\n';
+            return ExitUsage;
+        }
+    }
     if (options.format == OutputFormat::Csv)
-        columns = CsvColumns{options.thresholdTicked, options.cosinor};
+        columns = ColumnsFor(options, groups.has_value());
     OutputPlan plan = planOutput(options, columns);
     if (!plan.fault.empty()) {
         err << "korvel-cli: " << BlankLineBreaks(plan.fault) << '\n';
@@ -249,6 +273,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     else if (plan.writeHeader && !plan.nothingToDo)
         out << CsvHeader(*columns) << '\n';
     std::vector<CosinorCoefficients> subjects;
+    std::vector<GroupedSubject> grouped;
     std::size_t seriesCount = 0; // files, or the series of the tables
     Tally tally{plan.failedInputs, 0};
 
@@ -291,6 +316,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
         subjects.insert(subjects.end(), output.subjects.begin(), output.subjects.end());
         study.insert(study.end(), std::make_move_iterator(output.study.begin()),
                      std::make_move_iterator(output.study.end()));
+        grouped.insert(grouped.end(), output.grouped.begin(), output.grouped.end());
         if (jobs == 1)
             out.flush();
         for (const Graph& graph : output.graphed)
@@ -300,15 +326,23 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     };
     OrderedParallel<FileOutput>(
         total - first, jobs,
-        [&](std::size_t index) { return analyseOne(options, options.files[first + index], columns); }, write,
+        [&](std::size_t index) {
+            return analyseOne(options, options.files[first + index], columns, groups ? &*groups : nullptr);
+        },
+        write,
         [&] {
             out.flush();
             progress.show(done);
         });
     progress.erase();
-    if (options.population
-        && writePopulation(options, subjects, seriesCount, report, columns, out, err) != ExitAnalysed)
+    if (groups) {
+        if (!WriteGroups(*groups, grouped, options.periodHours, options.tables, report, columns, out, err))
+            status = ExitFileFailed;
+    } else if (options.population
+               && writePopulation(options, subjects, seriesCount, report, columns, out, err)
+                   != ExitAnalysed) {
         status = ExitFileFailed;
+    }
     if (options.figures.study() || options.svgDir)
         if (!WriteStudyOutputs(options, study, warnings, command, version, err))
             status = ExitFileFailed;

@@ -121,10 +121,8 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
         } catch (const std::exception& e) {
             out.notes.push_back(std::string("a figure is not drawn: ") + e.what());
         }
-        if (f.study() || options.svgDir) {
-            subjects[i]->group = GroupOf(f, outcomes[i].path, outcomes[i].parameters.series);
+        if (f.study() || options.svgDir)
             out.subject = std::move(subjects[i]);
-        }
     }
     return drawn;
 }
@@ -160,7 +158,7 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
                 && ok;
     const double period = options.periodHours;
     const std::vector<SummaryRow> groups = groupRows(subjects, period);
-    const bool grouped = !options.figures.groups.empty();
+    const bool grouped = options.figures.grouped;
     if (options.figures.summary) {
         std::vector<SummaryRow> rows = seriesRows(subjects);
         if (grouped || subjects.size() >= 3)

@@ -12,6 +12,7 @@
 // A row is first composed as typed cells, which the language bindings hand over as
 // they are, so that they and the CSV hold the same figures.
 
+#include "analysis/CosinorErrors.h"
 #include "analysis/CosinorFit.h"
 #include "pipeline/FileAnalysis.h"
 
@@ -25,7 +26,15 @@ namespace korvel {
 struct CsvColumns
 {
     bool thresholdTicked = false; // threshold_h filled
-    bool cosinor = false; // the cosinor columns written
+    bool cosinor
+        = false; // the cosinor columns written (with cosinor_beta ... cosinor_gamma_se after the rest)
+    // The study columns (StudyColumns.h), each block after the cosinor's.
+    bool groups = false; // group, and the comparison's columns
+    bool components = false;
+    bool perCycle = false;
+    bool periodogram = false;
+    bool autoPeriod = false; // cosinor_period_h
+    bool restActivity = false;
 };
 
 // One figure of a result row: Empty ("": not asked for, or does not apply), Number
@@ -47,6 +56,11 @@ struct ResultCell
     bool flag = false;
 };
 
+// A Number, Missing or Text cell (Empty for empty text).
+ResultCell NumberCell(double value);
+ResultCell MissingCell();
+ResultCell TextCell(std::string value);
+
 // A column of the result rows: its name and the kind of its filled cells (Number, Text
 // or Flag), so that a binding can give every column one type.
 struct ResultColumn
@@ -65,11 +79,20 @@ std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns
 
 // The population-mean cosinor's cells: file "population", points k, period_h, the cosinor
 // columns; the other method and parameter columns empty.
-std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns);
+// With groups, group is the group's name; errors the SE of its beta and gamma.
+std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns,
+                                        const std::string& group = {},
+                                        const std::optional<CoefficientErrors>& errors = std::nullopt);
 
-// The cosinor columns alone (cosinor_n ... cosinor_residual_sd) and the cells of a fit.
+// A row of a study analysis' fit (a component, a cycle): file, period_h and series, the
+// cosinor columns of fit; the study cells are the caller's.
+std::vector<ResultCell> StudyRowCells(const std::string& file, const std::string& series,
+                                      const CosinorFit& fit, const CsvColumns& columns);
+
+// The cosinor columns alone (cosinor_n ... cosinor_residual_sd, then cosinor_beta ...
+// cosinor_gamma_se) and the cells of a fit.
 std::vector<ResultColumn> CosinorColumns();
-std::vector<ResultCell> CosinorCells(const CosinorFit& fit);
+std::vector<ResultCell> CosinorCells(const CosinorFit& fit, const std::optional<CoefficientErrors>& errors);
 
 // The CSV text of one cell, before quoting.
 std::string CellText(const ResultCell& cell);
@@ -82,8 +105,12 @@ std::string CsvField(std::string_view text);
 // The row of one file (its ResultCells), without its line break.
 std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns);
 
-// Adds the row of one file and its line break to rows.
+// Adds the row of one file and its line break to rows, then the rows of its components
+// and cycles (StudyRows).
 void AppendCsvRow(std::string& rows, const FileOutcome& outcome, const CsvColumns& columns);
+
+// The csv row of cells, without its line break.
+std::string CsvCellsRow(const std::vector<ResultCell>& cells);
 
 // The population-mean cosinor's row (its PopulationCells).
 std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns);

@@ -58,9 +58,7 @@ std::vector<std::optional<StudySubject>> StudySubjectsOf(const AnalysisOptions& 
             : FitCosinorLeavingOutMissing(series[i]->hours, series[i]->values, options.periodHours);
         subjects[i]
             = StudySubject{outcome.parameters.series.empty() ? name : name + ":" + outcome.parameters.series,
-                           {},
-                           std::move(*series[i]),
-                           std::move(fit)};
+                           outcome.group, std::move(*series[i]), std::move(fit)};
     }
     return subjects;
 }
@@ -68,14 +66,18 @@ std::vector<std::optional<StudySubject>> StudySubjectsOf(const AnalysisOptions& 
 std::string GroupOfSeries(const std::map<std::string, std::string>& groups, const std::string& path,
                           const std::string& series)
 {
-    const std::string name = BaseName(path);
-    std::vector<std::string> keys;
+    // The most particular name first: a table's series, then its file (whose group its
+    // series share), each as given, without its folder and without its extension.
+    const std::string base = BaseName(path);
+    const std::string stem = withoutExtension(base);
+    std::vector<std::string> names;
     if (!series.empty())
-        keys = {name + ":" + series, withoutExtension(name) + ":" + series, path + ":" + series, series};
-    for (const std::string& key : {path, name, withoutExtension(name)})
-        keys.push_back(key);
-    for (const std::string& key : keys)
-        if (const auto found = groups.find(key); found != groups.end())
+        for (const std::string& file : {path, base, stem})
+            names.push_back(file + ":" + series);
+    for (const std::string& file : {path, base, stem})
+        names.push_back(file);
+    for (const std::string& name : names)
+        if (const auto found = groups.find(name); found != groups.end())
             return found->second;
     return {};
 }

@@ -28,15 +28,15 @@ std::optional<FigureKind> FigureKindFromText(std::string_view text);
 std::optional<FigureSize> FigureSizeFromText(std::string_view text); // "column", "page"
 
 // The subject of each outcome of one file, in their order (none where the outcome has no
-// series): named FILE or FILE:COLUMN, in no group, with the cosinor its figures draw (the
+// series): named FILE or FILE:COLUMN, in the outcome's group, with the cosinor its figures draw (the
 // outcome's, else the figure's own of the values drawn). As FigureSeriesOf, the outcomes
 // need drawGraph set.
 std::vector<std::optional<StudySubject>> StudySubjectsOf(const AnalysisOptions& options, bool isTable,
                                                          const std::string& path,
                                                          const std::vector<FileOutcome>& outcomes);
 
-// The group of a series in a series -> group map: the entry for FILE:COLUMN, COLUMN, the
-// file as given, its name, or its name without the extension, the first found; empty for none.
+// The group of a series in a series -> group map: the entry for FILE:COLUMN, then for FILE,
+// FILE each as given, by its name, or its name without the extension; empty for none.
 std::string GroupOfSeries(const std::map<std::string, std::string>& groups, const std::string& path,
                           const std::string& series);
 

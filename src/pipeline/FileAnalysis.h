@@ -7,6 +7,8 @@
 #include "analysis/CosinorFit.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/SeriesSample.h"
+#include "pipeline/StudyAnalyses.h"
+#include "recording/Recording.h"
 #include "state/AnalysisState.h"
 
 #include <memory>
@@ -51,6 +53,12 @@ struct FileOutcome
     std::optional<AnalysisResult> analysis;
     AnalysisParameters parameters;
     std::optional<CosinorFit> cosinor; // with --cosinor: fitted to the raw values the method used
+    std::optional<CoefficientErrors> cosinorErrors; // SE of the cosinor's beta and gamma, when determined
+    std::optional<StudyResults> study; // the study analyses asked for (AnalysisOptions::study)
+    std::string group; // the group of the file or series, when the run has groups
+    // What the analyses used, raw: the values read, or with several cycles (a file's or a
+    // table's) the averaged cycle. Writers and later analyses take it from here.
+    std::optional<Recording> recording;
     // With drawGraph, what the graph is drawn from: its title, and the state the method
     // ran on or, for a table's series it could not run on, a sample of the series.
     std::string figureTitle;
@@ -75,9 +83,10 @@ FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 // options.timeMarks a time mark and its value) on each line would be, so that they give
 // the figures and reasons of that file. name is the outcome's path and heads the report
 // as a file name does; empty, the report gets the header of typed data. With time marks
-// the two spans must have one length. The spans are not copied.
+// the two spans must have one length. The spans are not copied. source says whose
+// numbers they are (Python, R): the outcome's recording is named name, with no path.
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
-                          std::span<const double> timeMarks, const std::string& name);
+                          std::span<const double> timeMarks, const std::string& name, RecordingSource source);
 
 // The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);

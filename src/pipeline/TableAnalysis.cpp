@@ -3,6 +3,7 @@
 #include "analysis/Cosinor.h"
 #include "input/TableReader.h"
 #include "pipeline/StandardInput.h"
+#include "pipeline/StudySeriesSources.h"
 #include "pipeline/TableSampler.h"
 #include "pipeline/TableSeries.h"
 #include "state/Errors.h"
@@ -43,6 +44,8 @@ void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOut
         outcome.points = method.state->PointCount;
         outcome.summary = method.summary;
         outcome.analysis = std::move(result);
+        outcome.recording = std::move(method.recording);
+        outcome.recording->path = outcome.path;
         if (options.drawGraph) {
             outcome.figureTitle = BaseName(outcome.path) + ":" + used.series;
             outcome.figureState = std::move(method.state);
@@ -52,8 +55,27 @@ void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOut
     }
 }
 
+// The study analyses on every row of the column; the cosinor's errors from its sums, or
+// from the rows when the cosinor was refitted at the periodogram's peak.
+void runStudy(const AnalysisOptions& options, const StudySeries* rows, const CosinorMoments& moments,
+              FileOutcome& outcome)
+{
+    if (rows && options.study.needsSeries()) {
+        outcome.study
+            = RunStudyAnalyses(options.study, *rows, outcome.parameters.periodHours, outcome.cosinor);
+        outcome.warnings.insert(outcome.warnings.end(), outcome.study->warnings.begin(),
+                                outcome.study->warnings.end());
+    }
+    if (outcome.study && outcome.study->autoPeriodHours) {
+        if (outcome.cosinor->determined())
+            outcome.cosinorErrors = SingleCosinorErrors(ClockHours(*rows), rows->values, *outcome.cosinor);
+    } else {
+        outcome.cosinorErrors = MomentCosinorErrors(moments, *outcome.cosinor);
+    }
+}
+
 FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& path, TableSeries& series,
-                          SeriesSample* sample)
+                          SeriesSample* sample, const StudySeries* rows)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -61,6 +83,7 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     outcome.parameters.periodHours = options.periodHours;
     outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
     outcome.warnings = WholeCycleNotices(options);
+    runStudy(options, rows, series.cosinor, outcome);
     if (series.method)
         runMethod(options, *series.method, outcome);
     else
@@ -86,17 +109,24 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
         TableSeriesCollector& collector = *collecting;
         // With graphs, a sample of each column for the series the phase search cannot draw.
         TableSampler sampler(collector, plan);
-        TableSink& sink = options.drawGraph ? static_cast<TableSink&>(sampler) : collector;
-        const TableSummary summary = ReadTable(ReadingPath(path), options.table, sink);
+        TableSink& sampled = options.drawGraph ? static_cast<TableSink&>(sampler) : collector;
+        // With a study analysis, every row of each column.
+        TableSeriesKeeper keeper(sampled);
+        const bool keep = options.study.needsSeries();
+        const TableSummary summary
+            = ReadTable(ReadingPath(path), options.table, keep ? static_cast<TableSink&>(keeper) : sampled);
         std::vector<SeriesSample> samples
             = options.drawGraph ? sampler.finish(summary) : std::vector<SeriesSample>{};
+        std::vector<StudySeries> rows = keep ? keeper.finish(summary) : std::vector<StudySeries>{};
         std::vector<FileOutcome> outcomes;
         outcomes.reserve(summary.isValueColumn.size());
         // One series at a time, so that a wide table holds the cycles of one column only.
         collector.finish(summary, BaseName(path), [&](TableSeries& series) {
-            outcomes.push_back(
-                seriesOutcome(options, path, series,
-                              outcomes.size() < samples.size() ? &samples[outcomes.size()] : nullptr));
+            outcomes.push_back(seriesOutcome(
+                options, path, series, outcomes.size() < samples.size() ? &samples[outcomes.size()] : nullptr,
+                outcomes.size() < rows.size() ? &rows[outcomes.size()] : nullptr));
+            if (outcomes.size() <= rows.size())
+                rows[outcomes.size() - 1] = StudySeries{}; // done with its rows
         });
         if (outcomes.empty()) {
             FileOutcome outcome;
