@@ -28,6 +28,8 @@ class Result:
     def missing(self) -> int | None:
         """cosinor: the NaN values left out; None for the other results."""
     def to_dict(self) -> dict[str, Figure]: ...
+    def _repr_svg_(self) -> str | None:
+        """The profile (Jupyter shows it); None without figures=True or when none can be drawn."""
     points: float
     mean: float
     mean_ci_low: float | None
@@ -74,6 +76,7 @@ def analyse(
     threshold: float | None = None,
     cosinor: bool = False,
     name: Path | None = None,
+    figures: bool = False,
 ) -> Result:
     """Analyse values held in memory (period hours > 0, spacing minutes > 0, first_point
     hours, times hours 0 to 24, average >= 1, skip >= 0, threshold percent)."""
@@ -89,8 +92,9 @@ def analyse_file(
     skip: float = 0,
     threshold: float | None = None,
     cosinor: bool = False,
+    figures: bool = False,
 ) -> Result:
-    """Analyse a data file as korvel-cli does."""
+    """Analyse a data file as korvel-cli does; figures=True keeps the series korvel.figure draws."""
 
 class TableSeries(TypedDict):
     name: str
@@ -126,6 +130,7 @@ def analyse_table(
     date_column: str | int | None = None,
     value_columns: Sequence[str | int] | None = None,
     date_order: Literal["dmy", "mdy"] | None = None,
+    figures: bool = False,
 ) -> list[Result]:
     """One Result per value column, as korvel-cli --table."""
 
@@ -137,6 +142,18 @@ def cosinor(
 
 def population_cosinor(fits: Iterable[Result]) -> Result:
     """Population-mean cosinor of fits holding a cosinor, all with one period."""
+
+def figure(
+    of: Result | Iterable[Result],
+    kind: Literal["actogram", "periodogram", "profile", "clock", "acrophases"] = "profile",
+    *,
+    size: Literal["column", "page"] = "column",
+    single_plotted: bool = False,
+    groups: Mapping[str, str] | Sequence[str] | None = None,
+) -> str:
+    """The SVG text korvel-cli --svg writes: of one Result (figures=True) its profile,
+    actogram or periodogram; of several the group profiles, clock or acrophases, grouped by
+    a mapping of series to group (as --groups), one group per Result, or their own groups."""
 
 def columns(*, cosinor: bool = False) -> tuple[str, ...]: ...
 def column_kinds(*, cosinor: bool = False) -> dict[str, Literal["number", "text", "flag"]]: ...

@@ -4,9 +4,11 @@
 #include "analysis/Cosinor.h"
 #include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
+#include "FigureBindings.h"
 #include "HeldNumbers.h"
 #include "input/TableColumns.h"
 #include "input/TableOptionTexts.h"
+#include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
@@ -30,27 +32,6 @@ namespace py = pybind11;
 namespace korvel::python {
 
 namespace {
-
-// What population_cosinor needs of a fit's cosinor.
-struct PooledPart
-{
-    double periodHours = 0;
-    bool determined = false;
-    CosinorCoefficients coefficients;
-};
-
-// The figures of one analysis by column name, the report as korvel-cli prints it, the
-// warnings given on the way, the file (or series name; None when there is none), the
-// values left out as missing (cosinor only; else None), and what a population needs.
-struct Result
-{
-    py::dict figures;
-    py::str report;
-    py::list warnings;
-    py::object file = py::none();
-    py::object missing = py::none();
-    std::optional<PooledPart> cosinor;
-};
 
 // Texts of the core are bytes as korvel-cli writes them: UTF-8 where the input was. A
 // path becomes the str that os.fsdecode makes of it (bytes that are not UTF-8 kept as
@@ -337,12 +318,22 @@ Result populationCosinor(const py::iterable& fits)
     return result;
 }
 
+// With figures=True (options.drawGraph), the result keeps what its figures draw.
+Result withFigures(Result result, const AnalysisOptions& options, bool isTable, const std::string& path,
+                   const FileOutcome& outcome)
+{
+    if (options.drawGraph)
+        result.drawn = HeldFigures(options, isTable, path, {outcome}).front();
+    return result;
+}
+
 Result analyse(const py::object& values, double period, double spacing, double firstPoint,
                const py::object& times, std::optional<double> average, double skip,
-               std::optional<double> threshold, bool cosinor, const py::object& name)
+               std::optional<double> threshold, bool cosinor, const py::object& name, bool figures)
 {
-    const AnalysisOptions options
+    AnalysisOptions options
         = analysisOptions({period, spacing, firstPoint, !times.is_none(), average, skip, threshold}, cosinor);
+    options.drawGraph = figures;
     const HeldNumbers heldValues(values, "values");
     std::optional<HeldNumbers> heldTimes;
     if (!times.is_none())
@@ -355,18 +346,43 @@ Result analyse(const py::object& values, double period, double spacing, double f
                                 heldTimes ? heldTimes->span() : std::span<const double>{}, fileName,
                                 RecordingSource::Python);
     }
-    return toResult(outcome, options);
+    return withFigures(toResult(outcome, options), options, false, fileName, outcome);
 }
+
+// The keywords of a device's export: device=, skip_lines=, mask_column= (a column or
+// a list of them).
+struct DeviceKeywords
+{
+    std::optional<std::string> device;
+    std::optional<long> skipLines;
+    py::object maskColumns = py::none();
+};
 
 // The table reader's options as the keywords give them.
 TableOptions tableOptions(const std::optional<std::string>& delimiter, bool decimalComma, bool header,
                           const py::object& timeColumn, const py::object& dateColumn,
                           const std::optional<std::vector<py::object>>& valueColumns,
-                          const std::optional<std::string>& dateOrder)
+                          const std::optional<std::string>& dateOrder, const DeviceKeywords& device)
 {
     // A column by its name or its 1-based number.
     const auto columnText = [](const py::handle& column) { return std::string(py::str(column)); };
     TableOptions table;
+    if (device.device) {
+        const auto named = DeviceFromText(*device.device);
+        if (!named)
+            raise(PyExc_ValueError, "device must be one of " + DeviceNames() + ", not " + *device.device);
+        table.device = *named;
+    }
+    if (device.skipLines) {
+        if (*device.skipLines < 0)
+            raise(PyExc_ValueError, "skip_lines must be 0 or more");
+        table.skipLines = *device.skipLines;
+    }
+    if (py::isinstance<py::str>(device.maskColumns) || py::isinstance<py::int_>(device.maskColumns))
+        table.maskColumns.push_back(columnText(device.maskColumns));
+    else if (!device.maskColumns.is_none())
+        for (const py::handle column : device.maskColumns)
+            table.maskColumns.push_back(columnText(column));
     if (delimiter) {
         table.delimiter = DelimiterFromText(*delimiter);
         if (!table.delimiter)
@@ -403,10 +419,11 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
 py::list readTable(const py::object& path, const std::optional<std::string>& delimiter, bool decimalComma,
                    bool header, const py::object& timeColumn, const py::object& dateColumn,
                    const std::optional<std::vector<py::object>>& valueColumns,
-                   const std::optional<std::string>& dateOrder)
+                   const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
+                   std::optional<long> skipLines, const py::object& maskColumns)
 {
-    const TableOptions table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    const TableOptions table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn,
+                                            valueColumns, dateOrder, {device, skipLines, maskColumns});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -425,6 +442,11 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
         one["times"] = arrayOf(std::move(column.hours));
         one["values"] = arrayOf(std::move(column.values));
         one["missing"] = column.missing;
+        one["device"] = DeviceName(read.device);
+        py::dict metadata;
+        for (const auto& [key, value] : read.metadata)
+            metadata[text(key)] = text(value);
+        one["metadata"] = metadata;
         series.append(one);
     }
     return series;
@@ -435,36 +457,47 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
                       bool decimalComma, bool header, const py::object& timeColumn,
                       const py::object& dateColumn,
                       const std::optional<std::vector<py::object>>& valueColumns,
-                      const std::optional<std::string>& dateOrder)
+                      const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
+                      std::optional<long> skipLines, const py::object& maskColumns, bool figures)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
-    options.table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    options.table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns,
+                                 dateOrder, {device, skipLines, maskColumns});
+    options.drawGraph = figures;
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
+    std::vector<std::shared_ptr<const FigureHeld>> held;
     {
         py::gil_scoped_release unlocked;
         outcomes = AnalyseTable(options, file);
+        if (figures)
+            held = HeldFigures(options, true, file, outcomes);
     }
     py::list results;
-    for (const FileOutcome& outcome : outcomes)
-        results.append(toResult(outcome, options));
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        Result result = toResult(outcomes[i], options);
+        if (figures)
+            result.drawn = held[i];
+        results.append(std::move(result));
+    }
     return results;
 }
 
 Result analyseFile(const py::object& path, double period, double spacing, double firstPoint, bool times,
-                   std::optional<double> average, double skip, std::optional<double> threshold, bool cosinor)
+                   std::optional<double> average, double skip, std::optional<double> threshold, bool cosinor,
+                   bool figures)
 {
-    const AnalysisOptions options
+    AnalysisOptions options
         = analysisOptions({period, spacing, firstPoint, times, average, skip, threshold}, cosinor);
+    options.drawGraph = figures;
     const std::string file = pathBytes(path);
     FileOutcome outcome;
     {
         py::gil_scoped_release unlocked;
         outcome = AnalyseFile(options, file);
     }
-    return toResult(outcome, options);
+    return withFigures(toResult(outcome, options), options, false, file, outcome);
 }
 
 // The CSV rows korvel-cli writes for these files (without the header), made with the GIL
@@ -570,10 +603,17 @@ time_column, date_column, value_columns: columns by name or 1-based number (defa
     the first column named for time or holding a time, and every other column whose
     first value is a number).
 date_order: 'dmy' or 'mdy', for slash dates that fit both orders.
+device: 'actilife', 'actiware', 'awd', 'geneactiv', 'omgui', 'ukbiobank' ('auto', the
+    default, recognises a device's export by its preamble; 'table': a plain table). A
+    device's export analyses its activity column and masks its non-wear flags.
+skip_lines: lines of preamble before the header (default: found).
+mask_column: a column, or a list of them, whose non-zero values make their rows'
+    values missing.
 
 Returns one dict per value column: name, times (hours: the clock time of the first row
-plus the elapsed hours, a numpy array), values (numpy array; missing values left out)
-and missing (their count). Raises DataError with the reason korvel-cli prints.
+plus the elapsed hours, a numpy array), values (numpy array; missing values left out),
+missing (their count, masked epochs included), device (its name, or 'table') and
+metadata (the preamble's key-value pairs, a dict). Raises DataError with the reason korvel-cli prints.
 
 Texts that are not UTF-8 in a file (a table's header, say) show as U+FFFD in reports,
 warnings, reasons and names; the file of a Result keeps its bytes as os.fsdecode does.)";
@@ -629,58 +669,62 @@ PYBIND11_MODULE(_korvel, m)
         nullptr));
     m.add_object("DataError", dataError);
 
-    py::class_<Result>(
-        m, "Result", "The figures of one analysis, by the names of korvel-cli's CSV columns, and its report.")
-        .def_property_readonly(
-            "report", [](const Result& r) { return r.report; },
-            "The report exactly as korvel-cli prints it for this file, ending with a newline.")
-        .def_property_readonly(
-            "warnings", [](const Result& r) { return py::list(r.warnings); },
-            "Notices given on the way, one line each.")
-        .def_property_readonly(
-            "file", [](const Result& r) { return r.file; },
-            "The file as given (a str, as os.fsdecode makes it), the name given to values or a "
-            "cosinor, 'population', or None.")
-        .def_property_readonly(
-            "missing", [](const Result& r) { return r.missing; },
-            "cosinor: how many values were NaN and left out; None for the other results.")
-        .def(
-            "to_dict", [](const Result& r) { return r.figures.attr("copy")(); },
-            "The figures by column name: float, str, bool, None where the CSV is empty, nan where it says "
-            "NA.")
-        .def("__getattr__",
-             [](const Result& r, const py::str& name) -> py::object {
-                 if (!r.figures.contains(name))
-                     raise(PyExc_AttributeError, "Result has no figure " + std::string(name));
-                 return r.figures[name];
-             })
-        .def("__dir__",
-             [](const Result& r) {
-                 py::list names = py::list(r.figures.attr("keys")());
-                 for (const char* extra : {"report", "warnings", "file", "missing", "to_dict"})
-                     if (!r.figures.contains(extra))
-                         names.append(extra);
-                 return names;
-             })
-        .def("__repr__",
-             [](const Result& r) { return "<korvel.Result " + std::string(py::repr(r.figures)) + ">"; })
-        // By __reduce__ rather than py::pickle, whose objects the pickle protocols 0 and 1
-        // cannot rebuild; the class itself rebuilds (a pybind11 function does not pickle).
-        .def(py::init(&resultFromState), py::arg("state"),
-             "A Result rebuilt from the state its __reduce__ gives (for pickle and copy).")
-        .def("__reduce__", [](const py::object& self) {
-            return py::make_tuple(py::type::of(self),
-                                  py::make_tuple(resultState(self.cast<const Result&>())));
-        });
+    auto resultClass
+        = py::class_<Result>(
+              m, "Result",
+              "The figures of one analysis, by the names of korvel-cli's CSV columns, and its report.")
+              .def_property_readonly(
+                  "report", [](const Result& r) { return r.report; },
+                  "The report exactly as korvel-cli prints it for this file, ending with a newline.")
+              .def_property_readonly(
+                  "warnings", [](const Result& r) { return py::list(r.warnings); },
+                  "Notices given on the way, one line each.")
+              .def_property_readonly(
+                  "file", [](const Result& r) { return r.file; },
+                  "The file as given (a str, as os.fsdecode makes it), the name given to values or a "
+                  "cosinor, 'population', or None.")
+              .def_property_readonly(
+                  "missing", [](const Result& r) { return r.missing; },
+                  "cosinor: how many values were NaN and left out; None for the other results.")
+              .def(
+                  "to_dict", [](const Result& r) { return r.figures.attr("copy")(); },
+                  "The figures by column name: float, str, bool, None where the CSV is empty, nan where it "
+                  "says "
+                  "NA.")
+              .def("__getattr__",
+                   [](const Result& r, const py::str& name) -> py::object {
+                       if (!r.figures.contains(name))
+                           raise(PyExc_AttributeError, "Result has no figure " + std::string(name));
+                       return r.figures[name];
+                   })
+              .def("__dir__",
+                   [](const Result& r) {
+                       py::list names = py::list(r.figures.attr("keys")());
+                       for (const char* extra : {"report", "warnings", "file", "missing", "to_dict"})
+                           if (!r.figures.contains(extra))
+                               names.append(extra);
+                       return names;
+                   })
+              .def("__repr__",
+                   [](const Result& r) { return "<korvel.Result " + std::string(py::repr(r.figures)) + ">"; })
+              // By __reduce__ rather than py::pickle, whose objects the pickle protocols 0 and 1
+              // cannot rebuild; the class itself rebuilds (a pybind11 function does not pickle).
+              .def(py::init(&resultFromState), py::arg("state"),
+                   "A Result rebuilt from the state its __reduce__ gives (for pickle and copy).")
+              .def("__reduce__", [](const py::object& self) {
+                  return py::make_tuple(py::type::of(self),
+                                        py::make_tuple(resultState(self.cast<const Result&>())));
+              });
 
+    DefineFigures(m, resultClass);
     m.def("analyse", &analyse, AnalyseDoc, py::arg("values"), py::kw_only(), py::arg("period") = 24.0,
           py::arg("spacing") = 6.0, py::arg("first_point") = 0.0, py::arg("times") = py::none(),
           py::arg("average") = py::none(), py::arg("skip") = 0.0, py::arg("threshold") = py::none(),
-          py::arg("cosinor") = false, py::arg("name") = py::none());
+          py::arg("cosinor") = false, py::arg("name") = py::none(), py::arg("figures") = false);
     m.def("analyse_file", &analyseFile, AnalyseFileDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = 24.0, py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
           py::arg("times") = false, py::arg("average") = py::none(), py::arg("skip") = 0.0,
-          py::arg("threshold") = py::none(), py::arg("cosinor") = false);
+          py::arg("threshold") = py::none(), py::arg("cosinor") = false, py::arg("figures") = false);
     // read_table's arrays need numpy's C interface, which pybind11 looks up once, under a
     // lock of its own, the first time it is used. Looked up here, while the import of this
     // module holds Python's import lock, so that no call can hold the GIL while it waits for
@@ -702,13 +746,16 @@ PYBIND11_MODULE(_korvel, m)
         m.def("read_table", &readTable, ReadTableDoc, py::arg("path"), py::kw_only(),
               py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
               py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
-              py::arg("value_columns") = py::none(), py::arg("date_order") = py::none());
+              py::arg("value_columns") = py::none(), py::arg("date_order") = py::none(),
+              py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
+              py::arg("mask_column") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = 24.0, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
-          py::arg("date_order") = py::none());
+          py::arg("date_order") = py::none(), py::arg("device") = py::none(),
+          py::arg("skip_lines") = py::none(), py::arg("mask_column") = py::none(), py::arg("figures") = false);
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));

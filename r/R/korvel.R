@@ -127,12 +127,13 @@ korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times =
 korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold = NULL,
                          delimiter = NULL, decimal_comma = FALSE, header = TRUE,
                          time_column = NULL, date_column = NULL, value_columns = NULL,
-                         date_order = NULL) {
+                         date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL) {
   options <- .options(period, 6, 0, average, skip, threshold, TRUE)
   column <- function(c) if (is.null(c)) NULL else as.character(c)
   table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
                 time_column = column(time_column), date_column = column(date_column),
-                value_columns = column(value_columns), date_order = date_order)
+                value_columns = column(value_columns), date_order = date_order, device = device,
+                skip_lines = skip_lines, mask_column = column(mask_column))
   path <- as.character(path)
   native <- .paths(path)
   outcomes <- unlist(lapply(seq_along(path), function(i) {

@@ -5,6 +5,7 @@
 #include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
 #include "input/TableOptionTexts.h"
+#include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
@@ -178,6 +179,24 @@ korvel::TableOptions tableOptions(const Rcpp::List& given)
             Rcpp::stop("date_order must be dmy or mdy, not " + text);
         table.dateOrder = *order;
     }
+    const Rcpp::Nullable<std::string> device = given["device"];
+    if (device.isNotNull()) {
+        const std::string text = Rcpp::as<std::string>(device.get());
+        const auto named = korvel::DeviceFromText(text);
+        if (!named)
+            Rcpp::stop("device must be one of " + korvel::DeviceNames() + ", not " + text);
+        table.device = *named;
+    }
+    const Rcpp::Nullable<double> skipLines = given["skip_lines"];
+    if (skipLines.isNotNull()) {
+        const double lines = Rcpp::as<double>(skipLines.get());
+        if (!(lines >= 0) || lines != std::floor(lines))
+            Rcpp::stop("skip_lines must be a whole number, 0 or more");
+        table.skipLines = static_cast<long>(lines);
+    }
+    const Rcpp::Nullable<Rcpp::CharacterVector> maskColumns = given["mask_column"];
+    if (maskColumns.isNotNull())
+        table.maskColumns = Rcpp::as<std::vector<std::string>>(maskColumns.get());
     if (const std::string fault = korvel::TableOptionsFault(table); !fault.empty())
         Rcpp::stop(fault);
     return table;

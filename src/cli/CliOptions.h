@@ -34,6 +34,7 @@ struct CliOptions : AnalysisOptions
     unsigned jobs = 0; // files analysed at once; 0: one per core (JobCount)
     bool spacingGiven = false; // refused with tables, whose times give the spacing
     bool tables = false; // --table: every file is a date-time table
+    bool poolColumns = false; // --pool-columns: a wide table's columns are subjects of one variable
     std::string firstTableOption; // the first table option given, for "needs --table"
     std::vector<std::string> files; // the arguments, then --files-from's, then cut to the shard
     std::optional<std::string> filesFrom; // --files-from FILE: one path a line; "-" standard input

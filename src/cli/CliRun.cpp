@@ -19,6 +19,7 @@
 #include "pipeline/TableAnalysis.h"
 #include "state/TextLines.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,25 +82,73 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
     return true;
 }
 
-// The population-mean cosinor of the files whose own cosinor was determined; written
-// last. Undetermined, it is only explained on err, and the run fails.
-int writePopulation(const CliOptions& options, const std::vector<CosinorCoefficients>& subjects,
-                    std::size_t seriesCount, std::optional<ReportWriter>& report,
-                    const std::optional<CsvColumns>& csv, std::ostream& out, std::ostream& err)
+// What one population pools: one variable, the series of one column name (a plain
+// file's series has none). The group a subject belongs to is to join the key when
+// tables carry groups: one population per group and column name.
+struct PopulationKey
 {
-    const CosinorFit population = FitPopulationCosinor(subjects, options.periodHours);
-    if (!population.determined()) {
-        err << "korvel-cli: population cosinor undetermined: " << population.undeterminedReason << " ("
-            << subjects.size() << " of " << seriesCount << (options.tables ? " series" : " files")
-            << " with a determined cosinor)\n";
-        return ExitFileFailed;
+    std::string column;
+    bool operator==(const PopulationKey&) const = default;
+};
+
+struct Subject
+{
+    PopulationKey key;
+    CosinorCoefficients coefficients;
+};
+
+// The variable a series' cosinor is pooled under: its column name, or one for all with
+// --pool-columns (a wide table whose columns are subjects).
+std::string populationColumn(const CliOptions& options, const FileOutcome& outcome)
+{
+    return options.poolColumns ? std::string() : outcome.parameters.series;
+}
+
+// The subjects of each key, the keys in the order first seen.
+std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>>
+byKey(const std::vector<Subject>& subjects)
+{
+    std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>> pools;
+    for (const Subject& subject : subjects) {
+        auto pool
+            = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == subject.key; });
+        if (pool == pools.end())
+            pool = pools.insert(pools.end(), {subject.key, {}});
+        pool->second.push_back(subject.coefficients);
     }
-    if (csv)
-        out << CsvPopulationRow(population, *csv) << '\n';
-    else
-        report->write(CosinorBlock(
-            population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population));
-    return ExitAnalysed;
+    return pools;
+}
+
+// The population-mean cosinor of the files whose own cosinor was determined, one per
+// variable (a table's column name) pooled; written last. Named by the column when
+// there are several. Undetermined, it is only explained on err, and the run fails.
+int writePopulation(const CliOptions& options, const std::vector<Subject>& subjects, std::size_t seriesCount,
+                    std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
+                    std::ostream& out, std::ostream& err)
+{
+    auto pools = byKey(subjects);
+    if (pools.empty())
+        pools.push_back({PopulationKey{}, {}});
+    const bool named = pools.size() > 1;
+    int status = ExitAnalysed;
+    for (const auto& [key, pooled] : pools) {
+        const std::string name = named ? key.column : std::string();
+        const CosinorFit population = FitPopulationCosinor(pooled, options.periodHours);
+        if (!population.determined()) {
+            err << "korvel-cli: population cosinor " << (named ? "of " + name + " " : std::string())
+                << "undetermined: " << population.undeterminedReason << " (" << pooled.size() << " of "
+                << seriesCount << (options.tables ? " series" : " files") << " with a determined cosinor)\n";
+            status = ExitFileFailed;
+            continue;
+        }
+        if (csv)
+            out << CsvPopulationRow(population, *csv, name) << '\n';
+        else
+            report->write(CosinorBlock(
+                population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population,
+                name));
+    }
+    return status;
 }
 
 // What a file (or each series of a table) gives to write, made on the worker that
@@ -114,7 +163,7 @@ struct FileOutput
     std::string diagnostics; // the warning and error lines for err
     bool failed = false; // a file or series not analysed
     bool warned = false; // a warning about the file or one of its series
-    std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
+    std::vector<Subject> subjects; // determined cosinors, for --population
     std::vector<GroupedSubject> grouped; // with --groups, those of the series in a group
     std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
@@ -162,7 +211,7 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
             output.printed = true;
         }
         if (outcome.cosinor && outcome.cosinor->determined()) {
-            output.subjects.push_back(outcome.cosinor->coefficients);
+            output.subjects.push_back({{populationColumn(options, outcome)}, outcome.cosinor->coefficients});
             if (!outcome.group.empty())
                 output.grouped.emplace_back(outcome.group, outcome.cosinor->coefficients);
         }
@@ -272,7 +321,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
         report.emplace(out);
     else if (plan.writeHeader && !plan.nothingToDo)
         out << CsvHeader(*columns) << '\n';
-    std::vector<CosinorCoefficients> subjects;
+    std::vector<Subject> subjects;
     std::vector<GroupedSubject> grouped;
     std::size_t seriesCount = 0; // files, or the series of the tables
     Tally tally{plan.failedInputs, 0};

@@ -4,6 +4,7 @@
 #include "analysis/PopulationComparison.h"
 #include "analysis/PopulationCosinor.h"
 #include "output/CosinorReport.h"
+#include "output/FigureDrawing.h"
 #include "output/StudyColumns.h"
 #include "output/StudyReport.h"
 #include "pipeline/FileAnalysis.h"
@@ -68,21 +69,7 @@ StudyGroups ReadStudyGroups(const std::string& path, std::string& fault)
 
 std::string GroupOf(const StudyGroups& groups, const std::string& path, const std::string& series)
 {
-    // The most particular name first: a table's series, then its file (whose group its
-    // series share), each as given, without its folder and without its extension.
-    const std::string base = BaseName(path);
-    const auto dot = base.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
-    std::vector<std::string> names;
-    if (!series.empty())
-        for (const std::string& file : {path, base, stem})
-            names.push_back(file + ":" + series);
-    for (const std::string& file : {path, base, stem})
-        names.push_back(file);
-    for (const std::string& name : names)
-        if (const auto found = groups.groupOf.find(name); found != groups.groupOf.end())
-            return found->second;
-    return {};
+    return GroupOfSeries(groups.groupOf, path, series);
 }
 
 bool WriteGroups(const StudyGroups& groups, const std::vector<GroupedSubject>& subjects, double periodHours,

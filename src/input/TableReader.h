@@ -26,6 +26,12 @@
 // a subject's name, are left out; their rows are given as missing). Every column left
 // out is named in the summary with why.
 //
+// Preambles and devices (TablePreamble): lines of metadata before the header are
+// passed over, and their key-value pairs kept in the summary; the exports of the common
+// actigraphs are recognised by their preamble (or named by TableOptions::device) and
+// read with their own times, value column and mask. A mask column makes every value of
+// a row it flags missing (counted as missing).
+//
 // Every refusal is a DataError (a TableError when a field is at fault) naming the
 // file and the physical line.
 
@@ -35,9 +41,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel {
+
+// The device exports read with their own layout; Auto: recognised by the preamble, a
+// plain table otherwise.
+enum class TableDevice
+{
+    Auto,
+    Plain, // a table as it is: no device recognised
+    ActiLife,
+    Actiware,
+    Awd,
+    GeneActiv,
+    Omgui,
+    UkBiobank
+};
 
 struct TableOptions
 {
@@ -48,6 +69,12 @@ struct TableOptions
     std::string dateColumn; // likewise; with timeColumn: date and clock in two columns
     std::vector<std::string> valueColumns; // empty: every other column holding numbers
     DateOrder dateOrder = DateOrder::Undecided; // for slash dates
+    // Physical lines before the header (or first row); none: found. Given, no device
+    // is recognised unless named.
+    std::optional<long> skipLines;
+    TableDevice device = TableDevice::Auto;
+    // Columns whose non-zero value masks the row: its values are missing.
+    std::vector<std::string> maskColumns;
 };
 
 enum class TableTimeForm
@@ -55,7 +82,8 @@ enum class TableTimeForm
     DecimalHours,
     DateAndClock, // dates (ISO, slash or dot) with a clock, in one or two columns
     DateOnly, // a date alone: midnight
-    ClockOnly // the clock alone: the day advances when it goes back
+    ClockOnly, // the clock alone: the day advances when it goes back
+    Epochs // no time column: a start and an epoch length from the preamble
 };
 
 struct TableColumn
@@ -110,6 +138,11 @@ struct TableSummary
     // Rows 0-based; the first whose step from the row before differs from the first
     // step by more than one second; -1 when every step agrees.
     long firstUnevenRow = -1;
+    TableDevice device = TableDevice::Plain; // the device read, when one was
+    long preambleLines = 0; // physical lines passed over before the table
+    // The preamble's key-value pairs, in its order ("Serial Number", "NEO1F18120387").
+    std::vector<std::pair<std::string, std::string>> metadata;
+    long maskedRows = 0; // rows a mask column made missing
 };
 
 // A field at fault: the DataError's line, plus the column (1-based) and its name.

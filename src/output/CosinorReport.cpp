@@ -80,14 +80,15 @@ std::string pValue(double p)
     return p < 0.0001 ? "p < 0.0001" : "p = " + fixed(p, 4);
 }
 
-std::string heading(const CosinorFit& fit, CosinorKind kind)
+std::string heading(const CosinorFit& fit, CosinorKind kind, const std::string& series)
 {
     const std::string period = "period " + NumberText(fit.periodHours) + " h";
     const std::string count = std::to_string(fit.n);
     if (kind == CosinorKind::Population)
         return "Population-mean cosinor (" + count + (fit.n == 1 ? " file, " : " files, ") + period + ")";
     if (kind == CosinorKind::PopulationOfSeries)
-        return "Population-mean cosinor (" + count + " series, " + period + ")";
+        return "Population-mean cosinor " + (series.empty() ? std::string() : "of " + series + " ") + "("
+            + count + " series, " + period + ")";
     return "Least-squares cosinor (" + period + ", " + count + (fit.n == 1 ? " value)" : " values)");
 }
 
@@ -112,11 +113,11 @@ CosinorTexts CosinorEstimateTexts(const CosinorFit& fit)
     return texts;
 }
 
-std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind)
+std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind, const std::string& series)
 {
     if (!fit.determined())
-        return heading(fit, kind) + ": undetermined: " + fit.undeterminedReason;
-    std::string block = heading(fit, kind) + ":\n";
+        return heading(fit, kind, series) + ": undetermined: " + fit.undeterminedReason;
+    std::string block = heading(fit, kind, series) + ":\n";
     const double scale = std::max(std::abs(fit.coefficients.mesor), fit.amplitude);
     block += withInterval("MESOR", fit.coefficients.mesor, fit.mesorInterval, scale) + "\n";
     block += withInterval("Amplitude", fit.amplitude, fit.amplitudeInterval, scale) + "\n";

@@ -22,7 +22,9 @@ enum class CosinorKind
     PopulationOfSeries // of the series of tables
 };
 
-std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind);
+// series: for a population of series, the column name it pools when a run pools
+// several ("Population-mean cosinor of activity (...)"); else empty.
+std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind, const std::string& series = {});
 
 // The block's figures for a paper's table, rounded as the block rounds them: "estimate
 // (low to high)" for the MESOR, the amplitude and the acrophase (clock hours; "(undetermined)"

@@ -284,11 +284,14 @@ std::vector<ResultCell> StudyRowCells(const std::string& file, const std::string
 
 std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns,
                                         const std::string& group,
-                                        const std::optional<CoefficientErrors>& errors)
+                                        const std::optional<CoefficientErrors>& errors,
+                                        const std::string& series)
 {
     Cells row = emptyRow(columns);
     SetPopulationStudyCells(row, studyAt(columns), population, group, errors, columns);
     row[File] = text("population");
+    if (!series.empty())
+        row[MethodCount + 6] = text(series);
     row[Points] = number(static_cast<double>(population.n));
     row[MethodCount] = number(population.periodHours);
     if (columns.cosinor)
@@ -361,9 +364,10 @@ std::string CsvCellsRow(const std::vector<ResultCell>& cells)
     return join(cells, CellText);
 }
 
-std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns)
+std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns,
+                             const std::string& series)
 {
-    return join(PopulationCells(population, columns), CellText);
+    return join(PopulationCells(population, columns, {}, std::nullopt, series), CellText);
 }
 
 CsvWriter::CsvWriter(std::ostream& out, const CsvColumns& columns)

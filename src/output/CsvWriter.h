@@ -79,10 +79,12 @@ std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns
 
 // The population-mean cosinor's cells: file "population", points k, period_h, the cosinor
 // columns; the other method and parameter columns empty.
-// With groups, group is the group's name; errors the SE of its beta and gamma.
+// With groups, group is the group's name; errors the SE of its beta and gamma; series the
+// column name the population pools, when the run pools several (else empty).
 std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns,
                                         const std::string& group = {},
-                                        const std::optional<CoefficientErrors>& errors = std::nullopt);
+                                        const std::optional<CoefficientErrors>& errors = std::nullopt,
+                                        const std::string& series = {});
 
 // A row of a study analysis' fit (a component, a cycle): file, period_h and series, the
 // cosinor columns of fit; the study cells are the caller's.
@@ -113,7 +115,8 @@ void AppendCsvRow(std::string& rows, const FileOutcome& outcome, const CsvColumn
 std::string CsvCellsRow(const std::vector<ResultCell>& cells);
 
 // The population-mean cosinor's row (its PopulationCells).
-std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns);
+std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns,
+                             const std::string& series = {});
 
 class CsvWriter
 {
