@@ -254,15 +254,17 @@ Result cosinor(const py::object& times, const py::object& values, double period,
     {
         py::gil_scoped_release unlocked;
         const std::span<const double> values = heldValues.span();
+        // The errors from the fit's own sums: one pass over the values.
+        CosinorFitAndSums fitted;
         if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
             const PresentPairs present = presentPairs(heldTimes.span(), values);
             missing = present.missing;
-            fit = FitCosinor(present.hours, present.values, periodHours);
-            errors = SingleCosinorErrors(present.hours, present.values, fit);
+            fitted = FitCosinorKeepingSums(present.hours, present.values, periodHours);
         } else {
-            fit = FitCosinor(heldTimes.span(), values, periodHours);
-            errors = SingleCosinorErrors(heldTimes.span(), values, fit);
+            fitted = FitCosinorKeepingSums(heldTimes.span(), values, periodHours);
         }
+        fit = std::move(fitted.fit);
+        errors = MomentCosinorErrors(fitted.sums, fit);
     }
     if (!fit.determined())
         warn(result, series.empty() ? "y" : series, "cosinor undetermined: " + fit.undeterminedReason);

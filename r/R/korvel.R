@@ -4,6 +4,8 @@
 # Numbers as the core takes them. A factor, Date, character or logical vector is refused
 # by its class: as.double would give its codes, day counts or 0/1, never what was meant.
 .numbers <- function(x, what) {
+  if (is.double(x) && is.null(attributes(x))) # plain numbers, the usual case, as they are
+    return(x)
   if (is.logical(x) && all(is.na(x))) # NA alone is logical: missing numbers, not truth values
     return(as.double(x))
   if (!is.numeric(x) || is.factor(x) || inherits(x, c("Date", "POSIXt", "difftime")))
@@ -31,6 +33,8 @@
 
 # An option: one number (NULL where it may be left out).
 .option <- function(x, name, optional = FALSE) {
+  if (is.double(x) && length(x) == 1L && is.null(attributes(x)) && !is.na(x))
+    return(x)
   if (optional && is.null(x))
     return(NULL)
   x <- .numbers(x, name)
@@ -164,9 +168,7 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
 korvel_cosinor <- function(t, y, period = 24) {
   outcome <- .korvel_cosinor(.numbers(t, "t"), .numbers(y, "y"), .option(period, "period"))
   .warn_all(outcome)
-  rows <- .frame(list(outcome), TRUE)
-  rows$missing <- outcome$missing
-  rows
+  outcome$row # the row as .frame makes it, with the column missing, made by the glue
 }
 
 korvel_population <- function(fits) {
