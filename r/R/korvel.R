@@ -59,8 +59,13 @@
   enc2native(path.expand(path))
 }
 
-.row <- function(outcome) {
-  structure(outcome$figures, class = "data.frame", row.names = 1L)
+# With figures, the list-column figure holds what korvel_figure draws of the row (NULL
+# where the row has no series).
+.row <- function(outcome, figures = FALSE) {
+  row <- outcome$figures
+  if (figures)
+    row$figure <- list(outcome$held)
+  structure(row, class = "data.frame", row.names = 1L)
 }
 
 # The cosinor coefficients of each row, for korvel_population: a data frame (mesor,
@@ -77,8 +82,8 @@
 
 # Rows of outcomes, with the reports as korvel-cli prints them (one empty line between
 # two) and the cosinor coefficients as attributes.
-.frame <- function(outcomes, cosinor) {
-  rows <- do.call(rbind, lapply(outcomes, .row))
+.frame <- function(outcomes, cosinor, figures = FALSE) {
+  rows <- do.call(rbind, lapply(outcomes, .row, figures = figures))
   if (is.null(rows))
     rows <- .row(list(figures = lapply(.korvel_columns(isTRUE(cosinor)), function(k) logical(0))))
   reports <- vapply(outcomes, function(o) o$report, character(1))
@@ -95,8 +100,9 @@
 
 korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, times = NULL,
                            average = NULL, skip = 0, threshold = NULL, cosinor = FALSE,
-                           name = "") {
+                           name = "", figures = FALSE) {
   options <- .options(period, spacing, first_point, average, skip, threshold, cosinor)
+  options$figures <- isTRUE(figures)
   values <- .present(values, "values", "value")
   if (!is.null(times))
     times <- .present(times, "times", "time")
@@ -104,12 +110,13 @@ korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, ti
   .warn_all(outcome)
   if (!is.na(outcome$error))
     stop(outcome$error, call. = FALSE)
-  .frame(list(outcome), cosinor)
+  .frame(list(outcome), cosinor, isTRUE(figures))
 }
 
 korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
-                        average = NULL, skip = 0, threshold = NULL, cosinor = FALSE) {
+                        average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, figures = FALSE) {
   options <- .options(period, spacing, first_point, average, skip, threshold, cosinor)
+  options$figures <- isTRUE(figures)
   path <- as.character(path)
   native <- .paths(path)
   outcomes <- lapply(seq_along(path), function(i) {
@@ -121,14 +128,16 @@ korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times =
       warning(paste0(p, ": ", outcome$error), call. = FALSE)
     outcome
   })
-  .frame(outcomes, cosinor)
+  .frame(outcomes, cosinor, isTRUE(figures))
 }
 
 korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold = NULL,
                          delimiter = NULL, decimal_comma = FALSE, header = TRUE,
                          time_column = NULL, date_column = NULL, value_columns = NULL,
-                         date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL) {
+                         date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL,
+                         figures = FALSE) {
   options <- .options(period, 6, 0, average, skip, threshold, TRUE)
+  options$figures <- isTRUE(figures)
   column <- function(c) if (is.null(c)) NULL else as.character(c)
   table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
                 time_column = column(time_column), date_column = column(date_column),
@@ -152,7 +161,7 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
     }
     series
   }), recursive = FALSE)
-  .frame(outcomes, TRUE)
+  .frame(outcomes, TRUE, isTRUE(figures))
 }
 
 # NA (or NaN) in t or y: the pair is left out of the fit and counted in the column missing.

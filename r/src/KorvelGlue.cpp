@@ -4,6 +4,7 @@
 #include "analysis/Cosinor.h"
 #include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
+#include "FigureGlue.h"
 #include "input/TableOptionTexts.h"
 #include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
@@ -51,6 +52,7 @@ korvel::AnalysisOptions analysisOptions(const Rcpp::List& given, bool timeMarks)
     if (!fault.empty())
         Rcpp::stop(fault);
     options.cosinor = Rcpp::as<bool>(given["cosinor"]);
+    options.drawGraph = given.containsElementNamed("figures") && Rcpp::as<bool>(given["figures"]);
     return options;
 }
 
@@ -202,6 +204,15 @@ korvel::TableOptions tableOptions(const Rcpp::List& given)
     return table;
 }
 
+// What korvel_figure draws of each outcome (figures = TRUE); else NULL for each.
+Rcpp::List withHeld(const korvel::AnalysisOptions& options, bool isTable, const std::string& path,
+                    const std::vector<korvel::FileOutcome>& outcomes)
+{
+    if (!options.drawGraph)
+        return Rcpp::List(outcomes.size()); // NULL each
+    return korvel::r::HeldFigures(options, isTable, path, outcomes);
+}
+
 } // namespace
 
 // One list per series of the table (or one with the error of a refused table).
@@ -212,9 +223,11 @@ Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table)
     analysis.cosinor = true; // a table always has its cosinor
     analysis.table = tableOptions(table);
     const std::vector<korvel::FileOutcome> outcomes = korvel::AnalyseTable(analysis, path);
+    const Rcpp::List held = withHeld(analysis, true, path, outcomes);
     Rcpp::List series(outcomes.size());
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         Rcpp::List one = toList(outcomes[i], analysis);
+        one["held"] = SEXP(held[i]);
         one["name"] = outcomes[i].parameters.series;
         std::vector<std::string> columnWarnings; // named COLUMN: as korvel-cli names them
         for (const korvel::ColumnWarning& warning : outcomes[i].columnWarnings)
@@ -233,16 +246,21 @@ Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::Numeric
     Rcpp::NumericVector marks;
     if (times.isNotNull())
         marks = Rcpp::NumericVector(times.get());
-    return toList(
-        korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R),
-        analysis);
+    const korvel::FileOutcome outcome
+        = korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R);
+    Rcpp::List one = toList(outcome, analysis);
+    one["held"] = SEXP(withHeld(analysis, false, name, {outcome})[0]);
+    return one;
 }
 
 // [[Rcpp::export(.korvel_file)]]
 Rcpp::List korvelFile(std::string path, bool times, Rcpp::List options)
 {
     const korvel::AnalysisOptions analysis = analysisOptions(options, times);
-    return toList(korvel::AnalyseFile(analysis, path), analysis);
+    const korvel::FileOutcome outcome = korvel::AnalyseFile(analysis, path);
+    Rcpp::List one = toList(outcome, analysis);
+    one["held"] = SEXP(withHeld(analysis, false, path, {outcome})[0]);
+    return one;
 }
 
 // The SE of beta and gamma from the pairs the fit kept (neither time nor value NA).
