@@ -9,7 +9,8 @@ from . import _korvel
 from ._korvel import DataError, Result
 
 __all__ = ["DataError", "Result", "analyse", "analyse_file", "analyse_table", "read_table", "cosinor",
-           "population_cosinor", "compare_groups", "compare_series", "columns", "column_kinds", "to_frame"]
+           "population_cosinor", "compare_groups", "compare_series", "figure", "columns", "column_kinds",
+           "to_frame"]
 
 
 def _by_reference(function):
@@ -34,6 +35,7 @@ cosinor = _by_reference(_korvel.cosinor)
 population_cosinor = _by_reference(_korvel.population_cosinor)
 compare_groups = _by_reference(_korvel.compare_groups)
 compare_series = _by_reference(_korvel.compare_series)
+figure = _by_reference(_korvel.figure)
 columns = _by_reference(_korvel.columns)
 column_kinds = _by_reference(_korvel.column_kinds)
 

@@ -30,6 +30,8 @@ class Result:
     def to_dict(self) -> dict[str, Figure]: ...
     rows: list[dict[str, Figure]]
     """The rows korvel-cli writes after this one: components, cycles; compare_groups' populations."""
+    def _repr_svg_(self) -> str | None:
+        """The profile (Jupyter shows it); None without figures=True or when none can be drawn."""
     points: float
     mean: float
     mean_ci_low: float | None
@@ -76,6 +78,7 @@ def analyse(
     threshold: float | None = None,
     cosinor: bool = False,
     name: Path | None = None,
+    figures: bool = False,
     harmonics: int | None = None,
     components: Sequence[float] | None = None,
     per_cycle: bool = False,
@@ -98,6 +101,7 @@ def analyse_file(
     skip: float = 0,
     threshold: float | None = None,
     cosinor: bool = False,
+    figures: bool = False,
     harmonics: int | None = None,
     components: Sequence[float] | None = None,
     per_cycle: bool = False,
@@ -106,7 +110,7 @@ def analyse_file(
     rest_activity: bool = False,
     bin: float = 60,
 ) -> Result:
-    """Analyse a data file as korvel-cli does."""
+    """Analyse a data file as korvel-cli does; figures=True keeps the series korvel.figure draws."""
 
 class TableSeries(TypedDict):
     name: str
@@ -142,6 +146,7 @@ def analyse_table(
     date_column: str | int | None = None,
     value_columns: Sequence[str | int] | None = None,
     date_order: Literal["dmy", "mdy"] | None = None,
+    figures: bool = False,
     harmonics: int | None = None,
     components: Sequence[float] | None = None,
     per_cycle: bool = False,
@@ -160,6 +165,18 @@ def cosinor(
 
 def population_cosinor(fits: Iterable[Result]) -> Result:
     """Population-mean cosinor of fits holding a cosinor, all with one period."""
+
+def figure(
+    of: Result | Iterable[Result],
+    kind: Literal["actogram", "periodogram", "profile", "clock", "acrophases"] = "profile",
+    *,
+    size: Literal["column", "page"] = "column",
+    single_plotted: bool = False,
+    groups: Mapping[str, str] | Sequence[str] | None = None,
+) -> str:
+    """The SVG text korvel-cli --svg writes: of one Result (figures=True) its profile,
+    actogram or periodogram; of several the group profiles, clock or acrophases, grouped by
+    a mapping of series to group (as --groups), one group per Result, or their own groups."""
 
 def compare_groups(
     results: Mapping[str, Iterable[Result]] | Iterable[Result], groups: Mapping[Path, str] | None = None

@@ -6,6 +6,7 @@
 #include "analysis/PopulationComparison.h"
 #include "analysis/PopulationCosinor.h"
 #include "analysis/SeriesComparison.h"
+#include "FigureBindings.h"
 #include "HeldNumbers.h"
 #include "input/TableColumns.h"
 #include "input/TableOptionTexts.h"
@@ -19,7 +20,7 @@
 #include "output/StudyReport.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/FileAnalysis.h"
-#include "pipeline/SeriesGroups.h"
+#include "output/FigureDrawing.h"
 #include "pipeline/StandardInput.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
@@ -38,29 +39,6 @@ namespace py = pybind11;
 namespace korvel::python {
 
 namespace {
-
-// What population_cosinor needs of a fit's cosinor.
-struct PooledPart
-{
-    double periodHours = 0;
-    bool determined = false;
-    CosinorCoefficients coefficients;
-};
-
-// The figures of one analysis by column name, the report as korvel-cli prints it, the
-// warnings given on the way, the file (or series name; None when there is none), the
-// values left out as missing (cosinor only; else None), and what a population needs.
-struct Result
-{
-    py::dict figures;
-    py::str report;
-    py::list warnings;
-    py::object file = py::none();
-    py::object missing = py::none();
-    std::optional<PooledPart> cosinor;
-    py::list rows; // the rows after the result's own: components, cycles; a comparison's groups
-    std::string path, series; // as the core names them, for the groups of compare_groups
-};
 
 // Texts of the core are bytes as korvel-cli writes them: UTF-8 where the input was. A
 // path becomes the str that os.fsdecode makes of it (bytes that are not UTF-8 kept as
@@ -340,15 +318,17 @@ Result cosinor(const py::object& times, const py::object& values, double period,
     {
         py::gil_scoped_release unlocked;
         const std::span<const double> values = heldValues.span();
+        // The errors from the fit's own sums: one pass over the values.
+        CosinorFitAndSums fitted;
         if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
             const PresentPairs present = presentPairs(heldTimes.span(), values);
             missing = present.missing;
-            fit = FitCosinor(present.hours, present.values, periodHours);
-            errors = SingleCosinorErrors(present.hours, present.values, fit);
+            fitted = FitCosinorKeepingSums(present.hours, present.values, periodHours);
         } else {
-            fit = FitCosinor(heldTimes.span(), values, periodHours);
-            errors = SingleCosinorErrors(heldTimes.span(), values, fit);
+            fitted = FitCosinorKeepingSums(heldTimes.span(), values, periodHours);
         }
+        fit = std::move(fitted.fit);
+        errors = MomentCosinorErrors(fitted.sums, fit);
     }
     if (!fit.determined())
         warn(result, series.empty() ? "y" : series, "cosinor undetermined: " + fit.undeterminedReason);
@@ -403,18 +383,28 @@ Result populationCosinor(const py::iterable& fits)
     return result;
 }
 
+// With figures=True (options.drawGraph), the result keeps what its figures draw.
+Result withFigures(Result result, const AnalysisOptions& options, bool isTable, const std::string& path,
+                   const FileOutcome& outcome)
+{
+    if (options.drawGraph)
+        result.drawn = HeldFigures(options, isTable, path, {outcome}).front();
+    return result;
+}
+
 Result analyse(const py::object& values, const py::object& periodGiven, double spacing, double firstPoint,
                const py::object& times, std::optional<double> average, double skip,
-               std::optional<double> threshold, bool cosinor, const py::object& name,
+               std::optional<double> threshold, bool cosinor, const py::object& name, bool figures,
                std::optional<int> harmonics, std::optional<std::vector<double>> components, bool perCycle,
                bool periodogram, std::optional<std::pair<double, double>> periodRange, bool restActivity,
                double binMinutes)
 {
     StudyRequest study;
     const double period = periodHoursOf(periodGiven, study);
-    const AnalysisOptions options = analysisOptions(
+    AnalysisOptions options = analysisOptions(
         {period, spacing, firstPoint, !times.is_none(), average, skip, threshold}, cosinor, study,
         {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
+    options.drawGraph = figures;
     const HeldNumbers heldValues(values, "values");
     std::optional<HeldNumbers> heldTimes;
     if (!times.is_none())
@@ -427,7 +417,7 @@ Result analyse(const py::object& values, const py::object& periodGiven, double s
                                 heldTimes ? heldTimes->span() : std::span<const double>{}, fileName,
                                 RecordingSource::Python);
     }
-    return toResult(outcome, options);
+    return withFigures(toResult(outcome, options), options, false, fileName, outcome);
 }
 
 // The keywords of a device's export: device=, skip_lines=, mask_column= (a column or
@@ -539,7 +529,7 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
                       const py::object& timeColumn, const py::object& dateColumn,
                       const std::optional<std::vector<py::object>>& valueColumns,
                       const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
-                      std::optional<long> skipLines, const py::object& maskColumns,
+                      std::optional<long> skipLines, const py::object& maskColumns, bool figures,
                       std::optional<int> harmonics, std::optional<std::vector<double>> components,
                       bool perCycle, bool periodogram, std::optional<std::pair<double, double>> periodRange,
                       bool restActivity, double binMinutes)
@@ -552,36 +542,45 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
         {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
     options.table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns,
                                  dateOrder, {device, skipLines, maskColumns});
+    options.drawGraph = figures;
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
+    std::vector<std::shared_ptr<const FigureHeld>> held;
     {
         py::gil_scoped_release unlocked;
         outcomes = AnalyseTable(options, file);
+        if (figures)
+            held = HeldFigures(options, true, file, outcomes);
     }
     py::list results;
-    for (const FileOutcome& outcome : outcomes)
-        results.append(toResult(outcome, options));
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        Result result = toResult(outcomes[i], options);
+        if (figures)
+            result.drawn = held[i];
+        results.append(std::move(result));
+    }
     return results;
 }
 
 Result analyseFile(const py::object& path, const py::object& periodGiven, double spacing, double firstPoint,
                    bool times, std::optional<double> average, double skip, std::optional<double> threshold,
-                   bool cosinor, std::optional<int> harmonics, std::optional<std::vector<double>> components,
-                   bool perCycle, bool periodogram, std::optional<std::pair<double, double>> periodRange,
-                   bool restActivity, double binMinutes)
+                   bool cosinor, bool figures, std::optional<int> harmonics,
+                   std::optional<std::vector<double>> components, bool perCycle, bool periodogram,
+                   std::optional<std::pair<double, double>> periodRange, bool restActivity, double binMinutes)
 {
     StudyRequest study;
     const double period = periodHoursOf(periodGiven, study);
-    const AnalysisOptions options = analysisOptions(
+    AnalysisOptions options = analysisOptions(
         {period, spacing, firstPoint, times, average, skip, threshold}, cosinor, study,
         {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
+    options.drawGraph = figures;
     const std::string file = pathBytes(path);
     FileOutcome outcome;
     {
         py::gil_scoped_release unlocked;
         outcome = AnalyseFile(options, file);
     }
-    return toResult(outcome, options);
+    return withFigures(toResult(outcome, options), options, false, file, outcome);
 }
 
 // The CSV rows korvel-cli writes for these files (without the header), made with the GIL
@@ -924,67 +923,73 @@ PYBIND11_MODULE(_korvel, m)
         nullptr));
     m.add_object("DataError", dataError);
 
-    py::class_<Result>(
-        m, "Result", "The figures of one analysis, by the names of korvel-cli's CSV columns, and its report.")
-        .def_property_readonly(
-            "report", [](const Result& r) { return r.report; },
-            "The report exactly as korvel-cli prints it for this file, ending with a newline.")
-        .def_property_readonly(
-            "warnings", [](const Result& r) { return py::list(r.warnings); },
-            "Notices given on the way, one line each.")
-        .def_property_readonly(
-            "file", [](const Result& r) { return r.file; },
-            "The file as given (a str, as os.fsdecode makes it), the name given to values or a "
-            "cosinor, 'population', or None.")
-        .def_property_readonly(
-            "rows", [](const Result& r) { return py::list(r.rows); },
-            "The rows korvel-cli writes after this one, as dicts by column name: each component's and each "
-            "cycle's (with harmonics=, components=, per_cycle=), or compare_groups' population rows.")
-        .def_property_readonly(
-            "missing", [](const Result& r) { return r.missing; },
-            "cosinor: how many values were NaN and left out; None for the other results.")
-        .def(
-            "to_dict", [](const Result& r) { return r.figures.attr("copy")(); },
-            "The figures by column name: float, str, bool, None where the CSV is empty, nan where it says "
-            "NA.")
-        .def("__getattr__",
-             [](const Result& r, const py::str& name) -> py::object {
-                 if (!r.figures.contains(name))
-                     raise(PyExc_AttributeError, "Result has no figure " + std::string(name));
-                 return r.figures[name];
-             })
-        .def("__dir__",
-             [](const Result& r) {
-                 py::list names = py::list(r.figures.attr("keys")());
-                 for (const char* extra : {"report", "warnings", "file", "missing", "rows", "to_dict"})
-                     if (!r.figures.contains(extra))
-                         names.append(extra);
-                 return names;
-             })
-        .def("__repr__",
-             [](const Result& r) { return "<korvel.Result " + std::string(py::repr(r.figures)) + ">"; })
-        // By __reduce__ rather than py::pickle, whose objects the pickle protocols 0 and 1
-        // cannot rebuild; the class itself rebuilds (a pybind11 function does not pickle).
-        .def(py::init(&resultFromState), py::arg("state"),
-             "A Result rebuilt from the state its __reduce__ gives (for pickle and copy).")
-        .def("__reduce__", [](const py::object& self) {
-            return py::make_tuple(py::type::of(self),
-                                  py::make_tuple(resultState(self.cast<const Result&>())));
-        });
+    auto resultClass
+        = py::class_<Result>(
+              m, "Result",
+              "The figures of one analysis, by the names of korvel-cli's CSV columns, and its report.")
+              .def_property_readonly(
+                  "report", [](const Result& r) { return r.report; },
+                  "The report exactly as korvel-cli prints it for this file, ending with a newline.")
+              .def_property_readonly(
+                  "warnings", [](const Result& r) { return py::list(r.warnings); },
+                  "Notices given on the way, one line each.")
+              .def_property_readonly(
+                  "file", [](const Result& r) { return r.file; },
+                  "The file as given (a str, as os.fsdecode makes it), the name given to values or a "
+                  "cosinor, 'population', or None.")
+              .def_property_readonly(
+                  "rows", [](const Result& r) { return py::list(r.rows); },
+                  "The rows korvel-cli writes after this one, as dicts by column name: each component's and "
+                  "each cycle's (with harmonics=, components=, per_cycle=), or compare_groups' population "
+                  "rows.")
+              .def_property_readonly(
+                  "missing", [](const Result& r) { return r.missing; },
+                  "cosinor: how many values were NaN and left out; None for the other results.")
+              .def(
+                  "to_dict", [](const Result& r) { return r.figures.attr("copy")(); },
+                  "The figures by column name: float, str, bool, None where the CSV is empty, nan where it "
+                  "says "
+                  "NA.")
+              .def("__getattr__",
+                   [](const Result& r, const py::str& name) -> py::object {
+                       if (!r.figures.contains(name))
+                           raise(PyExc_AttributeError, "Result has no figure " + std::string(name));
+                       return r.figures[name];
+                   })
+              .def("__dir__",
+                   [](const Result& r) {
+                       py::list names = py::list(r.figures.attr("keys")());
+                       for (const char* extra : {"report", "warnings", "file", "missing", "rows", "to_dict"})
+                           if (!r.figures.contains(extra))
+                               names.append(extra);
+                       return names;
+                   })
+              .def("__repr__",
+                   [](const Result& r) { return "<korvel.Result " + std::string(py::repr(r.figures)) + ">"; })
+              // By __reduce__ rather than py::pickle, whose objects the pickle protocols 0 and 1
+              // cannot rebuild; the class itself rebuilds (a pybind11 function does not pickle).
+              .def(py::init(&resultFromState), py::arg("state"),
+                   "A Result rebuilt from the state its __reduce__ gives (for pickle and copy).")
+              .def("__reduce__", [](const py::object& self) {
+                  return py::make_tuple(py::type::of(self),
+                                        py::make_tuple(resultState(self.cast<const Result&>())));
+              });
 
+    DefineFigures(m, resultClass);
     m.def("analyse", &analyse, AnalyseDoc, py::arg("values"), py::kw_only(),
           py::arg("period") = py::float_(24.0), py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
           py::arg("times") = py::none(), py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("cosinor") = false, py::arg("name") = py::none(),
-          py::arg("harmonics") = py::none(), py::arg("components") = py::none(), py::arg("per_cycle") = false,
-          py::arg("periodogram") = false, py::arg("period_range") = py::none(),
+          py::arg("figures") = false, py::arg("harmonics") = py::none(), py::arg("components") = py::none(),
+          py::arg("per_cycle") = false, py::arg("periodogram") = false, py::arg("period_range") = py::none(),
           py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     m.def("analyse_file", &analyseFile, AnalyseFileDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = py::float_(24.0), py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
           py::arg("times") = false, py::arg("average") = py::none(), py::arg("skip") = 0.0,
-          py::arg("threshold") = py::none(), py::arg("cosinor") = false, py::arg("harmonics") = py::none(),
-          py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
-          py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);
+          py::arg("threshold") = py::none(), py::arg("cosinor") = false, py::arg("figures") = false,
+          py::arg("harmonics") = py::none(), py::arg("components") = py::none(), py::arg("per_cycle") = false,
+          py::arg("periodogram") = false, py::arg("period_range") = py::none(),
+          py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     // read_table's arrays need numpy's C interface, which pybind11 looks up once, under a
     // lock of its own, the first time it is used. Looked up here, while the import of this
     // module holds Python's import lock, so that no call can hold the GIL while it waits for
@@ -1015,7 +1020,7 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
           py::arg("date_order") = py::none(), py::arg("device") = py::none(),
-          py::arg("skip_lines") = py::none(), py::arg("mask_column") = py::none(),
+          py::arg("skip_lines") = py::none(), py::arg("mask_column") = py::none(), py::arg("figures") = false,
           py::arg("harmonics") = py::none(), py::arg("components") = py::none(), py::arg("per_cycle") = false,
           py::arg("periodogram") = false, py::arg("period_range") = py::none(),
           py::arg("rest_activity") = false, py::arg("bin") = 60.0);

@@ -4,6 +4,8 @@
 # Numbers as the core takes them. A factor, Date, character or logical vector is refused
 # by its class: as.double would give its codes, day counts or 0/1, never what was meant.
 .numbers <- function(x, what) {
+  if (is.double(x) && is.null(attributes(x))) # plain numbers, the usual case, as they are
+    return(x)
   if (is.logical(x) && all(is.na(x))) # NA alone is logical: missing numbers, not truth values
     return(as.double(x))
   if (!is.numeric(x) || is.factor(x) || inherits(x, c("Date", "POSIXt", "difftime")))
@@ -31,6 +33,8 @@
 
 # An option: one number (NULL where it may be left out).
 .option <- function(x, name, optional = FALSE) {
+  if (is.double(x) && length(x) == 1L && is.null(attributes(x)) && !is.na(x))
+    return(x)
   if (optional && is.null(x))
     return(NULL)
   x <- .numbers(x, name)
@@ -71,17 +75,22 @@
   enc2native(path.expand(path))
 }
 
-.row <- function(outcome) {
-  structure(outcome$figures, class = "data.frame", row.names = 1L)
+# With figures, the list-column figure holds what korvel_figure draws of the row (NULL
+# where the row has no series).
+.row <- function(outcome, figures = FALSE) {
+  row <- outcome$figures
+  if (figures)
+    row$figure <- list(outcome$held)
+  structure(row, class = "data.frame", row.names = 1L)
 }
 
 # An outcome's row, then the rows of its components and cycles, as korvel-cli writes them.
-.rows <- function(outcome) {
-  extra <- lapply(outcome$rows, function(figures) {
-    figures$file <- outcome$figures$file
-    .row(list(figures = figures))
+.rows <- function(outcome, figures = FALSE) {
+  extra <- lapply(outcome$rows, function(row) {
+    row$file <- outcome$figures$file
+    .row(list(figures = row, held = NULL), figures)
   })
-  do.call(rbind, c(list(.row(outcome)), extra))
+  do.call(rbind, c(list(.row(outcome, figures)), extra))
 }
 
 # The cosinor coefficients of each row, for korvel_population: a data frame (mesor,
@@ -101,8 +110,8 @@
 
 # Rows of outcomes, with the reports as korvel-cli prints them (one empty line between
 # two) and the cosinor coefficients as attributes.
-.frame <- function(outcomes, cosinor, options = NULL) {
-  rows <- do.call(rbind, lapply(outcomes, .rows))
+.frame <- function(outcomes, cosinor, figures = FALSE, options = NULL) {
+  rows <- do.call(rbind, lapply(outcomes, .rows, figures = figures))
   if (is.null(rows)) {
     if (is.null(options))
       options <- .options(24, 6, 0, NULL, 0, NULL, cosinor)
@@ -122,8 +131,9 @@
 
 korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, times = NULL,
                            average = NULL, skip = 0, threshold = NULL, cosinor = FALSE,
-                           name = "", ...) {
+                           name = "", figures = FALSE, ...) {
   options <- .options(period, spacing, first_point, average, skip, threshold, cosinor, .study(period, ...))
+  options$figures <- isTRUE(figures)
   values <- .present(values, "values", "value")
   if (!is.null(times))
     times <- .present(times, "times", "time")
@@ -131,12 +141,14 @@ korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, ti
   .warn_all(outcome)
   if (!is.na(outcome$error))
     stop(outcome$error, call. = FALSE)
-  .frame(list(outcome), cosinor, options)
+  .frame(list(outcome), cosinor, isTRUE(figures), options)
 }
 
 korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
-                        average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, ...) {
+                        average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, figures = FALSE,
+                        ...) {
   options <- .options(period, spacing, first_point, average, skip, threshold, cosinor, .study(period, ...))
+  options$figures <- isTRUE(figures)
   path <- as.character(path)
   native <- .paths(path)
   outcomes <- lapply(seq_along(path), function(i) {
@@ -148,14 +160,16 @@ korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times =
       warning(paste0(p, ": ", outcome$error), call. = FALSE)
     outcome
   })
-  .frame(outcomes, cosinor, options)
+  .frame(outcomes, cosinor, isTRUE(figures), options)
 }
 
 korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold = NULL,
                          delimiter = NULL, decimal_comma = FALSE, header = TRUE,
                          time_column = NULL, date_column = NULL, value_columns = NULL,
-                         date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL, ...) {
+                         date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL,
+                         figures = FALSE, ...) {
   options <- .options(period, 6, 0, average, skip, threshold, TRUE, .study(period, ...))
+  options$figures <- isTRUE(figures)
   column <- function(c) if (is.null(c)) NULL else as.character(c)
   table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
                 time_column = column(time_column), date_column = column(date_column),
@@ -179,16 +193,14 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
     }
     series
   }), recursive = FALSE)
-  .frame(outcomes, TRUE, options)
+  .frame(outcomes, TRUE, isTRUE(figures), options)
 }
 
 # NA (or NaN) in t or y: the pair is left out of the fit and counted in the column missing.
 korvel_cosinor <- function(t, y, period = 24) {
   outcome <- .korvel_cosinor(.numbers(t, "t"), .numbers(y, "y"), .option(period, "period"))
   .warn_all(outcome)
-  rows <- .frame(list(outcome), TRUE)
-  rows$missing <- outcome$missing
-  rows
+  outcome$row # the row as .frame makes it, with the column missing, made by the glue
 }
 
 korvel_population <- function(fits) {

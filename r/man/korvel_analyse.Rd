@@ -11,7 +11,8 @@ so the figures equal the command line's for that file to the last bit.
 }
 \usage{
 korvel_analyse(values, period = 24, spacing = 6, first_point = 0, times = NULL,
-               average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, name = "")
+               average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, name = "",
+               figures = FALSE)
 }
 \arguments{
   \item{values}{numeric vector of measurements, equally spaced unless \code{times} is given;
@@ -33,6 +34,8 @@ korvel_analyse(values, period = 24, spacing = 6, first_point = 0, times = NULL,
     percent rhythm) and the cosinor's block in the report. The result then keeps the
     fitted coefficients for \code{\link{korvel_population}}.}
   \item{name}{file name that heads the report; empty, the report has the header of typed data.}
+  \item{figures}{\code{TRUE} for also keeping what \code{\link{korvel_figure}} draws of
+    each row, in the list-column \code{figure}.}
 }
 \value{
 A one-row data frame with the columns of \command{korvel-cli --format csv}

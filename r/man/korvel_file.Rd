@@ -8,7 +8,8 @@ warning \code{"FILE: reason"}, as the command line does on its standard error.
 }
 \usage{
 korvel_file(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
-            average = NULL, skip = 0, threshold = NULL, cosinor = FALSE)
+            average = NULL, skip = 0, threshold = NULL, cosinor = FALSE,
+            figures = FALSE)
 }
 \arguments{
   \item{path}{character vector of data files: plain text of decimal numbers, one value on
@@ -26,6 +27,8 @@ korvel_file(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
     and amplitude in the units of the data, acrophase in hours and degrees, F, p,
     percent rhythm) and the cosinor's block in the report. The result then keeps the
     fitted coefficients for \code{\link{korvel_population}}.}
+  \item{figures}{\code{TRUE} for also keeping what \code{\link{korvel_figure}} draws of
+    each row, in the list-column \code{figure}.}
 }
 \value{
 A data frame with one row per file and the columns of \command{korvel-cli --format

@@ -13,7 +13,8 @@ with no value missing in the cycles used, the phase search.
 korvel_table(path, period = 24, average = NULL, skip = 0, threshold = NULL,
              delimiter = NULL, decimal_comma = FALSE, header = TRUE,
              time_column = NULL, date_column = NULL, value_columns = NULL,
-             date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL)
+             date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL,
+             figures = FALSE)
 }
 \arguments{
   \item{path}{character vector of table files (\code{~} expanded, as for \code{\link{korvel_file}}).}
@@ -33,6 +34,8 @@ korvel_table(path, period = 24, average = NULL, skip = 0, threshold = NULL,
     activity column and masks its non-wear flags.}
   \item{skip_lines}{lines of preamble before the header; \code{NULL}: found.}
   \item{mask_column}{columns whose non-zero values make their rows' values missing.}
+  \item{figures}{\code{TRUE} for also keeping what \code{\link{korvel_figure}} draws of
+    each row, in the list-column \code{figure}.}
 }
 \value{
 A data frame with one row per series, the columns of \command{korvel-cli --table

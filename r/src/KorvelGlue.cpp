@@ -6,6 +6,7 @@
 #include "analysis/PopulationComparison.h"
 #include "analysis/PopulationCosinor.h"
 #include "analysis/SeriesComparison.h"
+#include "FigureGlue.h"
 #include "input/TableOptionTexts.h"
 #include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
@@ -17,10 +18,11 @@
 #include "output/StudyReport.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/FileAnalysis.h"
-#include "pipeline/SeriesGroups.h"
+#include "output/FigureDrawing.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -80,6 +82,7 @@ korvel::AnalysisOptions analysisOptions(const Rcpp::List& given, bool timeMarks)
             Rcpp::stop(studyFault);
     }
     options.cosinor = Rcpp::as<bool>(given["cosinor"]) || korvel::StudyNeedsCosinor(study);
+    options.drawGraph = given.containsElementNamed("figures") && Rcpp::as<bool>(given["figures"]);
     return options;
 }
 
@@ -94,9 +97,9 @@ SEXP cellValue(const ResultCell& cell, ResultCell::Kind kind)
     const bool filled = cell.kind != Kind::Empty && cell.kind != Kind::Missing;
     switch (kind) {
     case Kind::Number:
-        return Rcpp::NumericVector::create(filled ? cell.number : NA_REAL);
+        return Rf_ScalarReal(filled ? cell.number : NA_REAL);
     case Kind::Flag:
-        return Rcpp::LogicalVector::create(filled ? static_cast<int>(cell.flag) : NA_LOGICAL);
+        return Rf_ScalarLogical(filled ? static_cast<int>(cell.flag) : NA_LOGICAL);
     default:
         break;
     }
@@ -104,16 +107,20 @@ SEXP cellValue(const ResultCell& cell, ResultCell::Kind kind)
         textOrNa(filled ? std::optional<std::string>(cell.text) : std::nullopt));
 }
 
-// A list of length-one columns, typed by column.
+// A list of length-one columns, typed by column. (Filled through R's own calls: the
+// list holds each column as it is made, so nothing else needs protecting.)
 Rcpp::List figuresOf(const std::vector<ResultColumn>& columns, const std::vector<ResultCell>& cells)
 {
-    Rcpp::List figures(columns.size());
-    Rcpp::CharacterVector names(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        figures[i] = cellValue(cells[i], columns[i].kind);
-        names[i] = std::string(columns[i].name);
+    const auto count = static_cast<R_xlen_t>(columns.size());
+    Rcpp::List figures(count);
+    Rcpp::CharacterVector names(count);
+    for (R_xlen_t i = 0; i < count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        SET_VECTOR_ELT(figures, i, cellValue(cells[k], columns[k].kind));
+        SET_STRING_ELT(names, i,
+                       Rf_mkCharLen(columns[k].name.data(), static_cast<int>(columns[k].name.size())));
     }
-    figures.names() = names;
+    Rf_setAttrib(figures, R_NamesSymbol, names);
     return figures;
 }
 
@@ -237,6 +244,15 @@ korvel::TableOptions tableOptions(const Rcpp::List& given)
     return table;
 }
 
+// What korvel_figure draws of each outcome (figures = TRUE); else NULL for each.
+Rcpp::List withHeld(const korvel::AnalysisOptions& options, bool isTable, const std::string& path,
+                    const std::vector<korvel::FileOutcome>& outcomes)
+{
+    if (!options.drawGraph)
+        return Rcpp::List(outcomes.size()); // NULL each
+    return korvel::r::HeldFigures(options, isTable, path, outcomes);
+}
+
 } // namespace
 
 // One list per series of the table (or one with the error of a refused table).
@@ -247,9 +263,11 @@ Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table)
     analysis.cosinor = true; // a table always has its cosinor
     analysis.table = tableOptions(table);
     const std::vector<korvel::FileOutcome> outcomes = korvel::AnalyseTable(analysis, path);
+    const Rcpp::List held = withHeld(analysis, true, path, outcomes);
     Rcpp::List series(outcomes.size());
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         Rcpp::List one = toList(outcomes[i], analysis);
+        one["held"] = SEXP(held[i]);
         one["name"] = outcomes[i].parameters.series;
         std::vector<std::string> columnWarnings; // named COLUMN: as korvel-cli names them
         for (const korvel::ColumnWarning& warning : outcomes[i].columnWarnings)
@@ -268,16 +286,21 @@ Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::Numeric
     Rcpp::NumericVector marks;
     if (times.isNotNull())
         marks = Rcpp::NumericVector(times.get());
-    return toList(
-        korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R),
-        analysis);
+    const korvel::FileOutcome outcome
+        = korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R);
+    Rcpp::List one = toList(outcome, analysis);
+    one["held"] = SEXP(withHeld(analysis, false, name, {outcome})[0]);
+    return one;
 }
 
 // [[Rcpp::export(.korvel_file)]]
 Rcpp::List korvelFile(std::string path, bool times, Rcpp::List options)
 {
     const korvel::AnalysisOptions analysis = analysisOptions(options, times);
-    return toList(korvel::AnalyseFile(analysis, path), analysis);
+    const korvel::FileOutcome outcome = korvel::AnalyseFile(analysis, path);
+    Rcpp::List one = toList(outcome, analysis);
+    one["held"] = SEXP(withHeld(analysis, false, path, {outcome})[0]);
+    return one;
 }
 
 // The SE of beta and gamma from the pairs the fit kept (neither time nor value NA).
@@ -294,7 +317,11 @@ std::optional<korvel::CoefficientErrors> presentErrors(const Rcpp::NumericVector
     return korvel::SingleCosinorErrors(hours, kept, fit);
 }
 
-// [[Rcpp::export(.korvel_cosinor)]]
+// The row korvel_cosinor returns, made here rather than by data frame functions in R,
+// which took ten times the fit's own time at a few dozen values: the figures and the
+// pairs left out as a one-row data frame, with the report and the coefficients (a
+// one-row data frame as korvel_population takes it) as attributes; and the warnings.
+// [[Rcpp::export(.korvel_cosinor, rng = false)]]
 Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, double period)
 {
     if (times.size() != values.size())
@@ -303,7 +330,17 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
     if (const std::string fault = korvel::SetNumericOption(unused, "period", period); !fault.empty())
         Rcpp::stop(fault);
     // NA and NaN are both NaN here: the pairs that hold one are left out and counted.
-    const korvel::CosinorFit fit = korvel::FitCosinorLeavingOutMissing(spanOf(times), spanOf(values), period);
+    // Without a missing pair (the usual case) the errors come from the fit's own sums: one
+    // pass over the values.
+    const auto missing = [](double x) { return std::isnan(x); };
+    const bool complete = std::none_of(times.begin(), times.end(), missing)
+        && std::none_of(values.begin(), values.end(), missing);
+    korvel::CosinorFitAndSums fitted;
+    if (complete)
+        fitted = korvel::FitCosinorKeepingSums(spanOf(times), spanOf(values), period);
+    else
+        fitted.fit = korvel::FitCosinorLeavingOutMissing(spanOf(times), spanOf(values), period);
+    const korvel::CosinorFit& fit = fitted.fit;
     std::vector<std::string> warnings;
     if (fit.missing > 0)
         warnings.push_back(std::to_string(fit.missing)
@@ -311,12 +348,25 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
                                                : " pairs with a missing time or value (NA) left out"));
     if (!fit.determined())
         warnings.push_back("cosinor undetermined: " + fit.undeterminedReason);
-    Rcpp::List result = resultList(
-        figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit, presentErrors(times, values, fit))),
-        korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)), warnings,
-        std::nullopt, fit);
-    result["missing"] = static_cast<double>(fit.missing);
-    return result;
+
+    std::vector<ResultColumn> columns = korvel::CosinorColumns();
+    std::vector<ResultCell> cells = korvel::CosinorCells(
+        fit, complete ? korvel::MomentCosinorErrors(fitted.sums, fit) : presentErrors(times, values, fit));
+    columns.push_back({"missing", ResultCell::Kind::Number});
+    cells.push_back({ResultCell::Kind::Number, static_cast<double>(fit.missing), {}, false});
+    Rcpp::List row = figuresOf(columns, cells);
+    row.attr("row.names") = Rcpp::IntegerVector::create(1);
+    row.attr("report") = Rcpp::CharacterVector::create(
+        korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)));
+    Rcpp::List coefficients = Rcpp::List::create(
+        Rcpp::Named("mesor") = fit.coefficients.mesor, Rcpp::Named("beta") = fit.coefficients.beta,
+        Rcpp::Named("gamma") = fit.coefficients.gamma, Rcpp::Named("period") = fit.periodHours,
+        Rcpp::Named("determined") = fit.determined(), Rcpp::Named("series") = false);
+    coefficients.attr("row.names") = Rcpp::IntegerVector::create(NA_INTEGER, -1);
+    coefficients.attr("class") = "data.frame";
+    row.attr("cosinor") = coefficients;
+    row.attr("class") = "data.frame";
+    return Rcpp::List::create(Rcpp::Named("row") = row, Rcpp::Named("warnings") = Rcpp::wrap(warnings));
 }
 
 // As korvel-cli --population: the determined fits make the population.

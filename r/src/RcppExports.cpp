@@ -10,6 +10,47 @@ Rcpp::Rostream<true>&  Rcpp::Rcout = Rcpp::Rcpp_cout_get();
 Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
+// korvelSeriesFigure
+Rcpp::String korvelSeriesFigure(SEXP held, std::string kind, std::string size, bool singlePlotted);
+RcppExport SEXP _korvel_korvelSeriesFigure(SEXP heldSEXP, SEXP kindSEXP, SEXP sizeSEXP, SEXP singlePlottedSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< SEXP >::type held(heldSEXP);
+    Rcpp::traits::input_parameter< std::string >::type kind(kindSEXP);
+    Rcpp::traits::input_parameter< std::string >::type size(sizeSEXP);
+    Rcpp::traits::input_parameter< bool >::type singlePlotted(singlePlottedSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelSeriesFigure(held, kind, size, singlePlotted));
+    return rcpp_result_gen;
+END_RCPP
+}
+// korvelGroupsOf
+Rcpp::CharacterVector korvelGroupsOf(Rcpp::List held, Rcpp::CharacterVector keys, Rcpp::CharacterVector groups);
+RcppExport SEXP _korvel_korvelGroupsOf(SEXP heldSEXP, SEXP keysSEXP, SEXP groupsSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::List >::type held(heldSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type keys(keysSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type groups(groupsSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelGroupsOf(held, keys, groups));
+    return rcpp_result_gen;
+END_RCPP
+}
+// korvelStudyFigure
+Rcpp::String korvelStudyFigure(Rcpp::List held, Rcpp::CharacterVector groups, std::string kind, std::string size);
+RcppExport SEXP _korvel_korvelStudyFigure(SEXP heldSEXP, SEXP groupsSEXP, SEXP kindSEXP, SEXP sizeSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::List >::type held(heldSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type groups(groupsSEXP);
+    Rcpp::traits::input_parameter< std::string >::type kind(kindSEXP);
+    Rcpp::traits::input_parameter< std::string >::type size(sizeSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelStudyFigure(held, groups, kind, size));
+    return rcpp_result_gen;
+END_RCPP
+}
 // korvelTable
 Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table);
 RcppExport SEXP _korvel_korvelTable(SEXP pathSEXP, SEXP optionsSEXP, SEXP tableSEXP) {
@@ -55,7 +96,6 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
 RcppExport SEXP _korvel_korvelCosinor(SEXP timesSEXP, SEXP valuesSEXP, SEXP periodSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
-    Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< Rcpp::NumericVector >::type times(timesSEXP);
     Rcpp::traits::input_parameter< Rcpp::NumericVector >::type values(valuesSEXP);
     Rcpp::traits::input_parameter< double >::type period(periodSEXP);
@@ -152,6 +192,9 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
+    {"_korvel_korvelSeriesFigure", (DL_FUNC) &_korvel_korvelSeriesFigure, 4},
+    {"_korvel_korvelGroupsOf", (DL_FUNC) &_korvel_korvelGroupsOf, 3},
+    {"_korvel_korvelStudyFigure", (DL_FUNC) &_korvel_korvelStudyFigure, 4},
     {"_korvel_korvelTable", (DL_FUNC) &_korvel_korvelTable, 3},
     {"_korvel_korvelValues", (DL_FUNC) &_korvel_korvelValues, 4},
     {"_korvel_korvelFile", (DL_FUNC) &_korvel_korvelFile, 3},

@@ -81,23 +81,30 @@ void solve(CosinorFit& fit, const Reduced& r, double tss, std::pair<double, doub
 
 } // namespace
 
-CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours)
+CosinorFitAndSums FitCosinorKeepingSums(std::span<const double> hours, std::span<const double> values,
+                                        double periodHours)
 {
     if (hours.size() != values.size())
         throw std::invalid_argument("cosinor: as many times as values are needed");
-    CosinorFit fit;
-    fit.periodHours = periodHours;
-    fit.n = static_cast<long>(values.size());
-    fit.undeterminedReason = checkInputs(hours, values, periodHours);
-    if (!fit.determined())
-        return fit;
+    CosinorFitAndSums out;
+    out.fit.periodHours = periodHours;
+    out.fit.n = static_cast<long>(values.size());
+    out.fit.undeterminedReason = checkInputs(hours, values, periodHours);
+    if (!out.fit.determined())
+        return out;
 
     // The running sums that a file's and a table's cosinor gather as they are read, so
     // that held numbers, files and tables get one fit to the bit.
     CosinorSums sums(periodHours);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        sums.add(hours[i], values[i]);
-    return FitCosinorFromMoments(sums.moments(), periodHours);
+    sums.add(hours, values);
+    out.sums = sums.moments();
+    out.fit = FitCosinorFromMoments(out.sums, periodHours);
+    return out;
+}
+
+CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours)
+{
+    return FitCosinorKeepingSums(hours, values, periodHours).fit;
 }
 
 CosinorFit FitCosinor(const Recording& recording, double periodHours)
@@ -110,6 +117,10 @@ CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<
 {
     if (hours.size() != values.size())
         throw std::invalid_argument("cosinor: as many times as values are needed");
+    const auto missing = [](double x) { return std::isnan(x); };
+    if (std::none_of(hours.begin(), hours.end(), missing)
+        && std::none_of(values.begin(), values.end(), missing))
+        return FitCosinor(hours, values, periodHours);
     std::vector<double> keptHours, keptValues;
     keptHours.reserve(hours.size());
     keptValues.reserve(values.size());

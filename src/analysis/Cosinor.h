@@ -11,7 +11,8 @@
 //   gamma), V = s^2 times the (beta, gamma) block of (X^T X)^-1, which gives the amplitude
 //   and acrophase intervals (CosinorRegion.h).
 //
-// Method: the phase of each time is taken as fmod(t, period) before the angle is formed;
+// Method: each time's angle is reduced to within a quarter period before its cos and sin
+// are taken (PeriodAngles.h: as exact as fmod(t, period), four points at a time);
 // the points go into the running sums of CosinorMoments.h (means and centred
 // cross-products of cos, sin and the values, the values less the first, so a common
 // offset of any size cancels exactly), and the centred 2-column least-squares problem is
@@ -45,6 +46,17 @@ namespace korvel {
 // values: as measured. Throws std::invalid_argument when the two differ in length.
 CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> values, double periodHours);
 
+// The same fit and the running sums it was solved from (none, n = 0, when the inputs left
+// it undetermined before any was gathered), for what else is taken from them
+// (MomentCosinorErrors, CosinorErrors.h) without another pass over the values.
+struct CosinorFitAndSums
+{
+    CosinorFit fit;
+    CosinorMoments sums;
+};
+CosinorFitAndSums FitCosinorKeepingSums(std::span<const double> hours, std::span<const double> values,
+                                        double periodHours);
+
 // The fit of the pairs whose time and value are both present: a pair where either is
 // NaN (a missing value, such as R's NA or numpy's NaN) is left out and counted in
 // missing; n counts the pairs fitted. Infinities are not missing: they leave the fit
@@ -57,7 +69,7 @@ CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<
 CosinorFit FitCosinor(const Recording& recording, double periodHours);
 
 // The same fit from the running sums of a series (CosinorSums), gathered at the angles
-// w fmod(t, period). The 2x2 problem is solved through the
+// PeriodAngles.h. The 2x2 problem is solved through the
 // Cholesky factor of the centred cross-products, the R of the reduction above; the
 // residual sum is TSS less the fitted sum, so it keeps about 1e-16 TSS absolute
 // accuracy rather than the QR's relative one (a near-perfect fit shows a residual SD of

@@ -1,5 +1,6 @@
 #include "analysis/CosinorErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -22,6 +23,17 @@ double sampleVariance(const std::vector<double>& x)
 
 } // namespace
 
+std::optional<CoefficientErrors> MomentCosinorErrors(const CosinorMoments& moments, const CosinorFit& fit)
+{
+    if (!fit.determined() || !fit.residualSd)
+        return std::nullopt;
+    const double det = moments.cc * moments.ss - moments.cs * moments.cs;
+    if (!(det > 0))
+        return std::nullopt;
+    return CoefficientErrors{*fit.residualSd * std::sqrt(moments.ss / det),
+                             *fit.residualSd * std::sqrt(moments.cc / det)};
+}
+
 std::optional<CoefficientErrors> SingleCosinorErrors(std::span<const double> hours,
                                                      std::span<const double> values, const CosinorFit& fit)
 {
@@ -29,28 +41,14 @@ std::optional<CoefficientErrors> SingleCosinorErrors(std::span<const double> hou
         throw std::invalid_argument("cosinor: as many times as values are needed");
     if (!fit.determined() || !fit.residualSd)
         return std::nullopt;
-    const double radiansPerHour = 2 * std::numbers::pi / fit.periodHours;
-    std::vector<double> cosines, sines;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (std::isnan(values[i]))
-            continue;
-        const double angle = std::fmod(hours[i], fit.periodHours) * radiansPerHour;
-        cosines.push_back(std::cos(angle));
-        sines.push_back(std::sin(angle));
-    }
-    const SplitMean meanC = MeanOf(cosines);
-    const SplitMean meanS = MeanOf(sines);
-    SymmetricMatrix2 c;
-    for (std::size_t i = 0; i < cosines.size(); ++i) {
-        const double dc = (cosines[i] - meanC.high) - meanC.low;
-        const double ds = (sines[i] - meanS.high) - meanS.low;
-        c.xx += dc * dc;
-        c.xy += dc * ds;
-        c.yy += ds * ds;
-    }
-    const double det = Determinant(c);
-    const double s2 = *fit.residualSd * *fit.residualSd;
-    return CoefficientErrors{std::sqrt(s2 * c.yy / det), std::sqrt(s2 * c.xx / det)};
+    CosinorSums sums(fit.periodHours);
+    if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
+        sums.add(hours, values);
+    else
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!std::isnan(values[i]))
+                sums.add(hours[i], values[i]);
+    return MomentCosinorErrors(sums.moments(), fit);
 }
 
 std::optional<CoefficientErrors> PopulationCosinorErrors(std::span<const CosinorCoefficients> subjects)

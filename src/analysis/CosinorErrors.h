@@ -8,10 +8,12 @@
 //   summary(lm(y ~ cos(w t) + sin(w t))) gives them, to about 1e-12 relative.
 // - A population (Bingham et al. 1982): SE = sd / sqrt(k) of the subjects' beta_i and
 //   gamma_i, sd with divisor k - 1 (the standard error of a mean).
-// The single-series errors are taken from the data and the fit rather than from the fit
-// alone because the fit keeps only the region it derives from C, not C itself.
+// The single-series errors are taken from the data (or its running sums) and the fit rather
+// than from the fit alone because the fit keeps only the region it derives from C, not C
+// itself.
 
 #include "analysis/CosinorFit.h"
+#include "analysis/CosinorMoments.h"
 
 #include <optional>
 #include <span>
@@ -24,9 +26,14 @@ struct CoefficientErrors
     double gamma = 0; // SE of gamma
 };
 
+// From the running sums the fit was made from (CosinorMoments.h): their centred
+// cross-products are C. None when the fit is undetermined.
+std::optional<CoefficientErrors> MomentCosinorErrors(const CosinorMoments& moments, const CosinorFit& fit);
+
 // fit: FitCosinor(hours, values, fit.periodHours) of the same data. Pairs whose value is
-// NaN are left out, as the caller left them out of the fit. None when the fit is
-// undetermined.
+// NaN are left out, as the caller left them out of the fit. C from the running sums of
+// the pairs again, as MomentCosinorErrors takes it: the same figures to the bit as the
+// fit's own sums give. None when the fit is undetermined.
 std::optional<CoefficientErrors> SingleCosinorErrors(std::span<const double> hours,
                                                      std::span<const double> values, const CosinorFit& fit);
 

@@ -11,6 +11,15 @@ namespace korvel {
 
 namespace {
 
+// The distributions evaluated in double throughout rather than promoted to long double
+// (Boost's default): within a few units in the last place of the promoted results
+// (6e-15 relative at most for the tails above 1e-100, 2e-16 for the critical points,
+// checked against them for 1 to 10^7 degrees of freedom) at a seventh of the time, which at
+// a few dozen points is most of the cosinor's.
+using InDouble = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+using FisherF = boost::math::fisher_f_distribution<double, InDouble>;
+using StudentsT = boost::math::students_t_distribution<double, InDouble>;
+
 // An angle brought into (-pi, pi].
 double wrapped(double radians)
 {
@@ -117,19 +126,19 @@ void Unscale(CosinorFit& fit, int mesorExponent, int rhythmExponent, const std::
 
 double FCritical95(double dfResidual)
 {
-    return boost::math::quantile(boost::math::fisher_f(2, dfResidual), 0.95);
+    return boost::math::quantile(FisherF(2, dfResidual), 0.95);
 }
 
 double TCritical95(double df)
 {
-    return boost::math::quantile(boost::math::students_t(df), 0.975);
+    return boost::math::quantile(StudentsT(df), 0.975);
 }
 
 double FUpperTail(double f, double dfResidual)
 {
     if (std::isinf(f))
         return 0;
-    return boost::math::cdf(boost::math::complement(boost::math::fisher_f(2, dfResidual), f));
+    return boost::math::cdf(boost::math::complement(FisherF(2, dfResidual), f));
 }
 
 } // namespace korvel

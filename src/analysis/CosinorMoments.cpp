@@ -165,4 +165,26 @@ void CosinorAccumulator::grow()
     m_capacity = capacity;
 }
 
+void CosinorSums::drain()
+{
+    double c[Held], s[Held];
+    CosinesAndSines(m_angles, m_hours.data(), m_count, c, s);
+    for (std::size_t i = 0; i < m_count; ++i)
+        m_sums.add(c[i], s[i], m_values[i]);
+    m_count = 0;
+}
+
+void CosinorSums::add(std::span<const double> hours, std::span<const double> values)
+{
+    drain();
+    constexpr std::size_t chunk = CosinorAccumulator::BlockSize;
+    double c[chunk], s[chunk];
+    for (std::size_t from = 0; from < values.size(); from += chunk) {
+        const std::size_t count = std::min(chunk, values.size() - from);
+        CosinesAndSines(m_angles, hours.data() + from, count, c, s);
+        for (std::size_t i = 0; i < count; ++i)
+            m_sums.add(c[i], s[i], values[from + i]);
+    }
+}
+
 } // namespace korvel

@@ -14,11 +14,13 @@
 // neither underflow nor overflow; when the range grows past it the sums are rescaled,
 // exactly. Values of ordinary size are not scaled: their sums are as without it.
 
+#include "analysis/PeriodAngles.h"
 #include "recording/ValueSink.h"
 
-#include <cmath>
+#include <array>
+#include <cstddef>
 #include <memory>
-#include <numbers>
+#include <span>
 
 namespace korvel {
 
@@ -92,28 +94,42 @@ private:
     std::unique_ptr<double[]> m_block; // c, s and y of each point held
 };
 
-// The running sums of a series handed over value by value with its time, at the angle
-// w fmod(t, period) the cosinor takes: how a file's or held series' cosinor is gathered
-// without keeping its values, as a table's columns are.
-class CosinorSums : public TimedValueSink
+// The running sums of a series handed over value by value with its time, or a span at a
+// time, at the angles the cosinor takes (PeriodAngles.h): how a file's or held series'
+// cosinor is gathered without keeping its values, as a table's columns are. The times
+// wait in a small buffer so that their cos and sin are taken several at once; the sums
+// are the same to the bit however the points are handed over.
+class CosinorSums final : public TimedValueSink
 {
 public:
     explicit CosinorSums(double periodHours)
-        : m_periodHours(periodHours)
-        , m_radiansPerHour(2 * std::numbers::pi / periodHours)
+        : m_angles(periodHours)
     {
     }
     void add(double hours, double value) override
     {
-        const double angle = std::fmod(hours, m_periodHours) * m_radiansPerHour;
-        m_sums.add(std::cos(angle), std::sin(angle), value);
+        m_hours[m_count] = hours;
+        m_values[m_count] = value;
+        if (++m_count == Held)
+            drain();
     }
-    const CosinorMoments& moments() { return m_sums.moments(); }
+    // The pairs of two spans of equal length, in order.
+    void add(std::span<const double> hours, std::span<const double> values);
+    const CosinorMoments& moments()
+    {
+        drain();
+        return m_sums.moments();
+    }
 
 private:
-    double m_periodHours;
-    double m_radiansPerHour;
+    static constexpr std::size_t Held = 64;
+    void drain();
+
+    PeriodAngles m_angles;
     CosinorAccumulator m_sums;
+    std::size_t m_count = 0;
+    std::array<double, Held> m_hours;
+    std::array<double, Held> m_values;
 };
 
 } // namespace korvel

@@ -1,5 +1,6 @@
 #include "cli/FigureOptions.h"
 
+#include "output/FigureDrawing.h"
 #include "output/SummaryTable.h"
 
 namespace korvel::cli {
@@ -24,12 +25,10 @@ void ApplyFigureFlag(FigureOptions& options, std::string_view name)
 std::string ApplyFigureOption(FigureOptions& options, std::string_view name, const std::string& value)
 {
     if (name == "--figure-size") {
-        if (value == "column")
-            options.size = FigureSize::Column85mm;
-        else if (value == "page")
-            options.size = FigureSize::Page180mm;
-        else
+        const auto size = FigureSizeFromText(value);
+        if (!size)
             return "--figure-size must be column or page, not '" + value + "'";
+        options.size = *size;
     } else if (value.empty() || value == "-") {
         return std::string(name) + " needs a file name";
     } else if (name == "--html") {

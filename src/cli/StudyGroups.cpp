@@ -4,10 +4,10 @@
 #include "analysis/PopulationComparison.h"
 #include "analysis/PopulationCosinor.h"
 #include "output/CosinorReport.h"
+#include "output/FigureDrawing.h"
 #include "output/StudyColumns.h"
 #include "output/StudyReport.h"
 #include "pipeline/FileAnalysis.h"
-#include "pipeline/SeriesGroups.h"
 
 #include <fstream>
 

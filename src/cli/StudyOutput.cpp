@@ -3,9 +3,9 @@
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationComparison.h"
 #include "output/AtomicFile.h"
+#include "output/FigureDrawing.h"
 #include "output/HtmlReport.h"
 #include "output/SummaryTable.h"
-#include "pipeline/FigureSeries.h"
 #include "pipeline/StandardInput.h"
 
 #include <exception>
@@ -14,12 +14,6 @@
 namespace korvel::cli {
 
 namespace {
-
-std::string subjectName(const FileOutcome& outcome)
-{
-    const std::string name = BaseName(outcome.path);
-    return outcome.parameters.series.empty() ? name : name + ":" + outcome.parameters.series;
-}
 
 bool write(const std::string& path, const std::string& bytes, std::ostream& err)
 {
@@ -73,15 +67,12 @@ std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vect
                                       std::ostream& err)
 {
     std::vector<StudyFigure> figures;
-    const long determined = std::count_if(subjects.begin(), subjects.end(),
-                                          [](const StudySubject& s) { return s.fit.determined(); });
-    if (determined < 2)
+    if (!StudyFigureFault(subjects).empty())
         return figures;
-    const double period = options.periodHours;
-    const FigureSize size = options.figures.size;
-    const auto add = [&](const char* file, const char* caption, const auto& draw) {
+    const FigureChoice choice{options.figures.size, false, options.periodHours};
+    const auto add = [&](const char* file, const char* caption, FigureKind kind) {
         try {
-            figures.push_back({file, caption, draw()});
+            figures.push_back({file, caption, StudyFigureSvg(subjects, kind, choice)});
         } catch (const std::exception& e) {
             err << "korvel-cli: warning: " << file << " is not drawn: " << e.what() << "\n";
         }
@@ -89,14 +80,14 @@ std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vect
     add("study.profiles.svg",
         "Profiles by group: hourly means \xC2\xB1 SE across subjects, with each group's population-mean "
         "cosinor and its 95% band",
-        [&] { return ProfileSvg(GroupProfiles(subjects, period, size)); });
+        FigureKind::Profile);
     add("study.clock.svg",
         "Cosinor clock: each subject's amplitude and acrophase with its joint 95% confidence region, and "
         "each group's mean",
-        [&] { return CosinorClockSvg(StudyClock(subjects, period, size)); });
+        FigureKind::Clock);
     add("study.acrophases.svg",
         "Acrophases by group with 95% intervals, and each group's population-mean acrophase",
-        [&] { return AcrophaseForestSvg(StudyForest(subjects, period, size)); });
+        FigureKind::Acrophases);
     return figures;
 }
 
@@ -107,38 +98,31 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
 {
     std::vector<SeriesFigures> drawn(outcomes.size());
     const FigureOptions& f = options.figures;
-    const std::vector<std::optional<FigureSeries>> series
-        = FigureSeriesOf(options, options.tables, path, outcomes);
+    std::vector<std::optional<StudySubject>> subjects
+        = StudySubjectsOf(options, options.tables, path, outcomes);
+    const FigureChoice choice{f.size, f.singlePlotted, options.periodHours};
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        const FileOutcome& outcome = outcomes[i];
-        if (!series[i])
+        if (!subjects[i])
             continue;
-        // Without --cosinor the figure's own fit, of the values it draws.
-        const CosinorFit fit = outcome.cosinor
-            ? *outcome.cosinor
-            : FitCosinorLeavingOutMissing(series[i]->hours, series[i]->values, options.periodHours);
         SeriesFigures& out = drawn[i];
+        const auto draw = [&](FigureKind kind, std::string& svg) {
+            DrawnFigure figure = DrawSeriesFigure(*subjects[i], kind, choice);
+            svg = std::move(figure.svg);
+            if (!figure.note.empty())
+                out.notes.push_back(std::move(figure.note));
+        };
         try {
             if (options.svgDir)
-                out.profile = ProfileSvg(SeriesProfile(*series[i], fit, options.periodHours, f.size));
-            if (options.svgDir && f.actogram) {
-                if (series[i]->wholeRecord && series[i]->epochMinutes > 0)
-                    out.actogram = ActogramSvg(SeriesActogram(*series[i], !f.singlePlotted, f.size));
-                else
-                    out.notes.push_back("no actogram: it needs an evenly spaced date-time table series");
-            }
-            if (options.svgDir && f.periodogram) {
-                std::string reason;
-                if (const auto input = SeriesPeriodogram(*series[i], f.size, reason))
-                    out.periodogram = PeriodogramSvg(*input);
-                else
-                    out.notes.push_back("no periodogram: " + reason);
-            }
+                draw(FigureKind::Profile, out.profile);
+            if (options.svgDir && f.actogram)
+                draw(FigureKind::Actogram, out.actogram);
+            if (options.svgDir && f.periodogram)
+                draw(FigureKind::Periodogram, out.periodogram);
         } catch (const std::exception& e) {
             out.notes.push_back(std::string("a figure is not drawn: ") + e.what());
         }
         if (f.study() || options.svgDir)
-            out.subject = StudySubject{subjectName(outcome), outcome.group, *series[i], fit};
+            out.subject = std::move(subjects[i]);
     }
     return drawn;
 }
@@ -202,7 +186,7 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
         for (const StudySubject& s : subjects)
             report.figures.push_back(
                 {"Profile of " + s.name,
-                 ProfileSvg(SeriesProfile(s.series, s.fit, period, options.figures.size))});
+                 DrawSeriesFigure(s, FigureKind::Profile, {options.figures.size, false, period}).svg});
         report.warnings = warnings;
         ok = write(*options.figures.html, HtmlReportText(report), err) && ok;
     }

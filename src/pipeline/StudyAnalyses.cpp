@@ -100,15 +100,4 @@ StudyResults RunStudyAnalyses(const StudyRequest& request, const StudySeries& se
     return results;
 }
 
-std::optional<CoefficientErrors> MomentCosinorErrors(const CosinorMoments& moments, const CosinorFit& fit)
-{
-    if (!fit.determined() || !fit.residualSd)
-        return std::nullopt;
-    const double det = moments.cc * moments.ss - moments.cs * moments.cs;
-    if (!(det > 0))
-        return std::nullopt;
-    return CoefficientErrors{*fit.residualSd * std::sqrt(moments.ss / det),
-                             *fit.residualSd * std::sqrt(moments.cc / det)};
-}
-
 } // namespace korvel

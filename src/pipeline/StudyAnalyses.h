@@ -56,11 +56,6 @@ std::vector<double> ComponentPeriods(const StudyRequest& request, double periodH
 StudyResults RunStudyAnalyses(const StudyRequest& request, const StudySeries& series, double periodHours,
                               std::optional<CosinorFit>& cosinor);
 
-// The standard errors of beta and gamma of a single cosinor fitted on running sums:
-// s sqrt of the diagonal of C^-1, C the centred cross-products of cos and sin held by
-// the moments, s the fit's residual SD. None when undetermined.
-std::optional<CoefficientErrors> MomentCosinorErrors(const CosinorMoments& moments, const CosinorFit& fit);
-
 // The clock hours (after midnight of the origin's day) of the series' times.
 std::vector<double> ClockHours(const StudySeries& series);
 

@@ -62,7 +62,7 @@ TableSeriesCollector::TableSeriesCollector(TableSeriesPlan plan)
     : m_plan(std::move(plan))
 {
     m_periodHours = m_plan.periodHours;
-    m_omega = 2 * std::numbers::pi / m_periodHours;
+    m_angles = PeriodAngles(m_periodHours);
     if (m_plan.cyclesGiven) {
         m_skipCycles = wholeCycles(m_plan.skipped);
         if (m_plan.cycles) {
@@ -193,9 +193,8 @@ CycleAverage& TableSeriesCollector::averageOf(Column& column)
 void TableSeriesCollector::row(double elapsedHours, const double* values)
 {
     // The phase as the cosinor takes it: of the time within its period.
-    const double angle = std::fmod(m_firstClockHours + elapsedHours, m_periodHours) * m_omega;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    double c, s;
+    CosineAndSine(m_angles, m_firstClockHours + elapsedHours, c, s);
     const bool inPeriods = elapsedHours >= static_cast<double>(m_skipCycles) * m_periodHours
         && (!m_averagedCycles
             || elapsedHours < static_cast<double>(m_skipCycles + *m_averagedCycles) * m_periodHours);

@@ -28,6 +28,7 @@
 // than a cycle of values.
 
 #include "analysis/CosinorMoments.h"
+#include "analysis/PeriodAngles.h"
 #include "input/CycleAverage.h"
 #include "input/TableReader.h"
 #include "recording/Recording.h"
@@ -108,7 +109,7 @@ private:
 
     TableSeriesPlan m_plan;
     double m_periodHours = 24;
-    double m_omega = 0;
+    PeriodAngles m_angles{24}; // of the period
     long m_skipCycles = 0; // whole cycles skipped
     std::optional<long> m_averagedCycles; // whole cycles averaged, when C is given
     double m_firstClockHours = 0;
