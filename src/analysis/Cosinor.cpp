@@ -15,74 +15,15 @@ namespace {
 
 const std::string TooLargeForIntervals = "the values are too large for the 95% intervals";
 
-// The centred least-squares problem [c s] b = y, reduced by two Householder reflections:
-// R (upper triangular) and the first two components of Q^T y; rss = the squared norm of
-// the rest.
+// The centred least-squares problem [c s] b = y reduced to R (upper triangular, the
+// Cholesky factor of the centred cross-products) and the first two components of
+// Q^T y; rss = the squared norm of the rest.
 struct Reduced
 {
     double r11 = 0, r12 = 0, r22 = 0;
     double z1 = 0, z2 = 0;
     double rss = 0;
 };
-
-// Reflects the rows from `from` on of the columns so that column `pivot` becomes
-// zero below `from`; returns the new diagonal entry.
-double reflect(std::vector<double>* columns[], int count, int pivot, std::size_t from)
-{
-    std::vector<double>& x = *columns[pivot];
-    double norm = 0;
-    for (std::size_t i = from; i < x.size(); ++i)
-        norm = std::hypot(norm, x[i]);
-    const double alpha = x[from] > 0 ? -norm : norm;
-    // v = x - alpha e; v^T v = 2 norm (norm + |x_from|).
-    std::vector<double> v(x.begin() + static_cast<long>(from), x.end());
-    v[0] -= alpha;
-    const double vv = 2 * norm * (norm + std::abs(x[from]));
-    for (int k = pivot; k < count; ++k) {
-        std::vector<double>& col = *columns[k];
-        double dot = 0;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            dot += v[i] * col[from + i];
-        const double factor = 2 * dot / vv;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            col[from + i] -= factor * v[i];
-    }
-    return alpha;
-}
-
-Reduced reduce(std::vector<double> c, std::vector<double> s, std::vector<double> y)
-{
-    std::vector<double>* columns[] = {&c, &s, &y};
-    Reduced r;
-    r.r11 = reflect(columns, 3, 0, 0);
-    r.r12 = s[0];
-    r.r22 = reflect(columns, 3, 1, 1);
-    r.z1 = y[0];
-    r.z2 = y[1];
-    for (std::size_t i = 2; i < y.size(); ++i)
-        r.rss += y[i] * y[i];
-    return r;
-}
-
-bool fullRank(const std::vector<double>& c, const std::vector<double>& s)
-{
-    double a = 0, b = 0, d = 0;
-    for (std::size_t i = 0; i < c.size(); ++i) {
-        a += c[i] * c[i];
-        b += c[i] * s[i];
-        d += s[i] * s[i];
-    }
-    return FullRank({a, b, d});
-}
-
-std::vector<double> centred(std::span<const double> values, const SplitMean& mean)
-{
-    std::vector<double> out;
-    out.reserve(values.size());
-    for (const double v : values)
-        out.push_back((v - mean.high) - mean.low);
-    return out;
-}
 
 std::string checkInputs(std::span<const double> hours, std::span<const double> values, double period)
 {
@@ -151,42 +92,12 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
     if (!fit.determined())
         return fit;
 
-    const double radiansPerHour = 2 * std::numbers::pi / periodHours;
-    std::vector<double> cosines, sines;
-    cosines.reserve(values.size());
-    sines.reserve(values.size());
-    for (const double t : hours) {
-        const double angle = std::fmod(t, periodHours) * radiansPerHour;
-        cosines.push_back(std::cos(angle));
-        sines.push_back(std::sin(angle));
-    }
-    const SplitMean meanCos = MeanOf(cosines);
-    const SplitMean meanSin = MeanOf(sines);
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    const int exponent = SpreadExponent(*low, *high);
-    std::vector<double> scaled;
-    if (exponent != 0) {
-        scaled.reserve(values.size());
-        for (const double v : values)
-            scaled.push_back(std::ldexp(v, -exponent));
-        values = scaled;
-    }
-    const SplitMean meanY = MeanOf(values);
-    std::vector<double> c = centred(cosines, meanCos);
-    std::vector<double> s = centred(sines, meanSin);
-    if (!fullRank(c, s)) {
-        fit.undeterminedReason = "the times cover fewer than 3 distinct phases of the period";
-        return fit;
-    }
-    const std::vector<double> y = centred(values, meanY);
-    double tss = 0;
-    for (const double v : y)
-        tss += v * v;
-
-    const Reduced r = reduce(std::move(c), std::move(s), y);
-    solve(fit, r, tss, {meanCos.high + meanCos.low, meanSin.high + meanSin.low}, meanY);
-    Unscale(fit, exponent, exponent, TooLargeForIntervals);
-    return fit;
+    // The running sums that a file's and a table's cosinor gather as they are read, so
+    // that held numbers, files and tables get one fit to the bit.
+    CosinorSums sums(periodHours);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        sums.add(hours[i], values[i]);
+    return FitCosinorFromMoments(sums.moments(), periodHours);
 }
 
 CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<const double> values,

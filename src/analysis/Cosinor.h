@@ -12,11 +12,14 @@
 //   and acrophase intervals (CosinorRegion.h).
 //
 // Method: the phase of each time is taken as fmod(t, period) before the angle is formed;
-// the values and the cos and sin columns are centred (the values' mean kept as a split sum,
-// so a common offset of any size cancels exactly), and the centred 2-column least-squares
-// problem is solved by Householder QR. Coefficients, F and p agree with an independent
-// least-squares fit to about 1e-12 relative for well-spread times; adding an exactly
-// representable constant to the values moves only the MESOR.
+// the points go into the running sums of CosinorMoments.h (means and centred
+// cross-products of cos, sin and the values, the values less the first, so a common
+// offset of any size cancels exactly), and the centred 2-column least-squares problem is
+// solved from them (FitCosinorFromMoments below). Held numbers, files and tables take
+// this one path, so that they give the same figures to the bit, in memory flat in the
+// number of values. Coefficients, F and p agree with an independent least-squares fit
+// to about 1e-12 relative for well-spread times; adding an exactly representable
+// constant to the values moves only the MESOR.
 //
 // Undetermined (reason set, nothing else computed): fewer than 4 values; a period that
 // is not a positive finite number; a time or value that is not finite; times at fewer
@@ -48,8 +51,8 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
 CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<const double> values,
                                        double periodHours);
 
-// The same fit from the running sums of a series too long to keep (a table's column),
-// gathered at the angles w fmod(t, period). The 2x2 problem is solved through the
+// The same fit from the running sums of a series (CosinorSums), gathered at the angles
+// w fmod(t, period). The 2x2 problem is solved through the
 // Cholesky factor of the centred cross-products, the R of the reduction above; the
 // residual sum is TSS less the fitted sum, so it keeps about 1e-16 TSS absolute
 // accuracy rather than the QR's relative one (a near-perfect fit shows a residual SD of

@@ -14,7 +14,11 @@
 // neither underflow nor overflow; when the range grows past it the sums are rescaled,
 // exactly. Values of ordinary size are not scaled: their sums are as without it.
 
+#include "recording/ValueSink.h"
+
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace korvel {
 
@@ -86,6 +90,30 @@ private:
     int m_count = 0;
     int m_capacity = 0; // points the block has room for
     std::unique_ptr<double[]> m_block; // c, s and y of each point held
+};
+
+// The running sums of a series handed over value by value with its time, at the angle
+// w fmod(t, period) the cosinor takes: how a file's or held series' cosinor is gathered
+// without keeping its values, as a table's columns are.
+class CosinorSums : public TimedValueSink
+{
+public:
+    explicit CosinorSums(double periodHours)
+        : m_periodHours(periodHours)
+        , m_radiansPerHour(2 * std::numbers::pi / periodHours)
+    {
+    }
+    void add(double hours, double value) override
+    {
+        const double angle = std::fmod(hours, m_periodHours) * m_radiansPerHour;
+        m_sums.add(std::cos(angle), std::sin(angle), value);
+    }
+    const CosinorMoments& moments() { return m_sums.moments(); }
+
+private:
+    double m_periodHours;
+    double m_radiansPerHour;
+    CosinorAccumulator m_sums;
 };
 
 } // namespace korvel

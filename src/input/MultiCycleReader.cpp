@@ -67,16 +67,20 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const
         }
     }
 
-    UsedValues used;
-    used.firstPosition = skippedValues;
+    long position = skippedValues; // of the next value in the file, counting from 0
     for (double k = 1; k <= cycles; k += 1) {
         average.beginCycle();
         for (long j = 0; j < length;) {
             const std::size_t read = average.read(*file, chunk, chunkFor(length - j));
             if (read == 0)
                 return shortfall(state, *file, result);
-            if (input.keepUsedValues)
-                used.values.insert(used.values.end(), chunk, chunk + read);
+            if (input.valueSink)
+                for (std::size_t i = 0; i < read; ++i)
+                    input.valueSink->add(input.firstPointHours
+                                             + static_cast<double>(position + static_cast<long>(i))
+                                                 * (input.spacingMinutes / 60),
+                                         chunk[i]);
+            position += static_cast<long>(read);
             j += static_cast<long>(read);
         }
         average.endCycle();
@@ -90,8 +94,6 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const
     SummaryTexts texts;
     result.summary = average.finish(input.fileName, texts);
     result.summaryTexts = texts;
-    if (input.keepUsedValues)
-        result.used = std::move(used);
     return ReadOutcome::Completed;
 }
 

@@ -27,6 +27,7 @@
 
 #include "input/FieldSource.h"
 #include "input/ReadingResult.h"
+#include "recording/ValueSink.h"
 #include "state/AnalysisState.h"
 
 #include <string>
@@ -43,7 +44,12 @@ struct MultiCycleInput
     // After the averaged cycles, go on to the end of the file counting the fields not
     // read (result.unreadFields), as for the single-cycle reader.
     bool countRest = false;
-    bool keepUsedValues = false; // also hand back the raw values of the averaged cycles
+    // Also hand every value read on (skipped cycles left out), raw, with its time in
+    // hours after clock midnight: the time mark, 24 h added from the midnight pass on, or
+    // firstPointHours + position in the file times the spacing. The cosinor's running
+    // sums take them, so that a file of any length is fitted in flat memory.
+    TimedValueSink* valueSink = nullptr;
+    double firstPointHours = 0;
 };
 
 // Reads state.DataFilePath.

@@ -3,7 +3,6 @@
 // show in order (the limit notice included), the figures for "Confirm parameters", and
 // for a failed reading the precise reason.
 
-#include "input/UsedValues.h"
 #include "state/AnalysisState.h"
 #include "state/Errors.h"
 
@@ -42,7 +41,6 @@ struct ReadingResult
     // What the reading passed over, for a caller that reports it (see countRest):
     std::optional<long> unreadFields; // fields after the series, when counted
     bool twoFieldsOnEveryLine = false; // a values-only file read to its end looks like pairs
-    std::optional<UsedValues> used; // when Completed and the input asked for them
 };
 
 // The texts of the reader messages.

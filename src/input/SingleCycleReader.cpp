@@ -33,7 +33,6 @@ struct Taken
     long count = 0;
     double previousMark = 0;
     bool wrapped = false;
-    UsedValues used;
 };
 
 // The limit notice, once a value stands at index MaxPoints.
@@ -49,12 +48,12 @@ void noticeLimit(const Taken& taken, ReadingResult& result)
 void take(AnalysisState& state, const SingleCycleInput& input, double value, Taken& taken,
           ReadingResult& result)
 {
-    if (input.keepUsedValues) {
-        taken.used.values.push_back(value);
-        if (state.HasTimeMarks)
-            taken.used.elapsedHours.push_back(taken.wrapped ? taken.previousMark + ClockHours
-                                                            : taken.previousMark);
-    }
+    if (input.valueSink)
+        input.valueSink->add(state.HasTimeMarks
+                                 ? (taken.wrapped ? taken.previousMark + ClockHours : taken.previousMark)
+                                 : input.firstPointHours
+                                     + static_cast<double>(taken.count) * (input.spacingMinutes / 60),
+                             value);
     state.ValueSum += value;
     state.TrackExtremes(value);
     ++taken.count;
@@ -70,8 +69,12 @@ void takeValues(AnalysisState& state, const SingleCycleInput& input, const doubl
         return;
     const std::size_t first = static_cast<std::size_t>(taken.count);
     state.Values.write(first, std::span(values, count));
-    if (input.keepUsedValues)
-        taken.used.values.insert(taken.used.values.end(), values, values + count);
+    if (input.valueSink)
+        for (std::size_t i = 0; i < count; ++i)
+            input.valueSink->add(input.firstPointHours
+                                     + static_cast<double>(taken.count + static_cast<long>(i))
+                                         * (input.spacingMinutes / 60),
+                                 values[i]);
     state.ValueSum = figures.sum;
     state.MinValue = figures.minValue;
     state.MaxValue = figures.maxValue;
@@ -191,7 +194,6 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, const
         atEnd = readValues(state, input, *file, taken, result);
     }
     const long count = taken.count;
-    UsedValues& used = taken.used;
     if (!atEnd && input.countRest) {
         result.unreadFields = file->SkipRemainingFields();
         atEnd = true;
@@ -213,8 +215,6 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, const
     const ReadingSummary summary{state.MeanValue, state.HalfRange(), std::nullopt, std::nullopt};
     result.summaryTexts = state.EndReading(summary, input.fileName);
     result.summary = summary;
-    if (input.keepUsedValues)
-        result.used = std::move(used);
     return ReadOutcome::Completed;
 }
 

@@ -22,6 +22,7 @@
 
 #include "input/FieldSource.h"
 #include "input/ReadingResult.h"
+#include "recording/ValueSink.h"
 #include "state/AnalysisState.h"
 
 #include <string>
@@ -37,7 +38,12 @@ struct SingleCycleInput
     // (result.unreadFields), so that a caller can say what was left out. The window
     // reads no further than the cycle.
     bool countRest = false;
-    bool keepUsedValues = false; // also hand back the raw values read (ReadingResult::used)
+    // Also hand every value read on (skipped cycles left out), raw, with its time in
+    // hours after clock midnight: the time mark, 24 h added from the midnight pass on, or
+    // firstPointHours + position in the file times the spacing. The cosinor's running
+    // sums take them, so that a file of any length is fitted in flat memory.
+    TimedValueSink* valueSink = nullptr;
+    double firstPointHours = 0;
 };
 
 // Reads state.DataFilePath; uses state.HasTimeMarks and state.DataSource.

@@ -21,17 +21,19 @@ namespace korvel {
 
 namespace {
 
+// With a cosinor, every value read goes into its running sums as it is read.
 ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName,
-                   const FieldOpener& open)
+                   const FieldOpener& open, CosinorSums* cosinor)
 {
+    const double firstPointHours = options.timeMarks ? 0 : options.firstPointHours;
     // The rest of the file is counted, so that what was left out can be told.
     if (options.multiCycle)
         return MultiCycleReader(state,
                                 {options.periodHours, options.spacingMinutes, options.cycles, options.skipped,
-                                 fileName, true, options.cosinor},
+                                 fileName, true, cosinor, firstPointHours},
                                 open);
     return SingleCycleReader(
-        state, {options.periodHours, options.spacingMinutes, fileName, true, options.cosinor}, open);
+        state, {options.periodHours, options.spacingMinutes, fileName, true, cosinor, firstPointHours}, open);
 }
 
 std::string counted(long count, const char* one, const char* many)
@@ -83,22 +85,6 @@ AnalysisParameters parametersUsed(const AnalysisOptions& options, const Analysis
     return used;
 }
 
-// A cosinor that cannot be computed is undetermined: the method's results stand.
-CosinorFit fitCosinor(const UsedValues& used, const AnalysisParameters& parameters)
-{
-    const std::vector<double> hours
-        = UsedValueHours(used, parameters.firstPointHours.value_or(0), parameters.spacingMinutes / 60);
-    try {
-        return FitCosinor(hours, used.values, parameters.periodHours);
-    } catch (const std::exception& e) {
-        CosinorFit fit;
-        fit.periodHours = parameters.periodHours;
-        fit.n = static_cast<long>(used.values.size());
-        fit.undeterminedReason = e.what();
-        return fit;
-    }
-}
-
 // The reason of a data error, without the path that the outcome already names.
 std::string dataErrorReason(const DataError& error, const std::string& path)
 {
@@ -147,7 +133,10 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         state->HasTimeMarks = options.timeMarks;
         state->SameParameters = false;
 
-        const ReadingResult reading = read(*state, options, fileName, open);
+        std::optional<CosinorSums> cosinor;
+        if (options.cosinor)
+            cosinor.emplace(options.periodHours);
+        const ReadingResult reading = read(*state, options, fileName, open, cosinor ? &*cosinor : nullptr);
         outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
             outcome.error = refusalReason(reading, state->DataFilePath);
@@ -162,8 +151,9 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
                                     options.criterionText};
         AnalysisResult result = RunAnalysis(*state, inputs);
         outcome.parameters = parametersUsed(options, *state);
-        if (options.cosinor && reading.used)
-            outcome.cosinor = fitCosinor(*reading.used, outcome.parameters);
+        // A cosinor that cannot be computed is undetermined: the method's results stand.
+        if (cosinor)
+            outcome.cosinor = FitCosinorFromMoments(cosinor->moments(), options.periodHours);
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
         outcome.points = state->PointCount;
