@@ -179,8 +179,11 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
         const std::string reason = outcome.error.value_or("not analysed");
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
-    const CsvColumns columns{options.thresholdTicked, options.cosinor};
+    // A table's series has its clock, missing and group figures too.
+    const CsvColumns columns{options.thresholdTicked, options.cosinor, !outcome.parameters.clock.empty()};
     setFigures(result, ResultColumns(columns), ResultCells(outcome, columns));
+    if (outcome.parameters.missing)
+        result.missing = py::int_(*outcome.parameters.missing);
     result.report = text(PrintedReport(FileReport(outcome)));
     result.cosinor = pooledPart(outcome.cosinor);
     return result;
@@ -351,11 +354,20 @@ Result analyse(const py::object& values, double period, double spacing, double f
     return toResult(outcome, options);
 }
 
+// The keywords of the clock and of long tables.
+struct TableKeywords
+{
+    std::optional<std::string> timezone;
+    std::optional<std::string> clock;
+    py::object subjectColumn = py::none();
+    py::object groupColumn = py::none();
+};
+
 // The table reader's options as the keywords give them.
 TableOptions tableOptions(const std::optional<std::string>& delimiter, bool decimalComma, bool header,
                           const py::object& timeColumn, const py::object& dateColumn,
                           const std::optional<std::vector<py::object>>& valueColumns,
-                          const std::optional<std::string>& dateOrder)
+                          const std::optional<std::string>& dateOrder, const TableKeywords& more)
 {
     // A column by its name or its 1-based number.
     const auto columnText = [](const py::handle& column) { return std::string(py::str(column)); };
@@ -380,6 +392,19 @@ TableOptions tableOptions(const std::optional<std::string>& delimiter, bool deci
             raise(PyExc_ValueError, "date_order must be dmy or mdy, not " + *dateOrder);
         table.dateOrder = *order;
     }
+    if (more.timezone)
+        table.timeZone = *more.timezone;
+    if (more.clock) {
+        if (*more.clock != "local" && *more.clock != "elapsed")
+            raise(PyExc_ValueError, "clock must be local or elapsed, not " + *more.clock);
+        table.clock = *more.clock == "local" ? TableClock::Local : TableClock::Elapsed;
+    }
+    if (!more.subjectColumn.is_none())
+        table.subjectColumn = columnText(more.subjectColumn);
+    if (!more.groupColumn.is_none())
+        table.groupColumn = columnText(more.groupColumn);
+    if (!table.groupColumn.empty() && table.subjectColumn.empty())
+        raise(PyExc_ValueError, "group_column needs subject_column");
     if (const std::string fault = TableOptionsFault(table); !fault.empty())
         raise(PyExc_ValueError, fault);
     return table;
@@ -396,10 +421,13 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
 py::list readTable(const py::object& path, const std::optional<std::string>& delimiter, bool decimalComma,
                    bool header, const py::object& timeColumn, const py::object& dateColumn,
                    const std::optional<std::vector<py::object>>& valueColumns,
-                   const std::optional<std::string>& dateOrder)
+                   const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
+                   const std::optional<std::string>& clock, const py::object& subjectColumn,
+                   const py::object& groupColumn)
 {
     const TableOptions table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+                       {timezone, clock, subjectColumn, groupColumn});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -428,12 +456,14 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
                       bool decimalComma, bool header, const py::object& timeColumn,
                       const py::object& dateColumn,
                       const std::optional<std::vector<py::object>>& valueColumns,
-                      const std::optional<std::string>& dateOrder)
+                      const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
+                      const std::optional<std::string>& clock, const py::object& subjectColumn,
+                      const py::object& groupColumn)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
-    options.table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder);
+    options.table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns,
+                                 dateOrder, {timezone, clock, subjectColumn, groupColumn});
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
     {
@@ -695,13 +725,16 @@ PYBIND11_MODULE(_korvel, m)
         m.def("read_table", &readTable, ReadTableDoc, py::arg("path"), py::kw_only(),
               py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
               py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
-              py::arg("value_columns") = py::none(), py::arg("date_order") = py::none());
+              py::arg("value_columns") = py::none(), py::arg("date_order") = py::none(),
+              py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
+              py::arg("subject_column") = py::none(), py::arg("group_column") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = 24.0, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
-          py::arg("date_order") = py::none());
+          py::arg("date_order") = py::none(), py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
+          py::arg("subject_column") = py::none(), py::arg("group_column") = py::none());
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));

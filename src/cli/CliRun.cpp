@@ -203,7 +203,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
 {
     std::optional<CsvColumns> columns;
     if (options.format == OutputFormat::Csv)
-        columns = CsvColumns{options.thresholdTicked, options.cosinor};
+        columns = CsvColumns{options.thresholdTicked, options.cosinor, options.tables};
     OutputPlan plan = planOutput(options, columns);
     if (!plan.fault.empty()) {
         err << "korvel-cli: " << BlankLineBreaks(plan.fault) << '\n';

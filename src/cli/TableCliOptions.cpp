@@ -27,7 +27,8 @@ bool IsTableFlag(std::string_view name)
 bool IsTableValueOption(std::string_view name)
 {
     return name == "--delimiter" || name == "--time-column" || name == "--date-column"
-        || name == "--value-column" || name == "--date-order";
+        || name == "--value-column" || name == "--date-order" || name == "--timezone" || name == "--clock"
+        || name == "--subject-column" || name == "--group-column";
 }
 
 void ApplyTableFlag(CliOptions& options, std::string_view name)
@@ -58,8 +59,28 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
         table.dateOrder = *order;
         return {};
     }
+    if (name == "--clock") {
+        if (value != "local" && value != "elapsed")
+            return "--clock must be local or elapsed, not " + inQuotes(value);
+        table.clock = value == "local" ? TableClock::Local : TableClock::Elapsed;
+        return {};
+    }
+    if (name == "--timezone") {
+        if (value.empty())
+            return "--timezone needs a zone name such as Europe/London";
+        table.timeZone = value;
+        return {};
+    }
     if (value.empty())
         return std::string(name) + " needs a column name or number";
+    if (name == "--subject-column") {
+        table.subjectColumn = value;
+        return {};
+    }
+    if (name == "--group-column") {
+        table.groupColumn = value;
+        return {};
+    }
     if (name == "--time-column")
         table.timeColumn = value;
     else if (name == "--date-column")
@@ -82,6 +103,8 @@ std::string CheckTableOptions(const CliOptions& options)
         return "--spacing does not apply to --table: the spacing comes from the table's times";
     if (options.firstPointGiven)
         return "--first-point does not apply to --table: the first point is the clock time of the first row";
+    if (!options.table.groupColumn.empty() && options.table.subjectColumn.empty())
+        return "--group-column needs --subject-column";
     if (!TableOptionsFault(options.table).empty())
         return "--decimal-comma needs ';' or tab as the delimiter";
     return {};
@@ -106,6 +129,12 @@ std::string_view TableUsageText()
            "  --value-column C  a column of values (repeatable; default: every other\n"
            "                    column whose first value is a number)\n"
            "  --date-order O    dmy or mdy, for slash dates that fit both orders\n"
+           "  --timezone Z      the IANA zone (Area/City) of times without an offset;\n"
+           "                    times with one are taken to its local clock\n"
+           "  --clock K         local (default: each time as the wall clock showed it)\n"
+           "                    or elapsed (real elapsed time on the first row's clock)\n"
+           "  --subject-column C  a long table: one series per subject and value column\n"
+           "  --group-column C  each subject's group (with --subject-column)\n"
            "\n";
 }
 

@@ -467,8 +467,9 @@ RecordTime& TableReading::recordOf(const std::vector<TableField>& fields)
         return m_recordTimes.front();
     }
     const std::string name(fields[static_cast<std::size_t>(m_subjectColumn - 1)].text);
-    const std::string group
-        = m_groupColumn == 0 ? std::string() : std::string(fields[static_cast<std::size_t>(m_groupColumn - 1)].text);
+    const std::string group = m_groupColumn == 0
+        ? std::string()
+        : std::string(fields[static_cast<std::size_t>(m_groupColumn - 1)].text);
     if (name.empty())
         failField("no subject", m_records.line(), m_subjectColumn);
     const auto [at, added] = m_subjectIndex.try_emplace(name, m_recordTimes.size());
@@ -520,22 +521,29 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
     } else {
         const double back = secondsBetween(record.previous.real, time.real);
         if (!(back > 0)) {
-            std::string reason = "time " + QuotedText(writtenTime(fields)) + " is not later than the one before";
-            if (!m_zone && !time.hasOffset && back >= -SecondsPerHour)
+            std::string reason = "time " + QuotedText(writtenTime(fields))
+                + " is not later than the one before"
+                + (record.summary.name.empty() ? std::string()
+                                               : " of subject " + QuotedText(record.summary.name));
+            if (!m_zone && !time.hasOffset && layout.form != TableTimeForm::ClockOnly
+                && back >= -SecondsPerHour)
                 reason += " (if the clocks went back an hour here, give the time zone, --timezone Area/City,"
                           " to read the repeated hour)";
             failLine(reason, line);
         }
-        if (time.hasOffset && record.previous.hasOffset && time.offsetSeconds != record.previous.offsetSeconds)
+        if (time.hasOffset && record.previous.hasOffset
+            && time.offsetSeconds != record.previous.offsetSeconds)
             m_summary.notices.push_back(
                 "line " + std::to_string(line) + ": "
-                + (record.summary.name.empty() ? std::string() : "subject " + QuotedText(record.summary.name) + ": ")
+                + (record.summary.name.empty() ? std::string()
+                                               : "subject " + QuotedText(record.summary.name) + ": ")
                 + "the offset from universal time changes from " + offsetText(record.previous.offsetSeconds)
                 + " to " + offsetText(time.offsetSeconds) + " (" + ClockName(m_options.clock) + " clock)");
     }
     record.previous = time;
-    const double seconds = m_options.clock == TableClock::Local ? secondsBetween(record.first.local, time.local)
-                                                                : secondsBetween(record.first.real, time.real);
+    const double seconds = m_options.clock == TableClock::Local
+        ? secondsBetween(record.first.local, time.local)
+        : secondsBetween(record.first.real, time.real);
     return seconds / SecondsPerHour;
 }
 

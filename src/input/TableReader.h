@@ -120,7 +120,7 @@ public:
     // TableSummary::subjects) whenever the subject differs from the row before's;
     // firstClockHours as TableLayout's, of the subject's first row. The rows that
     // follow are timed from that first row.
-    virtual void subject(std::size_t /*index*/, double /*firstClockHours*/) {}
+    virtual void subject(std::size_t /*index*/, double /*firstClockHours*/) { }
 };
 
 // A column that is neither a time nor a value column, and why: "line 2: '36,8' is not

@@ -76,6 +76,13 @@ const ResultColumn CosinorColumnList[] = {
 };
 constexpr std::size_t CosinorCount = std::size(CosinorColumnList);
 
+const ResultColumn TableColumnList[] = {
+    {"clock", Kind::Text},
+    {"missing", Kind::Number},
+    {"group", Kind::Text},
+};
+constexpr std::size_t TableCount = std::size(TableColumnList);
+
 ResultCell number(double value)
 {
     ResultCell cell;
@@ -116,7 +123,8 @@ ResultCell optionalNumber(const std::optional<double>& value)
 
 Cells emptyRow(const CsvColumns& columns)
 {
-    return Cells(MethodCount + ParameterCount + (columns.cosinor ? CosinorCount : 0));
+    return Cells(MethodCount + ParameterCount + (columns.cosinor ? CosinorCount : 0)
+                 + (columns.table ? TableCount : 0));
 }
 
 void setInterval(Cells& row, std::size_t low, const std::optional<std::pair<double, double>>& interval)
@@ -185,10 +193,40 @@ std::vector<ResultColumn> ResultColumns(const CsvColumns& columns)
     all.insert(all.end(), std::begin(ParameterColumns), std::end(ParameterColumns));
     if (columns.cosinor)
         all.insert(all.end(), std::begin(CosinorColumnList), std::end(CosinorColumnList));
+    if (columns.table)
+        all.insert(all.end(), std::begin(TableColumnList), std::end(TableColumnList));
     return all;
 }
 
+namespace {
+
+Cells filledCells(const FileOutcome& outcome, const CsvColumns& columns);
+
+// A table's series: its clock, missing values and group.
+void setTable(Cells& row, const CsvColumns& columns, const AnalysisParameters& used)
+{
+    if (!columns.table)
+        return;
+    const std::size_t at = row.size() - TableCount;
+    row[at] = text(used.clock);
+    if (used.missing)
+        row[at + 1] = number(static_cast<double>(*used.missing));
+    row[at + 2] = text(used.group);
+}
+
+} // namespace
+
 std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns& columns)
+{
+    Cells row = filledCells(outcome, columns);
+    if (!outcome.error)
+        setTable(row, columns, outcome.parameters);
+    return row;
+}
+
+namespace {
+
+Cells filledCells(const FileOutcome& outcome, const CsvColumns& columns)
 {
     Cells row = emptyRow(columns);
     row[File] = text(outcome.path);
@@ -224,6 +262,8 @@ std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns
         setCosinor(row, MethodCount + ParameterCount, *outcome.cosinor);
     return row;
 }
+
+} // namespace
 
 std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns)
 {

@@ -7,7 +7,8 @@
 //
 // Columns: the method's (file ... error), then what the analysis used (period_h ...
 // series), then with --cosinor the cosinor's (cosinor_n ... cosinor_residual_sd: NA where
-// the cosinor is undetermined, the p-value as a number).
+// the cosinor is undetermined, the p-value as a number), then for tables clock ("local"
+// or "elapsed"), missing (values missing from the series) and group (a long table's).
 //
 // A row is first composed as typed cells, which the language bindings hand over as
 // they are, so that they and the CSV hold the same figures.
@@ -26,6 +27,7 @@ struct CsvColumns
 {
     bool thresholdTicked = false; // threshold_h filled
     bool cosinor = false; // the cosinor columns written
+    bool table = false; // the table columns written (clock, missing, group), last
 };
 
 // One figure of a result row: Empty ("": not asked for, or does not apply), Number

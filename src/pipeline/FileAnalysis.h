@@ -27,6 +27,11 @@ struct AnalysisParameters
     double skip = 0; // cycles skipped, likewise; 0 for one cycle
     long valuesUsed = 0; // values the method read, skipped cycles not counted
     std::string series; // the name of the series within a table file; empty for plain files
+    // A table's series: the clock its times were taken on ("local" or "elapsed"), the
+    // subject's group (long tables with a group column) and the values missing from it.
+    std::string clock;
+    std::string group;
+    std::optional<long> missing;
 };
 
 // A warning about a column of a table that has no outcome of its own (one left out of

@@ -8,6 +8,7 @@
 #include "state/Errors.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -59,6 +60,8 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     outcome.path = path;
     outcome.parameters.series = series.column.name;
     outcome.parameters.periodHours = options.periodHours;
+    outcome.parameters.clock = ClockName(options.table.clock);
+    outcome.parameters.missing = series.missing;
     outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
     outcome.warnings = WholeCycleNotices(options);
     if (series.method)
@@ -76,12 +79,112 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     return outcome;
 }
 
+// A long table's subjects, each to a collector (and with graphs a sampler) of its own.
+class SubjectSplit : public TableSink
+{
+public:
+    SubjectSplit(TableSeriesPlan plan, bool sample)
+        : m_plan(std::move(plan))
+        , m_sample(sample)
+    {
+    }
+
+    struct Part
+    {
+        explicit Part(const TableSeriesPlan& plan)
+            : collector(plan)
+            , sampler(collector, plan)
+        {
+        }
+        TableSeriesCollector collector;
+        TableSampler sampler;
+    };
+
+    void begin(const TableLayout& layout) override { m_layout = layout; }
+    void subject(std::size_t index, double firstClockHours) override
+    {
+        if (index == m_parts.size()) {
+            m_parts.push_back(std::make_unique<Part>(m_plan));
+            TableLayout layout = m_layout;
+            layout.firstClockHours = firstClockHours;
+            sinkOf(*m_parts.back()).begin(layout);
+        }
+        m_current = &sinkOf(*m_parts[index]);
+    }
+    void row(double elapsedHours, const double* values) override { m_current->row(elapsedHours, values); }
+    std::vector<std::unique_ptr<Part>>& parts() { return m_parts; }
+
+private:
+    TableSink& sinkOf(Part& part)
+    {
+        return m_sample ? static_cast<TableSink&>(part.sampler) : part.collector;
+    }
+
+    TableSeriesPlan m_plan;
+    bool m_sample = false;
+    TableLayout m_layout;
+    std::vector<std::unique_ptr<Part>> m_parts;
+    TableSink* m_current = nullptr;
+};
+
+// The summary of one subject, as the summary of a table holding its rows alone.
+TableSummary subjectSummary(const TableSummary& table, const TableSubject& subject)
+{
+    TableSummary one;
+    one.layout = table.layout;
+    one.layout.firstClockHours = subject.firstClockHours;
+    one.dateOrder = table.dateOrder;
+    one.rows = subject.rows;
+    one.missing = subject.missing;
+    one.isValueColumn = table.isValueColumn;
+    one.firstStepHours = subject.firstStepHours;
+    one.firstUnevenRow = subject.firstUnevenRow;
+    return one;
+}
+
+std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const std::string& path)
+{
+    const TableSeriesPlan plan = planOf(options);
+    SubjectSplit split(plan, options.drawGraph);
+    const TableSummary summary = ReadTable(ReadingPath(path), options.table, split);
+    std::vector<FileOutcome> outcomes;
+    for (std::size_t i = 0; i < summary.subjects.size(); ++i) {
+        const TableSubject& subject = summary.subjects[i];
+        SubjectSplit::Part& part = *split.parts()[i];
+        const TableSummary one = subjectSummary(summary, subject);
+        std::vector<SeriesSample> samples
+            = options.drawGraph ? part.sampler.finish(one) : std::vector<SeriesSample>{};
+        std::size_t k = 0;
+        part.collector.finish(one, BaseName(path) + ":" + subject.name, [&](TableSeries& series) {
+            series.column.name = subject.name + ":" + series.column.name;
+            outcomes.push_back(
+                seriesOutcome(options, path, series, k < samples.size() ? &samples[k] : nullptr));
+            outcomes.back().parameters.group = subject.group;
+            ++k;
+        });
+        split.parts()[i].reset(); // each subject's cycles are freed as it is done
+    }
+    if (outcomes.empty()) {
+        FileOutcome outcome;
+        outcome.path = path;
+        outcome.error = "no value column: no column but the time holds a number";
+        outcomes.push_back(std::move(outcome));
+    }
+    for (const LeftOutColumn& left : summary.leftOut)
+        outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
+    auto& warnings = outcomes.front().warnings;
+    warnings.insert(warnings.begin(), summary.notices.begin(), summary.notices.end());
+    return outcomes;
+}
+
 } // namespace
 
 std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std::string& path)
 {
     std::optional<TableSeriesCollector> collecting(std::in_place, planOf(options));
     try {
+        if (!options.table.subjectColumn.empty())
+            return analyseSubjects(options, path);
         const TableSeriesPlan plan = planOf(options);
         TableSeriesCollector& collector = *collecting;
         // With graphs, a sample of each column for the series the phase search cannot draw.
@@ -106,6 +209,8 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
         }
         for (const LeftOutColumn& left : summary.leftOut)
             outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
+        auto& warnings = outcomes.front().warnings;
+        warnings.insert(warnings.begin(), summary.notices.begin(), summary.notices.end());
         return outcomes;
     } catch (const std::bad_alloc&) {
         const std::size_t columns = collecting->columnCount();

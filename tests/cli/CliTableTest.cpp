@@ -143,7 +143,10 @@ TEST_P(CliTableEquivalence, PhaseSearchAsOnAValuesOnlyFile)
     EXPECT_EQ(plainRow.at(22), "");
     // The cosinor of the same values at the same times: from running sums here, from the
     // values there, equal to rounding. Without cycles given it has the whole record.
-    ASSERT_EQ(tableRow.size(), plainRow.size());
+    // A table's row ends with its clock, missing values and group.
+    ASSERT_EQ(tableRow.size(), plainRow.size() + 3);
+    EXPECT_EQ(tableRow.at(tableRow.size() - 3), "local");
+    EXPECT_EQ(tableRow.at(tableRow.size() - 2), "0");
     if (!c.sameCosinor) {
         EXPECT_EQ(tableRow.at(23), "504");
         return;
