@@ -156,6 +156,22 @@ WrittenFile WriteCycleFile(const std::filesystem::path& path, std::uintmax_t tar
     return written;
 }
 
+WrittenFile WriteCohortRecording(const std::filesystem::path& path, long days, long subject)
+{
+    std::mt19937_64 rng(static_cast<std::uint64_t>(subject) + 11);
+    const double phase = std::uniform_real_distribution<double>(0, 1440)(rng);
+    const double amplitude = std::uniform_real_distribution<double>(5, 30)(rng);
+    std::normal_distribution<double> noise(0, std::uniform_real_distribution<double>(2, 10)(rng));
+    LineWriter writer(path);
+    const long values = days * 1440;
+    for (long k = 0; k < values; ++k) {
+        writer.number(100 + amplitude * std::cos(TwoPi * (static_cast<double>(k % 1440) - phase) / 1440)
+                      + noise(rng));
+        writer.endLine();
+    }
+    return {writer.bytes(), days, values};
+}
+
 WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n)
 {
     std::mt19937_64 rng(7);

@@ -50,6 +50,11 @@ WrittenFile WriteCycleFile(const std::filesystem::path& path, std::uintmax_t tar
 // Writes exactly `values` values, one per line, as WriteCycleFile.
 WrittenFile WriteValuesFile(const std::filesystem::path& path, long values, long valuesPerCycle);
 
+// Writes the recording of subject number `subject` of a cohort: `days` days of values a
+// minute apart (one per line, as WriteCycleFile), a 24-hour cosine around 100 whose phase,
+// amplitude and noise follow from the subject number, so every file differs.
+WrittenFile WriteCohortRecording(const std::filesystem::path& path, long days, long subject);
+
 // Writes n pairs "<time mark> <value>", marks 24 / n hours apart from 0.
 WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n);
 

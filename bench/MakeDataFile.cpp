@@ -7,6 +7,9 @@
 //   korvel-bench-datafile many FOLDER COUNT       COUNT files of 24 hourly values,
 //                                                 FOLDER/day00000.txt and on
 //   korvel-bench-datafile table PATH MEGABYTES    an ISO table of 5 value columns, a row a minute
+//   korvel-bench-datafile cohort FOLDER COUNT     COUNT recordings of 7 days at 1 minute (10 080
+//                                                 values), FOLDER/r00000.txt and on, each its own
+//                                                 subject, and FOLDER/list.txt naming them
 // and prints the number of whole cycles written and the size in bytes (in all).
 
 #include "BenchData.h"
@@ -15,7 +18,9 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 int main(int argc, char** argv)
@@ -23,7 +28,7 @@ int main(int argc, char** argv)
     using namespace korvel::bench;
     const std::string usage = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly "
                               "PATH | year PATH | many FOLDER COUNT"
-                              " | table PATH MEGABYTES";
+                              " | table PATH MEGABYTES | cohort FOLDER COUNT";
     try {
         const std::string kind = argc > 1 ? argv[1] : "";
         WrittenFile written;
@@ -48,6 +53,21 @@ int main(int argc, char** argv)
                 written.cycles += day.cycles;
                 written.values += day.values;
             }
+        } else if (kind == "cohort" && argc == 4) {
+            const std::filesystem::path folder = argv[2];
+            const long count = std::stol(argv[3]);
+            std::ofstream list(folder / "list.txt", std::ios::binary);
+            for (long k = 0; k < count; ++k) {
+                char name[32];
+                std::snprintf(name, sizeof name, "r%05ld.txt", k);
+                const WrittenFile recording = WriteCohortRecording(folder / name, 7, k);
+                written.bytes += recording.bytes;
+                written.cycles += recording.cycles;
+                written.values += recording.values;
+                list << (folder / name).string() << "\n";
+            }
+            if (!list.flush())
+                throw std::runtime_error("cannot write " + (folder / "list.txt").string());
         } else {
             std::cerr << usage << "\n";
             return 2;

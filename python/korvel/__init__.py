@@ -5,11 +5,35 @@ columns of korvel-cli's CSV) and the report text are those korvel-cli gives, to 
 last bit. Times are in hours, spacings in minutes, thresholds in percent of the range.
 """
 
-from ._korvel import (DataError, Result, analyse, analyse_file, analyse_table, column_kinds, columns, cosinor,
-                      population_cosinor, read_table)
+from . import _korvel
+from ._korvel import DataError, Result
 
 __all__ = ["DataError", "Result", "analyse", "analyse_file", "analyse_table", "read_table", "cosinor",
            "population_cosinor", "columns", "column_kinds", "to_frame"]
+
+
+def _by_reference(function):
+    """The extension's function behind a Python function of this module, so that pickle
+    (and so Dask's client.map, multiprocessing, joblib) can send it by its name: a pybind11
+    function pickles as an attribute of its internal capsule, which does not pickle."""
+
+    def call(*args, **kwargs):
+        return function(*args, **kwargs)
+
+    call.__name__ = call.__qualname__ = function.__name__
+    call.__module__ = __name__
+    call.__doc__ = function.__doc__
+    return call
+
+
+analyse = _by_reference(_korvel.analyse)
+analyse_file = _by_reference(_korvel.analyse_file)
+analyse_table = _by_reference(_korvel.analyse_table)
+read_table = _by_reference(_korvel.read_table)
+cosinor = _by_reference(_korvel.cosinor)
+population_cosinor = _by_reference(_korvel.population_cosinor)
+columns = _by_reference(_korvel.columns)
+column_kinds = _by_reference(_korvel.column_kinds)
 
 
 def to_frame(results):

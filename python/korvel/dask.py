@@ -15,8 +15,11 @@ text is not made): per-file tasks cost the scheduler more than the analysis of a
 file takes.
 """
 
+import ctypes
+import functools
 import io
 import os
+import platform
 
 import pandas
 from dask.distributed import get_client
@@ -68,7 +71,21 @@ def _batches(paths, parts):
         yield batch
 
 
+@functools.cache
+def _keep_heap_top():
+    """Has glibc keep a megabyte above the heap's top in this worker, as korvel-cli does:
+    each file's buffers are freed and made again for the next, and would otherwise be
+    handed back and faulted in anew every time (a third of the time of a week-long
+    recording)."""
+    if platform.libc_ver()[0] == "glibc":
+        try:
+            ctypes.CDLL(None).mallopt(-2, 1 << 20)  # M_TOP_PAD
+        except (OSError, AttributeError):
+            pass
+
+
 def _rows(batch, options):
+    _keep_heap_top()
     return _korvel._csv_rows(batch, **options)
 
 

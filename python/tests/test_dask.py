@@ -61,6 +61,18 @@ def test_faulty_options_raise_in_the_caller(client):
 
 def test_users_own_map_gets_results_that_pickle(examples, client):
     path = str(examples / "heart_rate_6min.txt")
-    # A pybind11 function does not pickle by itself; a Python function calling it does.
-    [result] = client.gather(client.map(lambda p: korvel.analyse_file(p, cosinor=True), [path]))
-    assert result.to_dict() == korvel.analyse_file(path, cosinor=True).to_dict()
+    expected = korvel.analyse_file(path, cosinor=True).to_dict()
+    # The module's functions go by name, as Python functions of korvel, plain or wrapped.
+    [plain] = client.gather(client.map(korvel.analyse_file, [path], cosinor=True, pure=False))
+    [wrapped] = client.gather(client.map(lambda p: korvel.analyse_file(p, cosinor=True), [path]))
+    assert plain.to_dict() == wrapped.to_dict() == expected
+
+
+def test_the_modules_functions_pickle_by_name():
+    import pickle
+
+    for name in ("analyse", "analyse_file", "analyse_table", "read_table", "cosinor", "population_cosinor",
+                 "columns", "column_kinds"):
+        function = getattr(korvel, name)
+        assert pickle.loads(pickle.dumps(function)) is function, name
+    assert korvel.columns() == korvel._korvel.columns() and "analyse_file(" in korvel.analyse_file.__doc__

@@ -107,8 +107,13 @@ TEST(PerCycleCosinor, CircularMeanAcrossMidnight)
     ASSERT_TRUE(out.summary.determined());
     EXPECT_NEAR(std::remainder(out.summary.acrophaseHours, 24), 0, 1e-9);
     ASSERT_TRUE(out.summary.acrophaseInterval);
-    EXPECT_LT(out.summary.acrophaseInterval->first, 0);
-    EXPECT_GT(out.summary.acrophaseInterval->second, 0);
+    // The mean lies at midnight, as 0 or as 24 to rounding: the interval straddles it either way.
+    const double mean = out.summary.acrophaseHours;
+    EXPECT_LT(out.summary.acrophaseInterval->first, mean);
+    EXPECT_GT(out.summary.acrophaseInterval->second, mean);
+    EXPECT_NEAR(std::remainder(out.summary.acrophaseInterval->first, 24)
+                    + std::remainder(out.summary.acrophaseInterval->second, 24),
+                0, 1e-9);
     EXPECT_NEAR(out.summary.mesor, 5, 1e-12);
     EXPECT_NEAR(out.summary.mesorInterval.second - out.summary.mesorInterval.first, 0, 1e-9);
 }
