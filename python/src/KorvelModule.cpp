@@ -326,7 +326,9 @@ Result populationCosinor(const py::iterable& fits)
                        + std::to_string(subjects.size()) + " of " + std::to_string(count)
                        + " fits with a determined cosinor)");
     Result result;
-    const CsvColumns columns{false, true};
+    // Of a table's series, the row korvel-cli --table writes: with the table's columns, empty.
+    const bool ofSeries = allSeries && count > 0;
+    const CsvColumns columns{false, true, ofSeries};
     setFigures(result, ResultColumns(columns), PopulationCells(population, columns));
     result.report = text(PrintedReport(CosinorBlock(
         population, allSeries && count > 0 ? CosinorKind::PopulationOfSeries : CosinorKind::Population)));
@@ -458,7 +460,7 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
                       const std::optional<std::vector<py::object>>& valueColumns,
                       const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
                       const std::optional<std::string>& clock, const py::object& subjectColumn,
-                      const py::object& groupColumn)
+                      const py::object& groupColumn, const py::object& name)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
@@ -470,6 +472,9 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
         py::gil_scoped_release unlocked;
         outcomes = AnalyseTable(options, file);
     }
+    if (!name.is_none()) // what the results, reports and warnings call the table
+        for (FileOutcome& outcome : outcomes)
+            RenameOutcome(outcome, nameBytes(name));
     py::list results;
     for (const FileOutcome& outcome : outcomes)
         results.append(toResult(outcome, options));
@@ -503,7 +508,7 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     files.reserve(paths.size());
     for (const py::object& path : paths)
         files.push_back(pathBytes(path));
-    const CsvColumns columns{options.thresholdTicked, options.cosinor};
+    const CsvColumns columns{options.thresholdTicked, options.cosinor, table};
     std::string rows;
     {
         py::gil_scoped_release unlocked;
@@ -519,18 +524,18 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     return py::bytes(rows);
 }
 
-py::tuple columnNames(bool cosinor)
+py::tuple columnNames(bool cosinor, bool table)
 {
     py::list names;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor}))
+    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor, table}))
         names.append(std::string(column.name));
     return py::tuple(names);
 }
 
-py::dict columnKinds(bool cosinor)
+py::dict columnKinds(bool cosinor, bool table)
 {
     py::dict kinds;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor})) {
+    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor, table})) {
         const char* kind = column.kind == ResultCell::Kind::Number ? "number"
             : column.kind == ResultCell::Kind::Flag                ? "flag"
                                                                    : "text";
@@ -608,6 +613,11 @@ more), skip (cycles, 0 or more) and threshold (percent) as for analyse. Each col
 a series: its cosinor at the times of its values, and the phase search when the rows
 are evenly spaced, no value is missing in the cycles used and one whole cycle is there
 (else its figures are None and the report says why).
+
+timezone ('Area/City'), clock ('local' or 'elapsed'), subject_column and group_column
+(a long table: one series per subject and value column, each with its group) are
+korvel-cli's --timezone, --clock, --subject-column and --group-column.
+name: what the results, reports and warnings call the table (default: the path).
 
 Returns one Result per series (series names the column), with the cosinor figures, as
 the rows of korvel-cli --table --format csv. Raises DataError for a refused table.)";
@@ -734,7 +744,8 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
           py::arg("date_order") = py::none(), py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
-          py::arg("subject_column") = py::none(), py::arg("group_column") = py::none());
+          py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
+          py::arg("name") = py::none());
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
@@ -743,8 +754,10 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("first_point") = 0.0, py::arg("times") = false, py::arg("average") = py::none(),
           py::arg("skip") = 0.0, py::arg("threshold") = py::none(), py::arg("cosinor") = false,
           py::arg("table") = false);
-    m.def("columns", &columnNames, "The names of the figures of a Result, in the order of korvel-cli's CSV.",
-          py::kw_only(), py::arg("cosinor") = false);
+    m.def("columns", &columnNames,
+          "The names of the figures of a Result, in the order of korvel-cli's CSV (table: with the "
+          "clock, missing and group of a table's series).",
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false);
     m.def("column_kinds", &columnKinds, "The kind of each column's figures: 'number', 'text' or 'flag'.",
-          py::kw_only(), py::arg("cosinor") = false);
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false);
 }

@@ -152,7 +152,7 @@ TEST_P(CliTableEquivalence, PhaseSearchAsOnAValuesOnlyFile)
         return;
     }
     EXPECT_EQ(tableRow.at(23), plainRow.at(23)); // cosinor_n
-    for (std::size_t i = 24; i < tableRow.size(); ++i) {
+    for (std::size_t i = 24; i < plainRow.size(); ++i) {
         const double a = std::stod(tableRow.at(i));
         const double b = std::stod(plainRow.at(i));
         EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::abs(b))) << "column " << i;
