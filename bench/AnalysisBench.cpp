@@ -6,6 +6,7 @@
 #include "analysis/AnalysisRun.h"
 #include "BenchData.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "state/TypedNumber.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +54,9 @@ std::unique_ptr<AnalysisState> readInput(const InputCase& c)
     state->DataSource = DataSource::Disk;
     state->DataFilePath = inputFile(c).file.path().string();
     state->HasTimeMarks = c.timeMarks;
-    const ReadingResult result = SingleCycleReader(
+    ReadingResult result = SingleCycleReader(
         *state, {ParseTypedNumber(c.periodText), ParseTypedNumber(c.spacingText), c.name});
+    PrepareMethodFromReading(result, *state);
     if (result.outcome != ReadOutcome::Completed)
         return nullptr;
     return state;

@@ -52,7 +52,7 @@ void HeldValues(benchmark::State& run)
     const std::vector<double> values = fieldsOf(path);
     for (auto _ : run) {
         // What the binding hands back too: the cells and the printed report.
-        const FileOutcome outcome = AnalyseValues(options, values, {}, "");
+        const FileOutcome outcome = AnalyseValues(options, values, {}, "", RecordingSource::Python);
         const std::string report = PrintedReport(outcome.analysis ? outcome.analysis->report : "");
         benchmark::DoNotOptimize(report.data());
     }

@@ -6,6 +6,7 @@
 #include "BenchData.h"
 #include "input/FieldReader.h"
 #include "input/MultiCycleReader.h"
+#include "pipeline/MethodReading.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -68,7 +69,8 @@ void MultiCycleReading(benchmark::State& run)
         auto state = std::make_unique<AnalysisState>();
         state->DataSource = DataSource::Disk;
         state->DataFilePath = data.file.path().string();
-        const ReadingResult result = MultiCycleReader(*state, input);
+        ReadingResult result = MultiCycleReader(*state, input);
+        PrepareMethodFromReading(result, *state);
         if (result.outcome != ReadOutcome::Completed) {
             run.SkipWithError("the multi-cycle reading failed");
             break;

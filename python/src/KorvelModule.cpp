@@ -2,10 +2,12 @@
 // same functions korvel-cli calls. No figure is computed here.
 
 #include "analysis/Cosinor.h"
+#include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
 #include "HeldNumbers.h"
 #include "input/TableColumns.h"
 #include "input/TableOptionTexts.h"
+#include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
@@ -180,7 +182,9 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
     // A table's series has its clock, missing and group figures too.
-    const CsvColumns columns{options.thresholdTicked, options.cosinor, !outcome.parameters.clock.empty()};
+    const CsvColumns columns{.thresholdTicked = options.thresholdTicked,
+                             .cosinor = options.cosinor,
+                             .table = !outcome.parameters.clock.empty()};
     setFigures(result, ResultColumns(columns), ResultCells(outcome, columns));
     if (outcome.parameters.missing)
         result.missing = py::int_(*outcome.parameters.missing);
@@ -270,6 +274,7 @@ Result cosinor(const py::object& times, const py::object& values, double period,
     const std::string series = nameBytes(name);
     Result result;
     CosinorFit fit;
+    std::optional<CoefficientErrors> errors;
     long missing = 0;
     {
         py::gil_scoped_release unlocked;
@@ -278,13 +283,15 @@ Result cosinor(const py::object& times, const py::object& values, double period,
             const PresentPairs present = presentPairs(heldTimes.span(), values);
             missing = present.missing;
             fit = FitCosinor(present.hours, present.values, periodHours);
+            errors = SingleCosinorErrors(present.hours, present.values, fit);
         } else {
             fit = FitCosinor(heldTimes.span(), values, periodHours);
+            errors = SingleCosinorErrors(heldTimes.span(), values, fit);
         }
     }
     if (!fit.determined())
         warn(result, series.empty() ? "y" : series, "cosinor undetermined: " + fit.undeterminedReason);
-    setFigures(result, CosinorColumns(), CosinorCells(fit));
+    setFigures(result, CosinorColumns(), CosinorCells(fit, errors));
     result.report = text(PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries)));
     if (!series.empty())
         result.file = pathText(series);
@@ -328,7 +335,7 @@ Result populationCosinor(const py::iterable& fits)
     Result result;
     // Of a table's series, the row korvel-cli --table writes: with the table's columns, empty.
     const bool ofSeries = allSeries && count > 0;
-    const CsvColumns columns{false, true, ofSeries};
+    const CsvColumns columns{.cosinor = true, .table = ofSeries};
     setFigures(result, ResultColumns(columns), PopulationCells(population, columns));
     result.report = text(PrintedReport(CosinorBlock(
         population, allSeries && count > 0 ? CosinorKind::PopulationOfSeries : CosinorKind::Population)));
@@ -351,18 +358,23 @@ Result analyse(const py::object& values, double period, double spacing, double f
     {
         py::gil_scoped_release unlocked;
         outcome = AnalyseValues(options, heldValues.span(),
-                                heldTimes ? heldTimes->span() : std::span<const double>{}, fileName);
+                                heldTimes ? heldTimes->span() : std::span<const double>{}, fileName,
+                                RecordingSource::Python);
     }
     return toResult(outcome, options);
 }
 
-// The keywords of the clock and of long tables.
+// The keywords of the clock, of long tables and of a device's export (device=,
+// skip_lines=, mask_column= a column or a list of them).
 struct TableKeywords
 {
     std::optional<std::string> timezone;
     std::optional<std::string> clock;
     py::object subjectColumn = py::none();
     py::object groupColumn = py::none();
+    std::optional<std::string> device;
+    std::optional<long> skipLines;
+    py::object maskColumns = py::none();
 };
 
 // The table reader's options as the keywords give them.
@@ -374,6 +386,22 @@ TableOptions tableOptions(const std::optional<std::string>& delimiter, bool deci
     // A column by its name or its 1-based number.
     const auto columnText = [](const py::handle& column) { return std::string(py::str(column)); };
     TableOptions table;
+    if (more.device) {
+        const auto named = DeviceFromText(*more.device);
+        if (!named)
+            raise(PyExc_ValueError, "device must be one of " + DeviceNames() + ", not " + *more.device);
+        table.device = *named;
+    }
+    if (more.skipLines) {
+        if (*more.skipLines < 0)
+            raise(PyExc_ValueError, "skip_lines must be 0 or more");
+        table.skipLines = *more.skipLines;
+    }
+    if (py::isinstance<py::str>(more.maskColumns) || py::isinstance<py::int_>(more.maskColumns))
+        table.maskColumns.push_back(columnText(more.maskColumns));
+    else if (!more.maskColumns.is_none())
+        for (const py::handle column : more.maskColumns)
+            table.maskColumns.push_back(columnText(column));
     if (delimiter) {
         table.delimiter = DelimiterFromText(*delimiter);
         if (!table.delimiter)
@@ -425,11 +453,12 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
                    const std::optional<std::vector<py::object>>& valueColumns,
                    const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
                    const std::optional<std::string>& clock, const py::object& subjectColumn,
-                   const py::object& groupColumn)
+                   const py::object& groupColumn, const std::optional<std::string>& device,
+                   std::optional<long> skipLines, const py::object& maskColumns)
 {
     const TableOptions table
         = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
-                       {timezone, clock, subjectColumn, groupColumn});
+                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -448,6 +477,11 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
         one["times"] = arrayOf(std::move(column.hours));
         one["values"] = arrayOf(std::move(column.values));
         one["missing"] = column.missing;
+        one["device"] = DeviceName(read.device);
+        py::dict metadata;
+        for (const auto& [key, value] : read.metadata)
+            metadata[text(key)] = text(value);
+        one["metadata"] = metadata;
         series.append(one);
     }
     return series;
@@ -460,12 +494,15 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
                       const std::optional<std::vector<py::object>>& valueColumns,
                       const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
                       const std::optional<std::string>& clock, const py::object& subjectColumn,
-                      const py::object& groupColumn, const py::object& name)
+                      const py::object& groupColumn, const py::object& name,
+                      const std::optional<std::string>& device, std::optional<long> skipLines,
+                      const py::object& maskColumns)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
-    options.table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns,
-                                 dateOrder, {timezone, clock, subjectColumn, groupColumn});
+    options.table
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
     {
@@ -508,7 +545,8 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     files.reserve(paths.size());
     for (const py::object& path : paths)
         files.push_back(pathBytes(path));
-    const CsvColumns columns{options.thresholdTicked, options.cosinor, table};
+    const CsvColumns columns{
+        .thresholdTicked = options.thresholdTicked, .cosinor = options.cosinor, .table = table};
     std::string rows;
     {
         py::gil_scoped_release unlocked;
@@ -527,7 +565,7 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
 py::tuple columnNames(bool cosinor, bool table)
 {
     py::list names;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor, table}))
+    for (const ResultColumn& column : ResultColumns(CsvColumns{.cosinor = cosinor, .table = table}))
         names.append(std::string(column.name));
     return py::tuple(names);
 }
@@ -535,7 +573,7 @@ py::tuple columnNames(bool cosinor, bool table)
 py::dict columnKinds(bool cosinor, bool table)
 {
     py::dict kinds;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor, table})) {
+    for (const ResultColumn& column : ResultColumns(CsvColumns{.cosinor = cosinor, .table = table})) {
         const char* kind = column.kind == ResultCell::Kind::Number ? "number"
             : column.kind == ResultCell::Kind::Flag                ? "flag"
                                                                    : "text";
@@ -598,10 +636,17 @@ time_column, date_column, value_columns: columns by name or 1-based number (defa
     the first column named for time or holding a time, and every other column whose
     first value is a number).
 date_order: 'dmy' or 'mdy', for slash dates that fit both orders.
+device: 'actilife', 'actiware', 'awd', 'geneactiv', 'omgui', 'ukbiobank' ('auto', the
+    default, recognises a device's export by its preamble; 'table': a plain table). A
+    device's export analyses its activity column and masks its non-wear flags.
+skip_lines: lines of preamble before the header (default: found).
+mask_column: a column, or a list of them, whose non-zero values make their rows'
+    values missing.
 
 Returns one dict per value column: name, times (hours: the clock time of the first row
-plus the elapsed hours, a numpy array), values (numpy array; missing values left out)
-and missing (their count). Raises DataError with the reason korvel-cli prints.
+plus the elapsed hours, a numpy array), values (numpy array; missing values left out),
+missing (their count, masked epochs included), device (its name, or 'table') and
+metadata (the preamble's key-value pairs, a dict). Raises DataError with the reason korvel-cli prints.
 
 Texts that are not UTF-8 in a file (a table's header, say) show as U+FFFD in reports,
 warnings, reasons and names; the file of a Result keeps its bytes as os.fsdecode does.)";
@@ -737,7 +782,9 @@ PYBIND11_MODULE(_korvel, m)
               py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
               py::arg("value_columns") = py::none(), py::arg("date_order") = py::none(),
               py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
-              py::arg("subject_column") = py::none(), py::arg("group_column") = py::none());
+              py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
+              py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
+              py::arg("mask_column") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = 24.0, py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
@@ -745,7 +792,8 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
           py::arg("date_order") = py::none(), py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
           py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
-          py::arg("name") = py::none());
+          py::arg("name") = py::none(), py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
+          py::arg("mask_column") = py::none());
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));

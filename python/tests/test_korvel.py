@@ -319,14 +319,22 @@ def test_table_columns_left_out_are_warned_as_the_cli_names_them(cli, tmp_path):
         assert [str(w.message) for w in warned][: len(left)] == left
 
 
-def test_population_of_table_series_is_the_clis(cli, examples):
-    path = str(examples / "activity_three_subjects.csv")
+def test_population_of_table_series_is_the_clis(cli, examples, tmp_path):
+    # korvel-cli pools one variable: three tables of one subject each, the column named alike.
+    lines = (examples / "activity_three_subjects.csv").read_text().splitlines()
+    paths = []
+    for subject in range(3):
+        path = tmp_path / f"subject{subject}.csv"
+        rows = [";".join(line.split(";")[:2] + [line.split(";")[2 + subject]]) for line in lines[1:]]
+        path.write_text("\n".join(["Date;Time;activity", *rows]) + "\n")
+        paths.append(str(path))
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
-        population = korvel.population_cosinor(korvel.analyse_table(path, decimal_comma=True))
-    rows = cli_rows(cli, ["--table", "--decimal-comma", "--population", path])
+        fits = [fit for path in paths for fit in korvel.analyse_table(path, decimal_comma=True)]
+        population = korvel.population_cosinor(fits)
+    rows = cli_rows(cli, ["--table", "--decimal-comma", "--population", *paths])
     assert_same_figures(population.to_dict(), rows[-1])
-    report = run_cli(cli, "--table", "--decimal-comma", "--population", path).stdout
+    report = run_cli(cli, "--table", "--decimal-comma", "--population", *paths).stdout
     assert report.endswith("\n" + population.report)
 
 
@@ -611,3 +619,16 @@ def test_a_pandas_frame_with_a_missing_time_is_refused_with_its_row():
         korvel.analyse_frame(study, "time", "activity", "subject")
     with pytest.raises(TypeError, match="datetime64 or hours"):
         korvel.analyse_frame(study.assign(time="noon"), "time", "activity")
+
+
+def test_a_device_export_reads_its_activity_masked_as_korvel_cli(cli, test_data):
+    path = str(test_data / "tables" / "devices" / "actiware_epochs.csv")
+    (series,) = korvel.read_table(path)
+    assert (series["name"], series["device"], series["missing"]) == ("Activity", "actiware", 40)
+    assert series["metadata"]["Identity"] == "S01"
+    (masked,) = korvel.read_table(path, device="actiware", mask_column="Sleep/Wake")
+    assert masked["missing"] > 40
+    (fit,) = korvel.analyse_table(path)
+    assert_same_figures(fit.to_dict(), cli_rows(cli, ["--table", path])[0])
+    with pytest.raises(ValueError, match="device must be one of"):
+        korvel.read_table(path, device="fitbit")

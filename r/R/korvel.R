@@ -124,14 +124,16 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
                          delimiter = NULL, decimal_comma = FALSE, header = TRUE,
                          time_column = NULL, date_column = NULL, value_columns = NULL,
                          date_order = NULL, timezone = NULL, clock = NULL, subject_column = NULL,
-                         group_column = NULL) {
+                         group_column = NULL, device = NULL, skip_lines = NULL,
+                         mask_column = NULL) {
   options <- .options(period, 6, 0, average, skip, threshold, TRUE)
   column <- function(c) if (is.null(c)) NULL else as.character(c)
   table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
                 time_column = column(time_column), date_column = column(date_column),
                 value_columns = column(value_columns), date_order = date_order, timezone = timezone,
                 clock = clock, subject_column = column(subject_column),
-                group_column = column(group_column))
+                group_column = column(group_column), device = device,
+                skip_lines = skip_lines, mask_column = column(mask_column))
   if (is.data.frame(path))
     return(.frame_table(path, deparse1(substitute(path)), options, table))
   path <- as.character(path)

@@ -13,7 +13,7 @@ with no value missing in the cycles used, the phase search.
 korvel_table(path, period = 24, average = NULL, skip = 0, threshold = NULL,
              delimiter = NULL, decimal_comma = FALSE, header = TRUE,
              time_column = NULL, date_column = NULL, value_columns = NULL,
-             date_order = NULL)
+             date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL)
 }
 \arguments{
   \item{path}{character vector of table files (\code{~} expanded, as for \code{\link{korvel_file}}).}
@@ -27,6 +27,12 @@ korvel_table(path, period = 24, average = NULL, skip = 0, threshold = NULL,
   \item{time_column, date_column}{the time column, or the date and clock columns, by name or number.}
   \item{value_columns}{the value columns by name or number (default: every other column of numbers).}
   \item{date_order}{\code{"dmy"} or \code{"mdy"} for slash dates that fit both orders.}
+  \item{device}{\code{"actilife"}, \code{"actiware"}, \code{"awd"}, \code{"geneactiv"},
+    \code{"omgui"} or \code{"ukbiobank"}; \code{NULL} (or \code{"auto"}) recognises a device's
+    export by its preamble, \code{"table"} reads a plain table. A device's export analyses its
+    activity column and masks its non-wear flags.}
+  \item{skip_lines}{lines of preamble before the header; \code{NULL}: found.}
+  \item{mask_column}{columns whose non-zero values make their rows' values missing.}
 }
 \value{
 A data frame with one row per series, the columns of \command{korvel-cli --table

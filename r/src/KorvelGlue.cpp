@@ -2,8 +2,10 @@
 // functions korvel-cli calls. No figure is computed here.
 
 #include "analysis/Cosinor.h"
+#include "analysis/CosinorErrors.h"
 #include "analysis/PopulationCosinor.h"
 #include "input/TableOptionTexts.h"
+#include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
@@ -13,6 +15,7 @@
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
+#include <cmath>
 #include <optional>
 #include <Rcpp.h>
 #include <span>
@@ -113,8 +116,9 @@ Rcpp::List resultList(Rcpp::List figures, const std::optional<std::string>& repo
 Rcpp::List toList(const korvel::FileOutcome& outcome, const korvel::AnalysisOptions& options)
 {
     // A table's series has its clock, missing and group figures too.
-    const korvel::CsvColumns columns{options.thresholdTicked, options.cosinor,
-                                     !outcome.parameters.clock.empty()};
+    const korvel::CsvColumns columns{.thresholdTicked = options.thresholdTicked,
+                                     .cosinor = options.cosinor,
+                                     .table = !outcome.parameters.clock.empty()};
     std::optional<std::string> report;
     if (outcome.analysis || outcome.methodNotRun)
         report = korvel::PrintedReport(korvel::FileReport(outcome));
@@ -191,6 +195,24 @@ korvel::TableOptions tableOptions(const Rcpp::List& given)
         table.groupColumn = Rcpp::as<std::string>(groupColumn.get());
     if (!table.groupColumn.empty() && table.subjectColumn.empty())
         Rcpp::stop("group_column needs subject_column");
+    const Rcpp::Nullable<std::string> device = given["device"];
+    if (device.isNotNull()) {
+        const std::string text = Rcpp::as<std::string>(device.get());
+        const auto named = korvel::DeviceFromText(text);
+        if (!named)
+            Rcpp::stop("device must be one of " + korvel::DeviceNames() + ", not " + text);
+        table.device = *named;
+    }
+    const Rcpp::Nullable<double> skipLines = given["skip_lines"];
+    if (skipLines.isNotNull()) {
+        const double lines = Rcpp::as<double>(skipLines.get());
+        if (!(lines >= 0) || lines != std::floor(lines))
+            Rcpp::stop("skip_lines must be a whole number, 0 or more");
+        table.skipLines = static_cast<long>(lines);
+    }
+    const Rcpp::Nullable<Rcpp::CharacterVector> maskColumns = given["mask_column"];
+    if (maskColumns.isNotNull())
+        table.maskColumns = Rcpp::as<std::vector<std::string>>(maskColumns.get());
     if (const std::string fault = korvel::TableOptionsFault(table); !fault.empty())
         Rcpp::stop(fault);
     return table;
@@ -231,7 +253,9 @@ Rcpp::List korvelValues(Rcpp::NumericVector values, Rcpp::Nullable<Rcpp::Numeric
     Rcpp::NumericVector marks;
     if (times.isNotNull())
         marks = Rcpp::NumericVector(times.get());
-    return toList(korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name), analysis);
+    return toList(
+        korvel::AnalyseValues(analysis, spanOf(values), spanOf(marks), name, korvel::RecordingSource::R),
+        analysis);
 }
 
 // [[Rcpp::export(.korvel_file)]]
@@ -239,6 +263,20 @@ Rcpp::List korvelFile(std::string path, bool times, Rcpp::List options)
 {
     const korvel::AnalysisOptions analysis = analysisOptions(options, times);
     return toList(korvel::AnalyseFile(analysis, path), analysis);
+}
+
+// The SE of beta and gamma from the pairs the fit kept (neither time nor value NA).
+std::optional<korvel::CoefficientErrors> presentErrors(const Rcpp::NumericVector& times,
+                                                       const Rcpp::NumericVector& values,
+                                                       const korvel::CosinorFit& fit)
+{
+    std::vector<double> hours, kept;
+    for (R_xlen_t i = 0; i < times.size(); ++i)
+        if (!std::isnan(times[i]) && !std::isnan(values[i])) {
+            hours.push_back(times[i]);
+            kept.push_back(values[i]);
+        }
+    return korvel::SingleCosinorErrors(hours, kept, fit);
 }
 
 // [[Rcpp::export(.korvel_cosinor)]]
@@ -258,10 +296,10 @@ Rcpp::List korvelCosinor(Rcpp::NumericVector times, Rcpp::NumericVector values, 
                                                : " pairs with a missing time or value (NA) left out"));
     if (!fit.determined())
         warnings.push_back("cosinor undetermined: " + fit.undeterminedReason);
-    Rcpp::List result
-        = resultList(figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit)),
-                     korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)),
-                     warnings, std::nullopt, fit);
+    Rcpp::List result = resultList(
+        figuresOf(korvel::CosinorColumns(), korvel::CosinorCells(fit, presentErrors(times, values, fit))),
+        korvel::PrintedReport(korvel::CosinorBlock(fit, korvel::CosinorKind::OneSeries)), warnings,
+        std::nullopt, fit);
     result["missing"] = static_cast<double>(fit.missing);
     return result;
 }
@@ -291,7 +329,7 @@ Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta,
                    + std::to_string(subjects.size()) + " of " + std::to_string(mesor.size())
                    + " fits with a determined cosinor)");
     // Of a table's series, the row korvel-cli --table writes: with the table's columns, empty.
-    const korvel::CsvColumns columns{false, true, series};
+    const korvel::CsvColumns columns{.cosinor = true, .table = series};
     return resultList(
         figuresOf(korvel::ResultColumns(columns), korvel::PopulationCells(population, columns)),
         korvel::PrintedReport(korvel::CosinorBlock(
@@ -302,7 +340,7 @@ Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta,
 // [[Rcpp::export(.korvel_columns)]]
 Rcpp::CharacterVector korvelColumns(bool cosinor, bool table)
 {
-    return kindsOf(korvel::ResultColumns(korvel::CsvColumns{false, cosinor, table}));
+    return kindsOf(korvel::ResultColumns(korvel::CsvColumns{.cosinor = cosinor, .table = table}));
 }
 
 // The shortest text that reads back to each double, as korvel-cli writes numbers: lets

@@ -100,6 +100,11 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
     return FitCosinorFromMoments(sums.moments(), periodHours);
 }
 
+CosinorFit FitCosinor(const Recording& recording, double periodHours)
+{
+    return FitCosinorLeavingOutMissing(HoursOf(recording), recording.values, periodHours);
+}
+
 CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<const double> values,
                                        double periodHours)
 {

@@ -35,6 +35,7 @@
 
 #include "analysis/CosinorFit.h"
 #include "analysis/CosinorMoments.h"
+#include "recording/Recording.h"
 
 #include <span>
 
@@ -50,6 +51,10 @@ CosinorFit FitCosinor(std::span<const double> hours, std::span<const double> val
 // undetermined as above.
 CosinorFit FitCosinorLeavingOutMissing(std::span<const double> hours, std::span<const double> values,
                                        double periodHours);
+
+// The fit of a recording at the times HoursOf gives, its missing values (NaN) left out
+// and counted as above: the cosinor of every analysis that takes a Recording.
+CosinorFit FitCosinor(const Recording& recording, double periodHours);
 
 // The same fit from the running sums of a series (CosinorSums), gathered at the angles
 // w fmod(t, period). The 2x2 problem is solved through the

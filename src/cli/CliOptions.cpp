@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CohortOptions.h"
+#include "cli/StudyOptions.h"
 #include "cli/TableCliOptions.h"
 #include "input/ReadingResult.h"
 #include "pipeline/StandardInput.h"
@@ -81,20 +82,25 @@ const NumericOption* findNumberOption(std::string_view name)
 bool takesValue(std::string_view name)
 {
     return findNumberOption(name) != nullptr || name == "--format" || name == "--svg" || name == "--jobs"
-        || name == "--files-from" || name == "--shard" || name == "--output" || IsTableValueOption(name);
+        || name == "--files-from" || name == "--shard" || name == "--output" || IsTableValueOption(name)
+        || IsFigureValueOption(name) || IsStudyValueOption(name);
 }
 
 bool isFlag(std::string_view name)
 {
     return name == "--times" || name == "--cosinor" || name == "--population" || name == "--help"
         || name == "--version" || name == "--resume" || name == "--progress" || name == "--quiet"
-        || IsTableFlag(name);
+        || IsTableFlag(name) || IsFigureFlag(name) || IsStudyFlag(name);
 }
 
 // Stores one option with its value; returns the fault, empty when accepted.
 std::string apply(CliOptions& options, std::string_view name, const std::string& value)
 {
-    if (const NumericOption* option = findNumberOption(name)) {
+    if (name == "--period" && value == "auto") {
+        // The period is the Lomb-Scargle peak's; the phase search keeps the default.
+        options.study.autoPeriod = true;
+        options.cosinor = true;
+    } else if (const NumericOption* option = findNumberOption(name)) {
         CheckedNumber checked = checkNumber(*option, value);
         if (!checked.fault.empty())
             return checked.fault;
@@ -130,8 +136,12 @@ std::string apply(CliOptions& options, std::string_view name, const std::string&
             return "--shard must be I/N with whole numbers 1 <= I <= N, not " + inQuotes(value);
         options.shardIndex = shard->first;
         options.shardCount = shard->second;
+    } else if (IsStudyValueOption(name)) {
+        return ApplyStudyOption(options, name, value);
     } else if (IsTableValueOption(name)) {
         return ApplyTableOption(options, name, value);
+    } else if (IsFigureValueOption(name)) {
+        return ApplyFigureOption(options.figures, name, value);
     } else if (name == "--svg") {
         if (value.empty())
             return "--svg needs a folder";
@@ -151,6 +161,8 @@ std::optional<ParsedCommandLine> checkWhole(const CliOptions& options)
         return parsed;
     }
     if (const std::string fault = CheckTableOptions(options); !fault.empty())
+        return refuse(fault);
+    if (const std::string fault = CheckStudyOptions(options); !fault.empty())
         return refuse(fault);
     if (options.timeMarks && options.firstPointGiven)
         return refuse("--first-point cannot be used with --times: time marks are clock times already");
@@ -220,6 +232,10 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
                 options.population = true;
             if (IsTableFlag(name))
                 ApplyTableFlag(options, name);
+            if (IsFigureFlag(name))
+                ApplyFigureFlag(options.figures, name);
+            if (IsStudyFlag(name))
+                ApplyStudyFlag(options, name);
             if (name == "--table")
                 options.cosinor = true;
             options.resume = options.resume || name == "--resume";
@@ -247,6 +263,15 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
         if (const std::string fault = AppendFileList(*options.filesFrom, options.files); !fault.empty())
             return refuse(fault);
     }
+    options.figures.grouped = options.groupsFile.has_value();
+    if (const std::string fault = FinishFigureOptions(options.figures, options.svgDir.has_value());
+        !fault.empty())
+        return refuse(fault);
+    // The study's outputs and figures are drawn from the cosinor and the series the graph keeps.
+    if (options.figures.study()) {
+        options.cosinor = true;
+        options.drawGraph = true;
+    }
     if (auto refusal = checkWhole(options))
         return *refusal;
     // After the checks: a shard of a short list may be empty, and then gives the header alone.
@@ -267,7 +292,7 @@ std::string UsageText()
                        "holds a clock time in hours (0 to 24) and a value. Several cycles of values may\n"
                        "follow one another; --average and --skip choose how many are used.\n"
                        "\n"
-                       "  --period H        period of the cycle in hours (default 24)\n"
+                       "  --period H        period of the cycle in hours (default 24); auto: see below\n"
                        "  --spacing MIN     minutes between two values (default 6)\n"
                        "  --first-point H   clock time of the first value in hours, from 0 to below 24\n"
                        "                    (default 0); not with --times\n"
@@ -284,12 +309,13 @@ std::string UsageText()
                        "                    3, one per subject); implies --cosinor\n"
                        "  --format FORMAT   report (default): the results text of each file;\n"
                        "                    csv: one row of figures per file\n"
-                       "  --svg DIR         also write the graph of each file as DIR/NAME.svg\n"
+                       "  --svg DIR         also write the profile of each file as DIR/NAME.svg: its\n"
+                       "                    values in their units with the cosinor and its 95% band\n"
                        "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
                        "  --jobs N          analyse N files at once (default: one per core); the\n"
                        "                    output is the same, in the order of the files\n"
                        "  --table           read every FILE as a date-time table (see below)\n")
-        + std::string(CohortUsageText())
+        + std::string(FigureUsageText()) + std::string(CohortUsageText()) + std::string(StudyUsageText())
         + "  -h, --help        show this help and exit\n"
           "  --version         show the version and exit\n"
           "\n"

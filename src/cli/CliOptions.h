@@ -7,6 +7,7 @@
 // "--" ends the options, and options may also follow the files. "-" is a file: standard
 // input.
 
+#include "cli/FigureOptions.h"
 #include "pipeline/AnalysisOptions.h"
 
 #include <optional>
@@ -33,6 +34,7 @@ struct CliOptions : AnalysisOptions
     unsigned jobs = 0; // files analysed at once; 0: one per core (JobCount)
     bool spacingGiven = false; // refused with tables, whose times give the spacing
     bool tables = false; // --table: every file is a date-time table
+    bool poolColumns = false; // --pool-columns: a wide table's columns are subjects of one variable
     std::string firstTableOption; // the first table option given, for "needs --table"
     std::vector<std::string> files; // the arguments, then --files-from's, then cut to the shard
     std::optional<std::string> filesFrom; // --files-from FILE: one path a line; "-" standard input
@@ -42,6 +44,8 @@ struct CliOptions : AnalysisOptions
     bool resume = false; // --resume: go on from the rows FILE.partial (or FILE) already holds
     bool progress = false; // --progress: the progress line on err even when it is not a terminal
     bool quiet = false; // --quiet: only the errors on err
+    FigureOptions figures; // --actogram, --figure-size, --html, --summary, ... (and --groups' map)
+    std::optional<std::string> groupsFile; // --groups FILE: the group of each series (StudyGroups.h)
 };
 
 enum class CliAction

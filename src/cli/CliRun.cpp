@@ -6,16 +6,20 @@
 #include "cli/OrderedParallel.h"
 #include "cli/PartialOutput.h"
 #include "cli/ProgressLine.h"
+#include "cli/StudyGroups.h"
+#include "cli/StudyOutput.h"
 #include "cli/SvgFile.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
 #include "output/Outcomes.h"
 #include "output/ReportWriter.h"
+#include "output/StudyColumns.h"
 #include "pipeline/FileAnalysis.h"
 #include "pipeline/StandardInput.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/TextLines.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +48,15 @@ struct Graph
     std::string path; // the file's, as given
     std::string series; // a table's series; empty for plain files
     std::string svg;
+    std::string actogram; // written as NAME.actogram.svg beside NAME.svg; empty: none
+    std::string periodogram; // NAME.periodogram.svg
 };
+
+// DIR/NAME.svg becomes DIR/NAME.KIND.svg.
+std::string besidePath(const std::string& svgPath, const std::string& kind)
+{
+    return svgPath.substr(0, svgPath.size() - 4) + "." + kind + ".svg";
+}
 
 // Writes the graph under a name no earlier graph of the run has; false on failure.
 bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std::ostream& err)
@@ -60,28 +72,92 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
         return false;
     }
     names.markWritten(svgPath);
+    for (const auto& [kind, svg] :
+         {std::pair{"actogram", &graph.actogram}, std::pair{"periodogram", &graph.periodogram}})
+        if (!svg->empty())
+            if (const auto failure = WriteSvgFile(besidePath(svgPath, kind), *svg)) {
+                err << diagnosticLine(graph.path, graph.series, *failure);
+                return false;
+            }
     return true;
 }
 
-// The population-mean cosinor of the files whose own cosinor was determined; written
-// last. Undetermined, it is only explained on err, and the run fails.
-int writePopulation(const CliOptions& options, const std::vector<CosinorCoefficients>& subjects,
-                    std::size_t seriesCount, std::optional<ReportWriter>& report,
-                    const std::optional<CsvColumns>& csv, std::ostream& out, std::ostream& err)
+// A long table's group column with --population: the groups are compared as with
+// --groups, the groups those of the table.
+bool tableGroups(const CliOptions& options)
 {
-    const CosinorFit population = FitPopulationCosinor(subjects, options.periodHours);
-    if (!population.determined()) {
-        err << "korvel-cli: population cosinor undetermined: " << population.undeterminedReason << " ("
-            << subjects.size() << " of " << seriesCount << (options.tables ? " series" : " files")
-            << " with a determined cosinor)\n";
-        return ExitFileFailed;
+    return options.tables && options.population && !options.table.groupColumn.empty();
+}
+
+// What one population pools: one variable, the series of one column name (a plain
+// file's series has none). With groups, each group's are pooled apart (WriteGroups).
+struct PopulationKey
+{
+    std::string column;
+    bool operator==(const PopulationKey&) const = default;
+};
+
+struct Subject
+{
+    PopulationKey key;
+    CosinorCoefficients coefficients;
+};
+
+// The variable a series' cosinor is pooled under: its column name (a long table's
+// series SUBJECT:COLUMN its COLUMN), or one for all with --pool-columns (a wide table
+// whose columns are subjects).
+std::string populationColumn(const CliOptions& options, const FileOutcome& outcome)
+{
+    if (options.poolColumns)
+        return {};
+    return outcome.parameters.column.empty() ? outcome.parameters.series : outcome.parameters.column;
+}
+
+// The subjects of each key, the keys in the order first seen.
+std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>>
+byKey(const std::vector<Subject>& subjects)
+{
+    std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>> pools;
+    for (const Subject& subject : subjects) {
+        auto pool
+            = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == subject.key; });
+        if (pool == pools.end())
+            pool = pools.insert(pools.end(), {subject.key, {}});
+        pool->second.push_back(subject.coefficients);
     }
-    if (csv)
-        out << CsvPopulationRow(population, *csv) << '\n';
-    else
-        report->write(CosinorBlock(
-            population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population));
-    return ExitAnalysed;
+    return pools;
+}
+
+// The population-mean cosinor of the files whose own cosinor was determined, one per
+// variable (a table's column name) pooled; written last. Named by the column when
+// there are several. Undetermined, it is only explained on err, and the run fails.
+int writePopulation(const CliOptions& options, const std::vector<Subject>& subjects, std::size_t seriesCount,
+                    std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
+                    std::ostream& out, std::ostream& err)
+{
+    auto pools = byKey(subjects);
+    if (pools.empty())
+        pools.push_back({PopulationKey{}, {}});
+    const bool named = pools.size() > 1;
+    int status = ExitAnalysed;
+    for (const auto& [key, pooled] : pools) {
+        const std::string name = named ? key.column : std::string();
+        const CosinorFit population = FitPopulationCosinor(pooled, options.periodHours);
+        if (!population.determined()) {
+            err << "korvel-cli: population cosinor " << (named ? "of " + name + " " : std::string())
+                << "undetermined: " << population.undeterminedReason << " (" << pooled.size() << " of "
+                << seriesCount << (options.tables ? " series" : " files") << " with a determined cosinor)\n";
+            status = ExitFileFailed;
+            continue;
+        }
+        if (csv)
+            out << CsvPopulationRow(population, *csv, name) << '\n';
+        else
+            report->write(CosinorBlock(
+                population, options.tables ? CosinorKind::PopulationOfSeries : CosinorKind::Population,
+                name));
+    }
+    return status;
 }
 
 // What a file (or each series of a table) gives to write, made on the worker that
@@ -96,23 +172,40 @@ struct FileOutput
     std::string diagnostics; // the warning and error lines for err
     bool failed = false; // a file or series not analysed
     bool warned = false; // a warning about the file or one of its series
-    std::vector<CosinorCoefficients> subjects; // determined cosinors, for --population
+    std::vector<Subject> subjects; // determined cosinors, for --population
+    std::vector<GroupedSubject> grouped; // with --groups, those of the series in a group
     std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
+    std::vector<StudySubject> study; // with --html, --summary or --groups
 };
 
 // A table gives one outcome per series; every other file one.
 FileOutput analyseOne(const CliOptions& options, const std::string& path,
-                      const std::optional<CsvColumns>& csv)
+                      const std::optional<CsvColumns>& csv, const StudyGroups* groups)
 {
     std::vector<FileOutcome> outcomes
         = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
     FileOutput output;
-    for (FileOutcome& outcome : outcomes) {
+    if (groups)
+        for (FileOutcome& outcome : outcomes) {
+            // A long table's group column names the group before the groups file.
+            if (outcome.error || !outcome.group.empty())
+                continue;
+            outcome.group = GroupOf(*groups, outcome.path, outcome.parameters.series);
+            if (outcome.group.empty())
+                outcome.warnings.push_back("not named in --groups " + *options.groupsFile
+                                           + ": left out of the groups");
+        }
+    std::vector<SeriesFigures> figures;
+    if (options.figures.needSeries(options.svgDir.has_value()))
+        figures = DrawSeriesFigures(options, path, outcomes);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        FileOutcome& outcome = outcomes[i];
         output.warned = output.warned || !outcome.warnings.empty() || !outcome.columnWarnings.empty();
         if (!options.quiet) {
             for (const ColumnWarning& warning : outcome.columnWarnings)
-                output.diagnostics += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
+                output.diagnostics
+                    += diagnosticLine(outcome.path, warning.column, "warning: " + warning.text);
             for (const std::string& warning : outcome.warnings)
                 output.diagnostics += diagnosticLine(outcome, "warning: " + warning);
         }
@@ -127,12 +220,22 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
             AppendPrintedReport(output.out, FileReport(outcome));
             output.printed = true;
         }
-        if (outcome.cosinor && outcome.cosinor->determined())
-            output.subjects.push_back(outcome.cosinor->coefficients);
-        if (options.svgDir) {
-            std::string svg = OutcomeFigureSvg(outcome);
-            if (!svg.empty())
-                output.graphed.push_back({outcome.path, outcome.parameters.series, std::move(svg)});
+        if (outcome.cosinor && outcome.cosinor->determined()) {
+            output.subjects.push_back({{populationColumn(options, outcome)}, outcome.cosinor->coefficients});
+            if (!outcome.group.empty())
+                output.grouped.push_back(
+                    {outcome.group, populationColumn(options, outcome), outcome.cosinor->coefficients});
+        }
+        if (!figures.empty()) {
+            SeriesFigures& drawn = figures[i];
+            if (!options.quiet)
+                for (const std::string& note : drawn.notes)
+                    output.diagnostics += diagnosticLine(outcome, "warning: " + note);
+            if (options.svgDir && !drawn.profile.empty())
+                output.graphed.push_back({outcome.path, outcome.parameters.series, std::move(drawn.profile),
+                                          std::move(drawn.actogram), std::move(drawn.periodogram)});
+            if (drawn.subject)
+                output.study.push_back(std::move(*drawn.subject));
         }
     }
     output.seriesCount = outcomes.size();
@@ -199,11 +302,23 @@ OutputPlan planOutput(const CliOptions& options, const std::optional<CsvColumns>
 // each file with one thread, and with several whenever the next file is not done yet,
 // so that a long batch shows its progress without a write per file. Graphs are written
 // here, in order, so that they get the names one after the other gives them.
-int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostream& err, bool errIsTerminal)
+int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostream& err, bool errIsTerminal,
+               const std::string& command, std::string_view version)
 {
     std::optional<CsvColumns> columns;
-    if (options.format == OutputFormat::Csv)
-        columns = CsvColumns{options.thresholdTicked, options.cosinor, options.tables};
+    std::optional<StudyGroups> groups;
+    if (options.groupsFile) {
+        std::string fault;
+        groups = ReadStudyGroups(*options.groupsFile, fault);
+        if (!fault.empty()) {
+            err << "korvel-cli: " << BlankLineBreaks(fault) << '\n';
+            return ExitUsage;
+        }
+    }
+    if (options.format == OutputFormat::Csv) {
+        columns = ColumnsFor(options, groups.has_value() || tableGroups(options));
+        columns->table = options.tables;
+    }
     OutputPlan plan = planOutput(options, columns);
     if (!plan.fault.empty()) {
         err << "korvel-cli: " << BlankLineBreaks(plan.fault) << '\n';
@@ -219,7 +334,8 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
         report.emplace(out);
     else if (plan.writeHeader && !plan.nothingToDo)
         out << CsvHeader(*columns) << '\n';
-    std::vector<CosinorCoefficients> subjects;
+    std::vector<Subject> subjects;
+    std::vector<GroupedSubject> grouped;
     std::size_t seriesCount = 0; // files, or the series of the tables
     Tally tally{plan.failedInputs, 0};
 
@@ -234,12 +350,18 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                                             : ProgressMode::Off;
     ProgressLine progress(err, mode, total);
     std::size_t done = first;
+    std::vector<StudySubject> study;
+    std::vector<std::string> warnings; // every diagnostic line, for the study report
     const auto write = [&](std::size_t, const FileOutput& output) {
         seriesCount += output.seriesCount;
         ++done;
         if (!output.diagnostics.empty()) {
             progress.erase();
             err << output.diagnostics;
+            if (options.figures.html)
+                for (std::size_t from = 0, to;
+                     (to = output.diagnostics.find('\n', from)) != std::string::npos; from = to + 1)
+                    warnings.push_back(output.diagnostics.substr(from, to - from));
         }
         if (output.failed) {
             status = ExitFileFailed;
@@ -254,6 +376,9 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                 report->writePrinted(output.out);
         }
         subjects.insert(subjects.end(), output.subjects.begin(), output.subjects.end());
+        study.insert(study.end(), std::make_move_iterator(output.study.begin()),
+                     std::make_move_iterator(output.study.end()));
+        grouped.insert(grouped.end(), output.grouped.begin(), output.grouped.end());
         if (jobs == 1)
             out.flush();
         for (const Graph& graph : output.graphed)
@@ -263,15 +388,27 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     };
     OrderedParallel<FileOutput>(
         total - first, jobs,
-        [&](std::size_t index) { return analyseOne(options, options.files[first + index], columns); }, write,
+        [&](std::size_t index) {
+            return analyseOne(options, options.files[first + index], columns, groups ? &*groups : nullptr);
+        },
+        write,
         [&] {
             out.flush();
             progress.show(done);
         });
     progress.erase();
-    if (options.population
-        && writePopulation(options, subjects, seriesCount, report, columns, out, err) != ExitAnalysed)
+    if (groups || tableGroups(options)) {
+        if (!WriteGroups(GroupsOf(groups ? &*groups : nullptr, grouped), grouped, options.periodHours,
+                         options.tables, report, columns, out, err))
+            status = ExitFileFailed;
+    } else if (options.population
+               && writePopulation(options, subjects, seriesCount, report, columns, out, err)
+                   != ExitAnalysed) {
         status = ExitFileFailed;
+    }
+    if (options.figures.study() || options.svgDir)
+        if (!WriteStudyOutputs(options, study, warnings, command, version, err))
+            status = ExitFileFailed;
     if (plan.partial) {
         out.flush();
         std::string fault
@@ -294,6 +431,7 @@ int RunCli(std::vector<std::string> arguments, std::string_view version, std::os
 {
     if (!arguments.empty() && arguments.front() == "merge")
         return RunMerge({arguments.begin() + 1, arguments.end()}, out, err);
+    const std::string command = CommandText(arguments);
     const ParsedCommandLine parsed = ParseCommandLine(std::move(arguments));
     int status = ExitAnalysed;
     switch (parsed.action) {
@@ -307,7 +445,7 @@ int RunCli(std::vector<std::string> arguments, std::string_view version, std::os
         out << VersionText(version);
         break;
     case CliAction::Run:
-        status = analyseAll(parsed.options, out, err, errIsTerminal);
+        status = analyseAll(parsed.options, out, err, errIsTerminal, command, version);
         break;
     }
     out.flush();

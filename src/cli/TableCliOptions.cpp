@@ -1,6 +1,9 @@
 #include "cli/TableCliOptions.h"
 
 #include "input/TableOptionTexts.h"
+#include "input/TablePreamble.h"
+
+#include <charconv>
 
 namespace korvel::cli {
 
@@ -21,14 +24,16 @@ void noteTableOption(CliOptions& options, std::string_view name)
 
 bool IsTableFlag(std::string_view name)
 {
-    return name == "--table" || name == "--decimal-comma" || name == "--no-header";
+    return name == "--table" || name == "--decimal-comma" || name == "--no-header"
+        || name == "--pool-columns";
 }
 
 bool IsTableValueOption(std::string_view name)
 {
     return name == "--delimiter" || name == "--time-column" || name == "--date-column"
         || name == "--value-column" || name == "--date-order" || name == "--timezone" || name == "--clock"
-        || name == "--subject-column" || name == "--group-column";
+        || name == "--subject-column" || name == "--group-column" || name == "--skip-lines"
+        || name == "--device" || name == "--mask-column";
 }
 
 void ApplyTableFlag(CliOptions& options, std::string_view name)
@@ -40,6 +45,8 @@ void ApplyTableFlag(CliOptions& options, std::string_view name)
         options.table.decimalComma = true;
     else if (name == "--no-header")
         options.table.header = false;
+    else if (name == "--pool-columns")
+        options.poolColumns = true;
 }
 
 std::string ApplyTableOption(CliOptions& options, std::string_view name, const std::string& value)
@@ -71,6 +78,21 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
         table.timeZone = value;
         return {};
     }
+    if (name == "--skip-lines") {
+        long lines = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), lines);
+        if (ec != std::errc() || end != value.data() + value.size() || lines < 0)
+            return "--skip-lines must be a whole number of lines, 0 or more, not " + inQuotes(value);
+        table.skipLines = lines;
+        return {};
+    }
+    if (name == "--device") {
+        const auto device = DeviceFromText(value);
+        if (!device)
+            return "--device must be one of " + DeviceNames() + ", not " + inQuotes(value);
+        table.device = *device;
+        return {};
+    }
     if (value.empty())
         return std::string(name) + " needs a column name or number";
     if (name == "--subject-column") {
@@ -79,6 +101,10 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
     }
     if (name == "--group-column") {
         table.groupColumn = value;
+        return {};
+    }
+    if (name == "--mask-column") {
+        table.maskColumns.push_back(value);
         return {};
     }
     if (name == "--time-column")
@@ -117,7 +143,8 @@ std::string_view TableUsageText()
            "be ISO date-times (with Z or an offset), DD/MM/YYYY, MM/DD/YYYY or DD.MM.YYYY\n"
            "dates with a clock time, clock times alone, or decimal hours. NA, NaN, nan,\n"
            "'.', '-' and empty fields are missing values. --table implies --cosinor;\n"
-           "--population pools every series of every table.\n"
+           "--population pools the series of every table, one row per column name\n"
+           "(with --pool-columns, every column in one: a wide table of one column per subject).\n"
            "\n"
            "  --table           every FILE is a table\n"
            "  --delimiter D     ',', ';' or tab (default: found from the header line)\n"
@@ -135,6 +162,15 @@ std::string_view TableUsageText()
            "                    or elapsed (real elapsed time on the first row's clock)\n"
            "  --subject-column C  a long table: one series per subject and value column\n"
            "  --group-column C  each subject's group (with --subject-column)\n"
+           "  --skip-lines N    pass over N lines of preamble before the header (default:\n"
+           "                    the lines before the first that starts a table with a time)\n"
+           "  --device NAME     the export's device: actilife, actiware, awd, geneactiv,\n"
+           "                    omgui, ukbiobank (default auto: recognised by its preamble;\n"
+           "                    table: none); a device analyses its activity column\n"
+           "  --mask-column C   a column whose non-zero values mask their rows' values as\n"
+           "                    missing (repeatable); devices mask their non-wear flags\n"
+           "  --pool-columns    the value columns are subjects of one variable: --population\n"
+           "                    pools them into one population instead of one per column name\n"
            "\n";
 }
 

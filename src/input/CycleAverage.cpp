@@ -3,6 +3,8 @@
 #include "state/Interval95.h"
 
 #include <cmath>
+#include <span>
+#include <string>
 
 namespace korvel {
 
@@ -97,6 +99,18 @@ ReadingSummary CycleAverage::finish(const std::string& fileName, SummaryTexts& t
         m_state.Values.at(j) /= cycles;
     texts = m_state.EndReading(summary, fileName);
     return summary;
+}
+
+Recording CycleAverage::averagedCycle(double spacingHours, double firstPointHours) const
+{
+    Recording recording;
+    const auto length = static_cast<std::size_t>(SeriesLength(m_state.PointCount));
+    const std::span<const double> values = m_state.Values.held().first(length);
+    recording.values.assign(values.begin(), values.end());
+    recording.spacingHours = spacingHours;
+    recording.origin.firstClockHours = firstPointHours;
+    recording.metadata = {{"cycles averaged", std::to_string(m_cycles)}};
+    return recording;
 }
 
 } // namespace korvel

@@ -11,6 +11,7 @@
 
 #include "input/CycleFigures.h"
 #include "input/FieldSource.h"
+#include "recording/Recording.h"
 #include "state/AnalysisState.h"
 #include "state/SquareSums.h"
 
@@ -37,14 +38,17 @@ public:
     std::size_t read(FieldSource& file, double* out, std::size_t count);
     void endCycle();
 
+    // After finish: the averaged cycle as a Recording, evenly spaced, not yet named.
+    Recording averagedCycle(double spacingHours, double firstPointHours) const;
+
     // Cycles ended so far.
     long cycles() const { return m_cycles; }
 
     // After the cycles (at least one): the mean of the per-cycle means and half ranges
     // with their 95% intervals (1.96 SD, only for more than one cycle), the summary
-    // boxes, the report header, and Values averaged and standardised. Every average and
-    // spread divides by the number of cycles ended, the whole cycles a fractional count
-    // asked for. Throws AnalysisError when they cannot be standardised.
+    // boxes, the report header, and Values averaged (raw: the method standardises them).
+    // Every average and spread divides by the number of cycles ended, the whole cycles a
+    // fractional count asked for. Throws AnalysisError when a figure is not finite.
     ReadingSummary finish(const std::string& fileName, SummaryTexts& texts);
 
 private:

@@ -20,24 +20,19 @@ template <class Read>
 ReadingResult GuardedReading(const std::string& path, Read read)
 {
     ReadingResult result;
+    result.path = path;
     std::unique_ptr<FieldSource> file;
-    auto failure = [&](const std::string& reason) {
-        return file ? DataError(reason, path, file->line(), file->fieldNumber(), file->fieldOnLine())
-                    : DataError(reason, path);
+    const auto place = [&file]() -> std::optional<FieldPlace> {
+        if (!file)
+            return std::nullopt;
+        return FieldPlace{file->line(), file->fieldNumber(), file->fieldOnLine()};
     };
     try {
         result.outcome = read(file, result);
-        return result;
-    } catch (const DataError& e) {
-        result.error = e;
-    } catch (const PointLimitError& e) {
-        result.error = failure("more than " + std::to_string(MaxPoints + 1) + " values needed: " + e.what());
-    } catch (const AnalysisError& e) {
-        result.error = failure(e.what());
+        result.endedAt = place();
+    } catch (...) {
+        FailReading(result, place());
     }
-    result.outcome = ReadOutcome::FatalDataError;
-    result.summary.reset();
-    result.summaryTexts.reset();
     return result;
 }
 

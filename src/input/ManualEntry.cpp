@@ -136,17 +136,41 @@ CommitResult CommitEntry(EntryColumn& column, bool timeColumn, double periodHour
     return {};
 }
 
-AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& values, AnalysisState& state)
+namespace {
+
+// The typed pairs as a recording: hours from midnight before the first time, a day added
+// at each fall of the clock.
+Recording typedPairs(const std::vector<double>& times, const std::vector<double>& numbers)
+{
+    Recording recording;
+    recording.source = RecordingSource::Typed;
+    recording.values = numbers;
+    recording.hours.reserve(times.size());
+    double day = 0;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        if (i > 0 && times[i] < times[i - 1])
+            day += 24;
+        recording.hours.push_back(times[i] + day);
+    }
+    if (!times.empty())
+        recording.origin.firstClockHours = times.front();
+    return recording;
+}
+
+} // namespace
+
+AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& values, AnalysisState& state,
+                              const MethodStep& method)
 {
     if (times.entries().size() != values.entries().size())
-        return {AcceptOutcome::ColumnsDiffer, columnsDiffer(), std::nullopt};
+        return {AcceptOutcome::ColumnsDiffer, columnsDiffer(), std::nullopt, std::nullopt};
     const int n = times.committedCount();
     if (n < 2)
-        return {AcceptOutcome::TooFewPairs, tooFewPairs(), std::nullopt};
+        return {AcceptOutcome::TooFewPairs, tooFewPairs(), std::nullopt, std::nullopt};
     const std::vector<double> timeMarks = parseEntries(times);
     const std::vector<double> numbers = parseEntries(values);
     if (std::all_of(numbers.begin(), numbers.end(), [&](double v) { return v == numbers.front(); }))
-        return {AcceptOutcome::AllValuesEqual, allValuesEqual(), std::nullopt};
+        return {AcceptOutcome::AllValuesEqual, allValuesEqual(), std::nullopt, std::nullopt};
 
     // Filled on a copy, so that a failure of the standardisation leaves the state as it was.
     AnalysisState next = state;
@@ -164,15 +188,17 @@ AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& value
     }
     next.MeanValue = next.ValueSum / n;
     const ReadingSummary summary{next.MeanValue, next.HalfRange(), std::nullopt, std::nullopt};
+    Recording recording = typedPairs(timeMarks, numbers);
     SummaryTexts texts;
     try {
         texts = next.EndReading(summary, "");
+        method(recording, next);
     } catch (const AnalysisError&) {
         // Distinct values whose variance rounds to zero, or whose range or spread overflows.
-        return {AcceptOutcome::AllValuesEqual, noUsableSpread(), std::nullopt};
+        return {AcceptOutcome::AllValuesEqual, noUsableSpread(), std::nullopt, std::nullopt};
     }
     state = std::move(next);
-    return {AcceptOutcome::Accepted, std::nullopt, std::move(texts)};
+    return {AcceptOutcome::Accepted, std::nullopt, std::move(texts), std::move(recording)};
 }
 
 } // namespace korvel

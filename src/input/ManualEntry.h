@@ -5,8 +5,10 @@
 // show this state. Times are hours; values are in the units of the data.
 
 #include "input/ReadingResult.h"
+#include "recording/Recording.h"
 #include "state/AnalysisState.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,7 +72,7 @@ CommitResult CommitEntry(EntryColumn& column, bool timeColumn, double periodHour
 
 enum class AcceptOutcome
 {
-    Accepted, // state filled, summarised and standardised
+    Accepted, // state filled, summarised and the method's step run
     ColumnsDiffer, // "The two columns do not have the same number of elements."
     TooFewPairs, // fewer than two pairs
     AllValuesEqual // no spread to standardise
@@ -81,17 +83,24 @@ struct AcceptResult
     AcceptOutcome outcome = AcceptOutcome::Accepted;
     std::optional<Message> message;
     std::optional<SummaryTexts> summaryTexts; // the two "Confirm parameters" boxes
+    std::optional<Recording> recording; // the typed pairs, when Accepted
 };
 
-// AcceptManualData: pairs the i-th time with the i-th value and fills the state as a
-// reader of time-marked data would (PointCount, TimeMarks, Values, ValueSum, extremes,
-// MeanValue, ReportHeader with the typed-data header, then StandardiseValues). On any
-// refusal the state is left unchanged.
+// What the method does first with a recording and the state filled from it (the window
+// gives analysis' PrepareMethodSeries): throws AnalysisError when it cannot.
+using MethodStep = std::function<void(const Recording&, AnalysisState&)>;
+
+// AcceptManualData: pairs the i-th time with the i-th value into a Recording (source
+// Typed, unnamed; its hours the times as typed, 24 added at each fall of the clock) and
+// fills the state as a reader of time-marked data would (PointCount, TimeMarks, Values,
+// ValueSum, extremes, MeanValue, ReportHeader with the typed-data header), then runs
+// method (the standardising) on them. On any refusal the state is left unchanged.
 // The tests run in this order: column lengths, fewer than two pairs, all values equal.
 // AllValuesEqual also stands for distinct values whose variance cannot be computed
 // (it rounds to zero or overflows) or whose mean or half range overflows; its message
 // then says so. Every refusal carries a
 // message with the title "Error".
-AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& values, AnalysisState& state);
+AcceptResult AcceptManualData(const EntryColumn& times, const EntryColumn& values, AnalysisState& state,
+                              const MethodStep& method);
 
 } // namespace korvel

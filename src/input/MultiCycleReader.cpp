@@ -7,6 +7,7 @@
 #include "state/Errors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -94,6 +95,11 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const
     SummaryTexts texts;
     result.summary = average.finish(input.fileName, texts);
     result.summaryTexts = texts;
+    Recording cycle = average.averagedCycle(input.spacingMinutes / 60, input.firstPointHours);
+    cycle.name = input.fileName;
+    cycle.path = state.DataFilePath;
+    cycle.metadata.emplace_back("cycles skipped", std::to_string(static_cast<long>(std::floor(skipped))));
+    result.recording = std::move(cycle);
     return ReadOutcome::Completed;
 }
 

@@ -19,9 +19,12 @@
 // beeps and focuses the cycles box); TooManyPoints (PointCount > MaxPoints; the limit
 // notice; only PointCount written, the file not opened); TooFewPoints (the file ends
 // in a skipped or averaged cycle; its message; Values hold the partial sums);
-// Completed (summary with intervals when floor(C) > 1, summaryTexts); FatalDataError (error
-// set: the path, the line and field of the last field read, and the reason, e.g.
-// "spacing must not be 0", "all values are equal", or the field reader's own reason).
+// Completed (summary with intervals when floor(C) > 1, summaryTexts, and the averaged
+// cycle as the recording: raw, evenly spaced from firstPointHours, named fileName, its
+// metadata the cycles averaged and skipped); FatalDataError (error set: the path, the
+// line and field of the last field read, and the reason, e.g. "spacing must not be 0",
+// or the field reader's own reason). The values handed to valueSink are those of every
+// averaged cycle, so the cosinor is fitted to the file, not to the average.
 // When the file was read to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine
 // tells whether every line held two fields. Page changes are the window's.
 

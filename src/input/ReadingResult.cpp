@@ -2,6 +2,31 @@
 
 #include "state/NumberFormat.h"
 
+namespace korvel {
+
+void FailReading(ReadingResult& result, const std::optional<FieldPlace>& place)
+{
+    const auto failure = [&](const std::string& reason) {
+        return place ? DataError(reason, result.path, place->line, place->field, place->fieldOnLine)
+                     : DataError(reason, result.path);
+    };
+    try {
+        throw;
+    } catch (const DataError& e) {
+        result.error = e;
+    } catch (const PointLimitError& e) {
+        result.error = failure("more than " + std::to_string(MaxPoints + 1) + " values needed: " + e.what());
+    } catch (const AnalysisError& e) {
+        result.error = failure(e.what());
+    }
+    result.outcome = ReadOutcome::FatalDataError;
+    result.summary.reset();
+    result.summaryTexts.reset();
+    result.recording.reset();
+}
+
+} // namespace korvel
+
 namespace korvel::ReaderMessages {
 
 namespace {

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace korvel {
 
@@ -33,6 +34,7 @@ struct Taken
     long count = 0;
     double previousMark = 0;
     bool wrapped = false;
+    std::vector<double> hours; // with time marks: elapsed, 24 h added from the midnight pass on
 };
 
 // The limit notice, once a value stands at index MaxPoints.
@@ -48,10 +50,11 @@ void noticeLimit(const Taken& taken, ReadingResult& result)
 void take(AnalysisState& state, const SingleCycleInput& input, double value, Taken& taken,
           ReadingResult& result)
 {
+    if (state.HasTimeMarks)
+        taken.hours.push_back(taken.wrapped ? taken.previousMark + ClockHours : taken.previousMark);
     if (input.valueSink)
-        input.valueSink->add(state.HasTimeMarks
-                                 ? (taken.wrapped ? taken.previousMark + ClockHours : taken.previousMark)
-                                 : input.firstPointHours
+        input.valueSink->add(state.HasTimeMarks ? taken.hours.back()
+                                                : input.firstPointHours
                                      + static_cast<double>(taken.count) * (input.spacingMinutes / 60),
                              value);
     state.ValueSum += value;
@@ -167,6 +170,26 @@ bool readValues(AnalysisState& state, const SingleCycleInput& input, FieldSource
     }
 }
 
+// What was read, as it stands in the state: values only evenly spaced from the first
+// point, time marks at their elapsed hours from the first mark's midnight.
+Recording recordingOf(const AnalysisState& state, const SingleCycleInput& input, Taken& taken)
+{
+    Recording recording;
+    recording.name = input.fileName;
+    recording.path = state.DataFilePath;
+    const auto count = static_cast<std::size_t>(taken.count);
+    const std::span<const double> held = state.Values.held().first(count);
+    recording.values.assign(held.begin(), held.end());
+    if (state.HasTimeMarks) {
+        recording.hours = std::move(taken.hours);
+        recording.origin.firstClockHours = recording.hours.front();
+    } else {
+        recording.spacingHours = input.spacingMinutes / 60;
+        recording.origin.firstClockHours = input.firstPointHours;
+    }
+    return recording;
+}
+
 // One run up to its outcome. Every failure that ends in FatalDataError leaves by an
 // exception; file belongs to the caller so that it can tell where reading stood.
 ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, const FieldOpener& open,
@@ -215,6 +238,7 @@ ReadOutcome readCycle(AnalysisState& state, const SingleCycleInput& input, const
     const ReadingSummary summary{state.MeanValue, state.HalfRange(), std::nullopt, std::nullopt};
     result.summaryTexts = state.EndReading(summary, input.fileName);
     result.summary = summary;
+    result.recording = recordingOf(state, input, taken);
     return ReadOutcome::Completed;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reads one cycle from a data file into the analysis state, checks it, summarises the
-// raw data, and standardises the series.
+// raw data, and hands the series on as a Recording (raw: the method standardises it).
 //
 // Values only: reads ceil(P / (S / 60)) values (P the period in hours, S the spacing in
 // minutes, as typed numbers: ParseTypedNumber of their boxes). Time marks: reads at most
@@ -11,14 +11,15 @@
 // Left to the window: writing "1" into its cycles-to-average box on every
 // outcome but FatalDataError, and the page changes each outcome calls for.
 //
-// Outcomes: Completed (summary and summaryTexts set); TimeOutOfRange, SecondClockWrap,
+// Outcomes: Completed (summary, summaryTexts and recording set: named fileName, the
+// path DataFilePath, values only evenly spaced from firstPointHours, time marks at their
+// elapsed hours, 24 added from the midnight pass on, from the first mark); TimeOutOfRange, SecondClockWrap,
 // TooFewPoints (with their message); FatalDataError (error set: the path, the line and
-// field of the last field read, and the reason, e.g. "spacing must not be 0", "all
-// values are equal", "more than 4801 values needed: index 4801 beyond the limit of 4800
-// data points", or the field reader's own reason). The limit notice comes first among
-// the messages when a value was stored at index 4800. When a values-only file was read
-// to its end (TooFewPoints, or countRest), twoFieldsOnEveryLine tells whether every line
-// held two fields, as a file of time marks and values does.
+// field of the last field read, and the reason, e.g. "spacing must not be 0", "more than 4801 values needed:
+// index 4801 beyond the limit of 4800 data points", or the field reader's own reason). The limit notice comes
+// first among the messages when a value was stored at index 4800. When a values-only file was read to its end
+// (TooFewPoints, or countRest), twoFieldsOnEveryLine tells whether every line held two fields, as a file of
+// time marks and values does.
 
 #include "input/FieldSource.h"
 #include "input/ReadingResult.h"

@@ -86,7 +86,8 @@ TableColumnsRead ReadTableColumns(const std::string& path, const TableOptions& o
 {
     Collector collector;
     TableSummary summary = ReadTable(path, options, collector);
-    return {collector.finish(summary), std::move(summary.leftOut)};
+    return {collector.finish(summary), std::move(summary.leftOut), summary.device,
+            std::move(summary.metadata)};
 }
 
 } // namespace korvel

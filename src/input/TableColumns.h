@@ -24,6 +24,8 @@ struct TableColumnsRead
 {
     std::vector<TableColumnValues> columns; // the value columns, in the layout's order
     std::vector<LeftOutColumn> leftOut; // as TableSummary::leftOut
+    TableDevice device = TableDevice::Plain; // as TableSummary's
+    std::vector<std::pair<std::string, std::string>> metadata; // the preamble's pairs
 };
 
 // Throws DataError (or TableError) as ReadTable does.

@@ -2,6 +2,7 @@
 
 #include "input/QuotedText.h"
 #include "input/TableCell.h"
+#include "input/TablePreamble.h"
 #include "input/TableRecords.h"
 #include "input/ZoneClock.h"
 
@@ -121,15 +122,50 @@ enum class CandidateState
     Left // its first non-missing value was text
 };
 
+// A file's shape: a stream (standard input) cannot be read twice, so it is a plain
+// table, its preamble's lines passed over when they are given.
+TableShape shapeOf(const std::string& path, const TableOptions& options)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+        return ExamineTable(path, options);
+    if (options.device != TableDevice::Auto && options.device != TableDevice::Plain)
+        throw DataError("a device export is read from a file, not from a stream", path, 0, 0);
+    TableShape shape;
+    shape.skipLines = options.skipLines.value_or(0);
+    return shape;
+}
+
+// The options as the device's export needs them: what the caller gave wins.
+TableOptions withShape(TableOptions options, const TableShape& shape)
+{
+    if (shape.header)
+        options.header = *shape.header;
+    if (options.timeColumn.empty() && options.dateColumn.empty()) {
+        options.timeColumn = shape.timeColumn;
+        options.dateColumn = shape.dateColumn;
+    }
+    if (options.valueColumns.empty())
+        options.valueColumns = shape.valueColumns;
+    if (options.dateOrder == DateOrder::Undecided)
+        options.dateOrder = shape.dateOrder;
+    return options;
+}
+
 class TableReading
 {
 public:
     TableReading(const std::string& path, const TableOptions& options, TableSink& sink)
         : m_path(path)
-        , m_options(options)
+        , m_shape(shapeOf(path, options))
+        , m_options(withShape(options, m_shape))
         , m_sink(sink)
         , m_records(path)
     {
+        m_records.passOver(m_shape.skipLines);
+        m_masks = m_shape.masks;
+        for (const std::string& column : options.maskColumns)
+            m_masks.push_back({column, {}, false});
     }
 
     TableSummary run();
@@ -138,6 +174,9 @@ private:
     long resolveColumn(const std::string& wanted, const char* what) const;
     void chooseTimeColumns(const std::vector<TableField>& firstRow);
     void chooseValueColumns();
+    void chooseMasks();
+    bool isMasked(const std::vector<TableField>& fields) const;
+    const std::vector<TableField>& withMarker(const std::vector<TableField>& fields);
     void decideDateOrder(long headerLine);
     void takeRow(const std::vector<TableField>& fields);
     void nameLeftOut();
@@ -156,7 +195,11 @@ private:
     [[noreturn]] void failLine(const std::string& reason, long line) const;
 
     const std::string& m_path;
-    const TableOptions& m_options;
+    const TableShape m_shape;
+    const TableOptions m_options;
+    std::vector<TableMask> m_masks;
+    std::vector<long> m_maskColumns; // 1-based, one per mask
+    std::vector<TableField> m_split; // an AWD row of a count and its marker
     TableSink& m_sink;
     TableRecords m_records;
     TableSummary m_summary;
@@ -186,7 +229,7 @@ private:
 
 std::string TableReading::columnLabel(long column) const
 {
-    if (!m_options.header)
+    if (!m_options.header && m_shape.columnNames.empty())
         return "column " + std::to_string(column);
     return "column " + QuotedText(m_summary.layout.columns[static_cast<std::size_t>(column - 1)].name);
 }
@@ -307,8 +350,11 @@ void TableReading::chooseValueColumns()
     };
     if (m_options.valueColumns.empty()) {
         // A column without a name in the header holds row numbers (R and pandas write them).
+        // Nor is a mask column a value column: its flags are not data.
         for (const TableColumn& column : layout.columns)
-            if (!isTime(column.number) && !m_unnamed[static_cast<std::size_t>(column.number - 1)])
+            if (!isTime(column.number) && !m_unnamed[static_cast<std::size_t>(column.number - 1)]
+                && std::find(m_maskColumns.begin(), m_maskColumns.end(), column.number)
+                    == m_maskColumns.end())
                 layout.valueCandidates.push_back(column.number);
     } else {
         for (const std::string& wanted : m_options.valueColumns) {
@@ -331,6 +377,69 @@ void TableReading::chooseValueColumns()
     m_summary.missing.assign(n, 0);
 }
 
+void TableReading::chooseMasks()
+{
+    const TableLayout& layout = m_summary.layout;
+    for (const TableMask& mask : m_masks) {
+        const long column = resolveColumn(mask.column, "mask column");
+        if (column == layout.timeColumn || column == layout.dateColumn)
+            failLine("mask column " + QuotedText(mask.column) + " is the time column", m_headerLine);
+        m_maskColumns.push_back(column);
+    }
+}
+
+bool TableReading::isMasked(const std::vector<TableField>& fields) const
+{
+    bool masked = false;
+    for (std::size_t i = 0; i < m_masks.size(); ++i) {
+        const TableField& field = fields[static_cast<std::size_t>(m_maskColumns[i] - 1)];
+        double flag = 0;
+        switch (ReadCell(field.text, m_options.decimalComma, flag)) {
+        case CellKind::Number:
+            masked = masked || flag != 0;
+            break;
+        case CellKind::Missing:
+            break;
+        case CellKind::OutOfRange:
+        case CellKind::Text: {
+            const TableMask& mask = m_masks[i];
+            const bool word
+                = std::any_of(mask.maskedWords.begin(), mask.maskedWords.end(),
+                              [&](const std::string& w) { return equalsIgnoringCase(w, field.text); });
+            if (!word && !mask.otherTextUnmasked)
+                failField(QuotedText(field.text) + " is not a mask flag (a number: non-zero masks the row)",
+                          field.line, m_maskColumns[i]);
+            masked = masked || word;
+        }
+        }
+    }
+    return masked;
+}
+
+// An AWD row: a count, then an optional marker after blanks or a comma.
+const std::vector<TableField>& TableReading::withMarker(const std::vector<TableField>& fields)
+{
+    if (!m_shape.markerAfterCount || fields.size() >= m_fieldCount)
+        return fields;
+    m_split = fields;
+    if (m_split.size() == 1) {
+        const std::string_view text = m_split.front().text;
+        const std::size_t blank = text.find_first_of(" \t");
+        if (blank != std::string_view::npos) {
+            TableField marker = m_split.front();
+            marker.text = text.substr(text.find_first_not_of(" \t", blank));
+            m_split.front().text = text.substr(0, blank);
+            m_split.push_back(marker);
+        }
+    }
+    while (m_split.size() < m_fieldCount) {
+        TableField empty = m_split.back();
+        empty.text = {};
+        m_split.push_back(empty);
+    }
+    return m_split;
+}
+
 // A first pass over the date column alone, until one order is ruled out: the dates
 // of a day-first file show a day above 12 within the first two weeks.
 void TableReading::decideDateOrder(long headerLine)
@@ -342,6 +451,7 @@ void TableReading::decideDateOrder(long headerLine)
         failLine("slash dates in a stream: the date order must be given, as it cannot be found in one pass",
                  0);
     TableRecords records(m_path);
+    records.passOver(m_shape.skipLines);
     records.setDelimiter(layout.delimiter);
     bool dayMonth = true;
     bool monthDay = true;
@@ -494,6 +604,11 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
 {
     const TableLayout& layout = m_summary.layout;
     const long line = m_records.line();
+    if (layout.form == TableTimeForm::Epochs) {
+        if (!record.started)
+            record.summary.firstClockHours = layout.firstClockHours;
+        return static_cast<double>(record.summary.rows) * m_shape.epochs->epochSeconds / SecondsPerHour;
+    }
     if (layout.form == TableTimeForm::DecimalHours) {
         const TableField& field = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
         double hours = 0;
@@ -547,8 +662,9 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
     return seconds / SecondsPerHour;
 }
 
-void TableReading::takeRow(const std::vector<TableField>& fields)
+void TableReading::takeRow(const std::vector<TableField>& rowFields)
 {
+    const std::vector<TableField>& fields = withMarker(rowFields);
     const long line = m_records.line();
     if (fields.size() != m_fieldCount)
         failLine(std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") + " where "
@@ -608,6 +724,15 @@ void TableReading::takeRow(const std::vector<TableField>& fields)
                       candidates[k]);
         }
     }
+    if (!m_masks.empty() && isMasked(fields)) {
+        ++m_summary.maskedRows;
+        for (std::size_t k = 0; k < candidates.size(); ++k)
+            if (!std::isnan(m_values[k])) {
+                m_values[k] = Missing;
+                ++m_summary.missing[k];
+                ++subject.missing[k];
+            }
+    }
     if (m_firstRow) {
         m_summary.layout.firstClockHours = subject.firstClockHours;
         m_sink.begin(m_summary.layout);
@@ -654,9 +779,13 @@ TableSummary TableReading::run()
     if (!m_records.next())
         failLine("the table is empty", 0);
     m_fieldCount = m_records.fields().size();
+    if (m_shape.markerAfterCount)
+        m_fieldCount = std::max(m_fieldCount, m_shape.columnNames.size());
     for (std::size_t i = 0; i < m_fieldCount; ++i) {
         const long number = static_cast<long>(i) + 1;
-        std::string name = m_options.header ? std::string(m_records.fields()[i].text) : std::string();
+        std::string name = m_options.header  ? std::string(m_records.fields()[i].text)
+            : i < m_shape.columnNames.size() ? m_shape.columnNames[i]
+                                             : std::string();
         m_unnamed.push_back(m_options.header && name.empty());
         layout.columns.push_back({name.empty() ? std::to_string(number) : name, number});
     }
@@ -667,7 +796,16 @@ TableSummary TableReading::run()
         if (m_records.fields().size() != m_fieldCount)
             takeRow(m_records.fields()); // refuses it with its field count
     }
-    chooseTimeColumns(m_records.fields());
+    m_summary.device = m_shape.device;
+    m_summary.preambleLines = m_shape.skipLines;
+    m_summary.metadata = m_shape.metadata;
+    if (m_shape.epochs) {
+        layout.form = TableTimeForm::Epochs;
+        layout.firstClockHours = static_cast<double>(m_shape.epochs->startSecond) / SecondsPerHour;
+    } else {
+        chooseTimeColumns(withMarker(m_records.fields()));
+    }
+    chooseMasks();
     if (!m_options.groupColumn.empty() && m_options.subjectColumn.empty())
         failLine("a group column needs a subject column", m_headerLine);
     if (!m_options.subjectColumn.empty()) {
@@ -692,7 +830,7 @@ TableSummary TableReading::run()
         WrittenTime time;
         const long dateColumn = layout.dateColumn != 0 ? layout.dateColumn : layout.timeColumn;
         const bool slash = layout.form != TableTimeForm::DecimalHours
-            && layout.form != TableTimeForm::ClockOnly
+            && layout.form != TableTimeForm::ClockOnly && layout.form != TableTimeForm::Epochs
             && ScanTime(m_records.fields()[static_cast<std::size_t>(dateColumn - 1)].text, time)
             && time.date == DateStyle::Slash;
         m_order = m_options.dateOrder;

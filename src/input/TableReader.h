@@ -42,6 +42,12 @@
 // a subject's name, are left out; their rows are given as missing). Every column left
 // out is named in the summary with why.
 //
+// Preambles and devices (TablePreamble): lines of metadata before the header are
+// passed over, and their key-value pairs kept in the summary; the exports of the common
+// actigraphs are recognised by their preamble (or named by TableOptions::device) and
+// read with their own times, value column and mask. A mask column makes every value of
+// a row it flags missing (counted as missing).
+//
 // Every refusal is a DataError (a TableError when a field is at fault) naming the
 // file and the physical line.
 
@@ -51,6 +57,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -63,6 +70,20 @@ enum class TableClock
 
 // "local" or "elapsed".
 const char* ClockName(TableClock clock);
+
+// The device exports read with their own layout; Auto: recognised by the preamble, a
+// plain table otherwise.
+enum class TableDevice
+{
+    Auto,
+    Plain, // a table as it is: no device recognised
+    ActiLife,
+    Actiware,
+    Awd,
+    GeneActiv,
+    Omgui,
+    UkBiobank
+};
 
 struct TableOptions
 {
@@ -77,6 +98,12 @@ struct TableOptions
     TableClock clock = TableClock::Local;
     std::string subjectColumn; // a name or number; empty: the table is one record
     std::string groupColumn; // each subject's group, with subjectColumn
+    // Physical lines before the header (or first row); none: found. Given, no device
+    // is recognised unless named.
+    std::optional<long> skipLines;
+    TableDevice device = TableDevice::Auto;
+    // Columns whose non-zero value masks the row: its values are missing.
+    std::vector<std::string> maskColumns;
 };
 
 enum class TableTimeForm
@@ -84,7 +111,8 @@ enum class TableTimeForm
     DecimalHours,
     DateAndClock, // dates (ISO, slash or dot) with a clock, in one or two columns
     DateOnly, // a date alone: midnight
-    ClockOnly // the clock alone: the day advances when it goes back
+    ClockOnly, // the clock alone: the day advances when it goes back
+    Epochs // no time column: a start and an epoch length from the preamble
 };
 
 struct TableColumn
@@ -161,6 +189,11 @@ struct TableSummary
     // Warnings that leave the table readable: "line 412: the offset from universal
     // time changes from +01:00 to +00:00".
     std::vector<std::string> notices;
+    TableDevice device = TableDevice::Plain; // the device read, when one was
+    long preambleLines = 0; // physical lines passed over before the table
+    // The preamble's key-value pairs, in its order ("Serial Number", "NEO1F18120387").
+    std::vector<std::pair<std::string, std::string>> metadata;
+    long maskedRows = 0; // rows a mask column made missing
 };
 
 // A field at fault: the DataError's line, plus the column (1-based) and its name.

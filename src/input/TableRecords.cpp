@@ -11,11 +11,11 @@ namespace korvel {
 
 TableRecords::TableRecords(const std::string& path)
     : m_path(path)
+    , m_file(path)
 {
-    OpenDataFile(m_file, path);
     // A small file needs no full buffer: the buffer is zeroed, and each page of it costs
     // a fault. One byte more than the file lets the first read meet its end.
-    const std::optional<std::size_t> size = m_file.regularSize();
+    const std::optional<std::size_t> size = m_file.size();
     m_buffer.resize(size && *size < BufferSize ? std::max<std::size_t>(*size + 1, 64) : BufferSize);
     setDelimiter(',');
     if (fill() && m_end >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
@@ -35,11 +35,11 @@ bool TableRecords::fill()
         fail("line of more than " + std::to_string(BufferSize) + " bytes", m_line);
     if (m_end == m_buffer.size()) // the file grew between taking its size and reading it
         m_buffer.resize(std::min(BufferSize, 2 * m_buffer.size()));
-    int error = 0;
-    const std::size_t got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end, error);
+    std::string fault;
+    const std::size_t got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end, fault);
+    if (!fault.empty())
+        fail(fault, m_line);
     if (got == 0) {
-        if (error != 0)
-            fail(ReadFailureReason(error), m_line);
         m_eof = true;
         return false;
     }
@@ -55,10 +55,24 @@ void TableRecords::setDelimiter(char delimiter)
         m_endsField[static_cast<unsigned char>(c)] = true;
 }
 
+void TableRecords::passOver(long lines)
+{
+    m_passOver = lines;
+}
+
 char TableRecords::detectDelimiter()
 {
     const char* const b = m_buffer.data();
     std::size_t p = m_pos;
+    // The preamble's lines, as far as the first block holds them.
+    for (long line = 1; line <= m_passOver && p < m_end; ++line) {
+        while (p < m_end && b[p] != '\r' && b[p] != '\n')
+            ++p;
+        if (p < m_end && b[p] == '\r' && p + 1 < m_end && b[p + 1] == '\n')
+            ++p;
+        if (p < m_end)
+            ++p;
+    }
     // Pass over comments and blank lines to the first line that holds something.
     while (p < m_end && (b[p] == '#' || b[p] == '\r' || b[p] == '\n')) {
         if (b[p] == '#')
@@ -105,7 +119,7 @@ TableRecords::Scan TableRecords::scanRecord()
         return true;
     };
 
-    if (b[p] == '#' || b[p] == '\r' || b[p] == '\n') {
+    if (m_line <= m_passOver || b[p] == '#' || b[p] == '\r' || b[p] == '\n') {
         while (p < end && b[p] != '\r' && b[p] != '\n')
             ++p;
         if (p == end && !m_eof)

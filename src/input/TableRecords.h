@@ -8,7 +8,8 @@
 // tabs, unless the tab is the delimiter); quoted ones keep their inner text as it is.
 // A UTF-8 byte-order mark at the start is skipped. Lines that start with '#', blank
 // lines, and lines whose fields are all empty (";;;" from a spreadsheet) are passed
-// over.
+// over, and so are the lines a preamble takes (passOver), whatever they hold. A file
+// whose name ends ".gz" is inflated as it is read (TableByteSource).
 //
 // Memory is bounded: one buffer of at most BufferSize bytes (what a smaller file needs),
 // which must hold one whole record.
@@ -17,7 +18,7 @@
 // a closing quote", "line of more than N bytes", and "'\x00' in the file" for a NUL
 // byte (binary data, UTF-16).
 
-#include "input/ReadOnlyFile.h"
+#include "input/TableByteSource.h"
 
 #include <array>
 #include <string>
@@ -46,6 +47,9 @@ public:
     // holds a tab outside quotes, else ';' when it holds one, else ','.
     char detectDelimiter();
     void setDelimiter(char delimiter);
+    // Passes over physical lines 1 to lines as they are (no quotes, no fields); before
+    // the first call of next() or detectDelimiter().
+    void passOver(long lines);
     char delimiter() const { return m_delimiter; }
 
     // Reads the next record; false at the end of the file. The fields stay valid until
@@ -69,12 +73,13 @@ private:
     [[noreturn]] void fail(const std::string& reason, long line) const;
 
     std::string m_path;
-    ReadOnlyFile m_file;
+    TableByteSource m_file;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_eof = false;
     long m_line = 1;
+    long m_passOver = 0; // the physical lines of a preamble
     long m_recordLine = 0;
     char m_delimiter = ',';
     std::array<bool, 256> m_endsField{}; // the delimiter, CR and LF

@@ -130,6 +130,20 @@ bool scanOffset(Scanner& s, WrittenTime& out)
         return false;
     out.hasOffset = true;
     out.offsetSeconds = (sign == '-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+    // The zone's name after the offset, "+0100 [Europe/London]": the offset times it.
+    const char* const beforeZone = s.position();
+    s.skipBlanks();
+    if (s.take('[')) {
+        bool named = false;
+        while (!s.atEnd() && s.peek() != ']') {
+            s.take(s.peek());
+            named = true;
+        }
+        if (!named || !s.take(']'))
+            return false;
+    } else {
+        s.reset(beforeZone);
+    }
     return true;
 }
 
@@ -145,6 +159,12 @@ bool scanClock(Scanner& s, WrittenTime& out)
             return false;
         if ((s.peek() == '.' || s.peek() == ',') && (s.take('.') || s.take(',')) && !s.fraction(out.fraction))
             return false;
+        // Milliseconds after a colon, as GENEActiv writes them (13:00:00:500).
+        long millis = 0;
+        if (s.peek() == ':' && (!s.take(':') || !s.digits(3, 3, millis)))
+            return false;
+        if (millis > 0)
+            out.fraction = static_cast<double>(millis) / 1000;
     }
     const char* const beforeBlanks = s.position();
     s.skipBlanks();

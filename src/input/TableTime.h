@@ -6,7 +6,9 @@
 //   date alone       YYYY-MM-DD, DD/MM/YYYY, MM/DD/YYYY, DD.MM.YYYY (midnight)
 //   clock alone      hh:mm[:ss[.f...]]
 // A clock may be followed by AM or PM (hours 1-12), and by Z or an offset +hh:mm,
-// -hh:mm, +hhmm or +hh from universal time. Months and days may have one or two digits
+// -hh:mm, +hhmm or +hh from universal time; an offset may be followed by the zone's
+// name in brackets, "+0100 [Europe/London]" (the offset gives the time). Seconds may be
+// followed by milliseconds after a colon, "13:00:00:250". Months and days may have one or two digits
 // except in the ISO form. Hours run 0-23, minutes and seconds 0-59.
 //
 // Slash dates are scanned without an order; ResolveDate applies the order the whole

@@ -152,8 +152,8 @@ std::string ActogramSvg(const ActogramInput& in)
     const fig::Scale x{0, span, box.left, box.right};
 
     std::string body;
-    body += svg::Text(P(box.left - 6), P(box.top - 0.5 * m.tick), "Date", "end", m.tick,
-                      Attribute("font-weight", "bold"));
+    body += svg::Text(P(box.left - 6), P(box.top - 0.5 * m.tick), in.datesKnown ? "Date" : "Day", "end",
+                      m.tick, Attribute("font-weight", "bold"));
     std::string blocks;
     std::string bars;
     std::string bandBlocks;
@@ -161,7 +161,8 @@ std::string ActogramSvg(const ActogramInput& in)
         const double rowTop = box.top + rowHeight * row;
         const double base = rowTop + 1.5 + barHeight;
         body += svg::Text(P(box.left - 6), P(rowTop + 0.5 * rowHeight + 0.35 * m.tick),
-                          dateText(in.firstDate, row), "end", m.tick);
+                          in.datesKnown ? dateText(in.firstDate, row) : std::to_string(row + 1), "end",
+                          m.tick);
         body += svg::Line(P(box.left), P(base), P(box.right), P(base), fig::GridGrey, 0.6);
         StepPath valid(base);
         StepPath hidden(base);

@@ -37,6 +37,7 @@ struct ActogramInput
 {
     std::string title; // the document's <title>; not drawn
     CivilDate firstDate; // the date of the first epoch
+    bool datesKnown = true; // false: the rows are numbered from day 1 instead of dated
     double firstClockHours = 0; // its start, hours after that date's midnight, in [0, 24)
     double epochMinutes = 1; // > 0
     std::vector<double> values; // one per epoch, NaN missing

@@ -45,7 +45,8 @@ int decimalsFor(const Interval& interval, double scale)
 // shown in scientific notation with the same significant digits.
 constexpr double LargestFixedScale = 1e15;
 
-std::string withInterval(const std::string& name, double estimate, const Interval& interval, double scale)
+// "estimate (LEAD low to high)".
+std::string intervalText(double estimate, const Interval& interval, double scale, const std::string& lead)
 {
     const int decimals = decimalsFor(interval, scale);
     const bool scientific
@@ -55,12 +56,16 @@ std::string withInterval(const std::string& name, double estimate, const Interva
         const int digits
             = std::clamp(decimals + static_cast<int>(std::floor(std::log10(scale))), 0, MaxDecimals);
         const auto show = [digits](double v) { return fixed(v, digits, std::chars_format::scientific); };
-        return name + ": " + show(estimate) + " (95% CI " + show(interval.first) + " to "
-            + show(interval.second) + ")";
+        return show(estimate) + " (" + lead + show(interval.first) + " to " + show(interval.second) + ")";
     }
     const int shown = std::clamp(decimals, 0, MaxDecimals);
-    return name + ": " + fixed(estimate, shown) + " (95% CI " + fixed(interval.first, shown) + " to "
+    return fixed(estimate, shown) + " (" + lead + fixed(interval.first, shown) + " to "
         + fixed(interval.second, shown) + ")";
+}
+
+std::string withInterval(const std::string& name, double estimate, const Interval& interval, double scale)
+{
+    return name + ": " + intervalText(estimate, interval, scale, "95% CI ");
 }
 
 std::string fStatistic(double f)
@@ -75,24 +80,44 @@ std::string pValue(double p)
     return p < 0.0001 ? "p < 0.0001" : "p = " + fixed(p, 4);
 }
 
-std::string heading(const CosinorFit& fit, CosinorKind kind)
+std::string heading(const CosinorFit& fit, CosinorKind kind, const std::string& series)
 {
     const std::string period = "period " + NumberText(fit.periodHours) + " h";
     const std::string count = std::to_string(fit.n);
     if (kind == CosinorKind::Population)
         return "Population-mean cosinor (" + count + (fit.n == 1 ? " file, " : " files, ") + period + ")";
     if (kind == CosinorKind::PopulationOfSeries)
-        return "Population-mean cosinor (" + count + " series, " + period + ")";
+        return "Population-mean cosinor " + (series.empty() ? std::string() : "of " + series + " ") + "("
+            + count + " series, " + period + ")";
     return "Least-squares cosinor (" + period + ", " + count + (fit.n == 1 ? " value)" : " values)");
 }
 
 } // namespace
 
-std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind)
+CosinorTexts CosinorEstimateTexts(const CosinorFit& fit)
 {
     if (!fit.determined())
-        return heading(fit, kind) + ": undetermined: " + fit.undeterminedReason;
-    std::string block = heading(fit, kind) + ":\n";
+        return {};
+    const double scale = std::max(std::abs(fit.coefficients.mesor), fit.amplitude);
+    CosinorTexts texts;
+    texts.mesor = intervalText(fit.coefficients.mesor, fit.mesorInterval, scale, "");
+    texts.amplitude = intervalText(fit.amplitude, fit.amplitudeInterval, scale, "");
+    texts.acrophase = fixed(fit.acrophaseHours, 2) + " ("
+        + (fit.acrophaseInterval
+               ? fixed(fit.acrophaseInterval->first, 2) + " to " + fixed(fit.acrophaseInterval->second, 2)
+               : std::string("undetermined"))
+        + ")";
+    texts.p = fit.p < 0.0001 ? "< 0.0001" : fixed(fit.p, 4);
+    if (fit.percentRhythm)
+        texts.percentRhythm = fixed(*fit.percentRhythm, 1);
+    return texts;
+}
+
+std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind, const std::string& series)
+{
+    if (!fit.determined())
+        return heading(fit, kind, series) + ": undetermined: " + fit.undeterminedReason;
+    std::string block = heading(fit, kind, series) + ":\n";
     const double scale = std::max(std::abs(fit.coefficients.mesor), fit.amplitude);
     block += withInterval("MESOR", fit.coefficients.mesor, fit.mesorInterval, scale) + "\n";
     block += withInterval("Amplitude", fit.amplitude, fit.amplitudeInterval, scale) + "\n";

@@ -22,6 +22,22 @@ enum class CosinorKind
     PopulationOfSeries // of the series of tables
 };
 
-std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind);
+// series: for a population of series, the column name it pools when a run pools
+// several ("Population-mean cosinor of activity (...)"); else empty.
+std::string CosinorBlock(const CosinorFit& fit, CosinorKind kind, const std::string& series = {});
+
+// The block's figures for a paper's table, rounded as the block rounds them: "estimate
+// (low to high)" for the MESOR, the amplitude and the acrophase (clock hours; "(undetermined)"
+// when the amplitude may be 0), p as "0.0123" or "< 0.0001", the percent rhythm; all
+// empty for an undetermined fit.
+struct CosinorTexts
+{
+    std::string mesor;
+    std::string amplitude;
+    std::string acrophase;
+    std::string p;
+    std::string percentRhythm;
+};
+CosinorTexts CosinorEstimateTexts(const CosinorFit& fit);
 
 } // namespace korvel

@@ -1,8 +1,34 @@
 #include "output/CsvWriter.h"
 
+#include "output/StudyColumns.h"
 #include "state/NumberFormat.h"
 
 namespace korvel {
+
+ResultCell NumberCell(double value)
+{
+    ResultCell cell;
+    cell.kind = ResultCell::Kind::Number;
+    cell.number = value;
+    return cell;
+}
+
+ResultCell MissingCell()
+{
+    ResultCell cell;
+    cell.kind = ResultCell::Kind::Missing;
+    return cell;
+}
+
+ResultCell TextCell(std::string value)
+{
+    ResultCell cell;
+    if (value.empty())
+        return cell;
+    cell.kind = ResultCell::Kind::Text;
+    cell.text = std::move(value);
+    return cell;
+}
 
 namespace {
 
@@ -76,13 +102,6 @@ const ResultColumn CosinorColumnList[] = {
 };
 constexpr std::size_t CosinorCount = std::size(CosinorColumnList);
 
-const ResultColumn TableColumnList[] = {
-    {"clock", Kind::Text},
-    {"missing", Kind::Number},
-    {"group", Kind::Text},
-};
-constexpr std::size_t TableCount = std::size(TableColumnList);
-
 ResultCell number(double value)
 {
     ResultCell cell;
@@ -124,7 +143,7 @@ ResultCell optionalNumber(const std::optional<double>& value)
 Cells emptyRow(const CsvColumns& columns)
 {
     return Cells(MethodCount + ParameterCount + (columns.cosinor ? CosinorCount : 0)
-                 + (columns.table ? TableCount : 0));
+                 + StudyColumns(columns).size());
 }
 
 void setInterval(Cells& row, std::size_t low, const std::optional<std::pair<double, double>>& interval)
@@ -193,40 +212,19 @@ std::vector<ResultColumn> ResultColumns(const CsvColumns& columns)
     all.insert(all.end(), std::begin(ParameterColumns), std::end(ParameterColumns));
     if (columns.cosinor)
         all.insert(all.end(), std::begin(CosinorColumnList), std::end(CosinorColumnList));
-    if (columns.table)
-        all.insert(all.end(), std::begin(TableColumnList), std::end(TableColumnList));
+    const std::vector<ResultColumn> study = StudyColumns(columns);
+    all.insert(all.end(), study.begin(), study.end());
     return all;
 }
 
 namespace {
 
-Cells filledCells(const FileOutcome& outcome, const CsvColumns& columns);
-
-// A table's series: its clock, missing values and group.
-void setTable(Cells& row, const CsvColumns& columns, const AnalysisParameters& used)
+std::size_t studyAt(const CsvColumns& columns)
 {
-    if (!columns.table)
-        return;
-    const std::size_t at = row.size() - TableCount;
-    row[at] = text(used.clock);
-    if (used.missing)
-        row[at + 1] = number(static_cast<double>(*used.missing));
-    row[at + 2] = text(used.group);
+    return MethodCount + ParameterCount + (columns.cosinor ? CosinorCount : 0);
 }
 
-} // namespace
-
-std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns& columns)
-{
-    Cells row = filledCells(outcome, columns);
-    if (!outcome.error)
-        setTable(row, columns, outcome.parameters);
-    return row;
-}
-
-namespace {
-
-Cells filledCells(const FileOutcome& outcome, const CsvColumns& columns)
+Cells fileCells(const FileOutcome& outcome, const CsvColumns& columns)
 {
     Cells row = emptyRow(columns);
     row[File] = text(outcome.path);
@@ -265,10 +263,35 @@ Cells filledCells(const FileOutcome& outcome, const CsvColumns& columns)
 
 } // namespace
 
-std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns)
+std::vector<ResultCell> ResultCells(const FileOutcome& outcome, const CsvColumns& columns)
+{
+    Cells row = fileCells(outcome, columns);
+    SetStudyCells(row, studyAt(columns), outcome, columns);
+    return row;
+}
+
+std::vector<ResultCell> StudyRowCells(const std::string& file, const std::string& series,
+                                      const CosinorFit& fit, const CsvColumns& columns)
 {
     Cells row = emptyRow(columns);
+    row[File] = text(file);
+    row[MethodCount] = number(fit.periodHours);
+    row[MethodCount + 6] = text(series);
+    if (columns.cosinor)
+        setCosinor(row, MethodCount + ParameterCount, fit);
+    return row;
+}
+
+std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvColumns& columns,
+                                        const std::string& group,
+                                        const std::optional<CoefficientErrors>& errors,
+                                        const std::string& series)
+{
+    Cells row = emptyRow(columns);
+    SetPopulationStudyCells(row, studyAt(columns), population, group, errors, columns);
     row[File] = text("population");
+    if (!series.empty())
+        row[MethodCount + 6] = text(series);
     row[Points] = number(static_cast<double>(population.n));
     row[MethodCount] = number(population.periodHours);
     if (columns.cosinor)
@@ -278,13 +301,21 @@ std::vector<ResultCell> PopulationCells(const CosinorFit& population, const CsvC
 
 std::vector<ResultColumn> CosinorColumns()
 {
-    return {std::begin(CosinorColumnList), std::end(CosinorColumnList)};
+    std::vector<ResultColumn> all(std::begin(CosinorColumnList), std::end(CosinorColumnList));
+    CsvColumns errorsOnly;
+    errorsOnly.cosinor = true;
+    const std::vector<ResultColumn> errors = StudyColumns(errorsOnly);
+    all.insert(all.end(), errors.begin(), errors.end());
+    return all;
 }
 
-std::vector<ResultCell> CosinorCells(const CosinorFit& fit)
+std::vector<ResultCell> CosinorCells(const CosinorFit& fit, const std::optional<CoefficientErrors>& errors)
 {
-    Cells cells(CosinorCount);
+    Cells cells(CosinorColumns().size());
     setCosinor(cells, 0, fit);
+    CsvColumns errorsOnly;
+    errorsOnly.cosinor = true;
+    SetPopulationStudyCells(cells, CosinorCount, fit, {}, errors, errorsOnly);
     return cells;
 }
 
@@ -328,9 +359,15 @@ std::string CsvRow(const FileOutcome& outcome, const CsvColumns& columns)
     return join(ResultCells(outcome, columns), CellText);
 }
 
-std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns)
+std::string CsvCellsRow(const std::vector<ResultCell>& cells)
 {
-    return join(PopulationCells(population, columns), CellText);
+    return join(cells, CellText);
+}
+
+std::string CsvPopulationRow(const CosinorFit& population, const CsvColumns& columns,
+                             const std::string& series)
+{
+    return join(PopulationCells(population, columns, {}, std::nullopt, series), CellText);
 }
 
 CsvWriter::CsvWriter(std::ostream& out, const CsvColumns& columns)
@@ -344,6 +381,10 @@ void AppendCsvRow(std::string& rows, const FileOutcome& outcome, const CsvColumn
 {
     rows += CsvRow(outcome, columns);
     rows += '\n';
+    for (const std::vector<ResultCell>& row : StudyRows(outcome, columns)) {
+        rows += join(row, CellText);
+        rows += '\n';
+    }
 }
 
 void CsvWriter::write(const FileOutcome& outcome)

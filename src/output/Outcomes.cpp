@@ -2,6 +2,7 @@
 
 #include "output/CosinorReport.h"
 #include "output/SeriesFigure.h"
+#include "output/StudyReport.h"
 #include "output/SvgFigure.h"
 #include "state/AnalysisState.h"
 
@@ -22,6 +23,8 @@ std::string FileReport(const FileOutcome& outcome)
         text = NotRunReport(BaseName(outcome.path) + ":" + outcome.parameters.series, *outcome.methodNotRun);
     if (outcome.cosinor)
         text += "\n\n" + CosinorBlock(*outcome.cosinor, CosinorKind::OneSeries);
+    if (outcome.study)
+        text += StudyReport(*outcome.study, outcome.cosinor ? &*outcome.cosinor : nullptr);
     return text;
 }
 

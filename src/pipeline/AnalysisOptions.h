@@ -4,6 +4,7 @@
 // The command line and the language bindings fill this one record and share its checks.
 
 #include "input/TableReader.h"
+#include "pipeline/StudyRequest.h"
 
 #include <optional>
 #include <span>
@@ -29,6 +30,7 @@ struct AnalysisOptions
     bool cosinor = false; // also the least-squares cosinor of the values the method used
     bool drawGraph = false; // keep the graph as SVG text
     TableOptions table; // how date-time tables are read
+    StudyRequest study; // the study analyses beside the cosinor (StudyRequest.h)
 };
 
 enum class OptionRange

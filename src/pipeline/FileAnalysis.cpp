@@ -5,7 +5,9 @@
 #include "input/HeldFields.h"
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "pipeline/StandardInput.h"
+#include "pipeline/StudySeriesSources.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/Errors.h"
 #include "state/NumberFormat.h"
@@ -23,7 +25,7 @@ namespace {
 
 // With a cosinor, every value read goes into its running sums as it is read.
 ReadingResult read(AnalysisState& state, const AnalysisOptions& options, const std::string& fileName,
-                   const FieldOpener& open, CosinorSums* cosinor)
+                   const FieldOpener& open, TimedValueSink* cosinor)
 {
     const double firstPointHours = options.timeMarks ? 0 : options.firstPointHours;
     // The rest of the file is counted, so that what was left out can be told.
@@ -121,7 +123,7 @@ namespace {
 // names the data in the reasons of the reader, which leave it out; fileName heads the
 // report (the typed-data header when empty).
 FileOutcome analyse(const AnalysisOptions& options, const std::string& path, const std::string& readingPath,
-                    const std::string& fileName, const FieldOpener& open)
+                    const std::string& fileName, RecordingSource source, const FieldOpener& open)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -136,7 +138,13 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         std::optional<CosinorSums> cosinor;
         if (options.cosinor)
             cosinor.emplace(options.periodHours);
-        const ReadingResult reading = read(*state, options, fileName, open, cosinor ? &*cosinor : nullptr);
+        // With a study analysis the values are kept too, on their way to the sums.
+        std::optional<StudySeriesSink> kept;
+        if (options.study.needsSeries())
+            kept.emplace(cosinor ? &*cosinor : nullptr);
+        TimedValueSink* sink = kept ? static_cast<TimedValueSink*>(&*kept) : cosinor ? &*cosinor : nullptr;
+        ReadingResult reading = read(*state, options, fileName, open, sink);
+        PrepareMethodFromReading(reading, *state);
         outcome.warnings = leftOut(reading, options);
         if (reading.outcome != ReadOutcome::Completed || !reading.summary) {
             outcome.error = refusalReason(reading, state->DataFilePath);
@@ -154,11 +162,24 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         // A cosinor that cannot be computed is undetermined: the method's results stand.
         if (cosinor)
             outcome.cosinor = FitCosinorFromMoments(cosinor->moments(), options.periodHours);
+        if (kept) {
+            outcome.study
+                = RunStudyAnalyses(options.study, kept->series, options.periodHours, outcome.cosinor);
+            outcome.warnings.insert(outcome.warnings.end(), outcome.study->warnings.begin(),
+                                    outcome.study->warnings.end());
+        }
+        if (outcome.cosinor)
+            outcome.cosinorErrors = outcome.study && outcome.study->autoPeriodHours
+                ? SingleCosinorErrors(kept->series.elapsedHours, kept->series.values, *outcome.cosinor)
+                : MomentCosinorErrors(cosinor->moments(), *outcome.cosinor);
         if (outcome.cosinor && !outcome.cosinor->determined())
             outcome.warnings.push_back("cosinor undetermined: " + outcome.cosinor->undeterminedReason);
         outcome.points = state->PointCount;
         outcome.summary = *reading.summary;
         outcome.analysis = std::move(result);
+        outcome.recording = std::move(*reading.recording);
+        outcome.recording->source = source;
+        outcome.recording->path = source == RecordingSource::File ? path : std::string();
         if (options.drawGraph) {
             outcome.figureTitle = fileName;
             outcome.figureState = std::move(state);
@@ -190,12 +211,12 @@ std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options)
 FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 {
     const std::string readingPath = ReadingPath(path);
-    return analyse(options, path, readingPath, BaseName(path),
+    return analyse(options, path, readingPath, BaseName(path), RecordingSource::File,
                    [&readingPath] { return std::make_unique<FieldReader>(readingPath); });
 }
 
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
-                          std::span<const double> timeMarks, const std::string& name)
+                          std::span<const double> timeMarks, const std::string& name, RecordingSource source)
 {
     if (options.timeMarks && timeMarks.size() != values.size()) {
         FileOutcome outcome;
@@ -205,7 +226,7 @@ FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double
         return outcome;
     }
     const std::span<const double> marks = options.timeMarks ? timeMarks : std::span<const double>{};
-    return analyse(options, name, name, name,
+    return analyse(options, name, name, name, source,
                    [values, marks] { return std::make_unique<HeldFields>(values, marks); });
 }
 

@@ -7,6 +7,8 @@
 #include "analysis/CosinorFit.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/SeriesSample.h"
+#include "pipeline/StudyAnalyses.h"
+#include "recording/Recording.h"
 #include "state/AnalysisState.h"
 
 #include <memory>
@@ -28,9 +30,10 @@ struct AnalysisParameters
     long valuesUsed = 0; // values the method read, skipped cycles not counted
     std::string series; // the name of the series within a table file; empty for plain files
     // A table's series: the clock its times were taken on ("local" or "elapsed"), the
-    // subject's group (long tables with a group column) and the values missing from it.
+    // value column it holds when named otherwise (a long table's series SUBJECT:COLUMN)
+    // and the values missing from it.
     std::string clock;
-    std::string group;
+    std::string column;
     std::optional<long> missing;
 };
 
@@ -56,6 +59,12 @@ struct FileOutcome
     std::optional<AnalysisResult> analysis;
     AnalysisParameters parameters;
     std::optional<CosinorFit> cosinor; // with --cosinor: fitted to the raw values the method used
+    std::optional<CoefficientErrors> cosinorErrors; // SE of the cosinor's beta and gamma, when determined
+    std::optional<StudyResults> study; // the study analyses asked for (AnalysisOptions::study)
+    std::string group; // the group of the file or series, when the run has groups
+    // What the analyses used, raw: the values read, or with several cycles (a file's or a
+    // table's) the averaged cycle. Writers and later analyses take it from here.
+    std::optional<Recording> recording;
     // With drawGraph, what the graph is drawn from: its title, and the state the method
     // ran on or, for a table's series it could not run on, a sample of the series.
     std::string figureTitle;
@@ -80,9 +89,10 @@ FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
 // options.timeMarks a time mark and its value) on each line would be, so that they give
 // the figures and reasons of that file. name is the outcome's path and heads the report
 // as a file name does; empty, the report gets the header of typed data. With time marks
-// the two spans must have one length. The spans are not copied.
+// the two spans must have one length. The spans are not copied. source says whose
+// numbers they are (Python, R): the outcome's recording is named name, with no path.
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,
-                          std::span<const double> timeMarks, const std::string& name);
+                          std::span<const double> timeMarks, const std::string& name, RecordingSource source);
 
 // The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);

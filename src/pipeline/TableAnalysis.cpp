@@ -3,6 +3,7 @@
 #include "analysis/Cosinor.h"
 #include "input/TableReader.h"
 #include "pipeline/StandardInput.h"
+#include "pipeline/StudySeriesSources.h"
 #include "pipeline/TableSampler.h"
 #include "pipeline/TableSeries.h"
 #include "state/Errors.h"
@@ -44,6 +45,8 @@ void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOut
         outcome.points = method.state->PointCount;
         outcome.summary = method.summary;
         outcome.analysis = std::move(result);
+        outcome.recording = std::move(method.recording);
+        outcome.recording->path = outcome.path;
         if (options.drawGraph) {
             outcome.figureTitle = BaseName(outcome.path) + ":" + used.series;
             outcome.figureState = std::move(method.state);
@@ -53,8 +56,27 @@ void runMethod(const AnalysisOptions& options, TableMethodInput& method, FileOut
     }
 }
 
+// The study analyses on every row of the column; the cosinor's errors from its sums, or
+// from the rows when the cosinor was refitted at the periodogram's peak.
+void runStudy(const AnalysisOptions& options, const StudySeries* rows, const CosinorMoments& moments,
+              FileOutcome& outcome)
+{
+    if (rows && options.study.needsSeries()) {
+        outcome.study
+            = RunStudyAnalyses(options.study, *rows, outcome.parameters.periodHours, outcome.cosinor);
+        outcome.warnings.insert(outcome.warnings.end(), outcome.study->warnings.begin(),
+                                outcome.study->warnings.end());
+    }
+    if (outcome.study && outcome.study->autoPeriodHours) {
+        if (outcome.cosinor->determined())
+            outcome.cosinorErrors = SingleCosinorErrors(ClockHours(*rows), rows->values, *outcome.cosinor);
+    } else {
+        outcome.cosinorErrors = MomentCosinorErrors(moments, *outcome.cosinor);
+    }
+}
+
 FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& path, TableSeries& series,
-                          SeriesSample* sample)
+                          SeriesSample* sample, const StudySeries* rows)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -64,6 +86,7 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     outcome.parameters.missing = series.missing;
     outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
     outcome.warnings = WholeCycleNotices(options);
+    runStudy(options, rows, series.cosinor, outcome);
     if (series.method)
         runMethod(options, *series.method, outcome);
     else
@@ -83,28 +106,32 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
 class SubjectSplit : public TableSink
 {
 public:
-    SubjectSplit(TableSeriesPlan plan, bool sample)
+    SubjectSplit(TableSeriesPlan plan, bool sample, bool keep)
         : m_plan(std::move(plan))
         , m_sample(sample)
+        , m_keep(keep)
     {
     }
 
+    // With a study analysis, the keeper holds every row of the subject's columns.
     struct Part
     {
-        explicit Part(const TableSeriesPlan& plan)
+        Part(const TableSeriesPlan& plan, bool sample)
             : collector(plan)
             , sampler(collector, plan)
+            , keeper(sample ? static_cast<TableSink&>(sampler) : collector)
         {
         }
         TableSeriesCollector collector;
         TableSampler sampler;
+        TableSeriesKeeper keeper;
     };
 
     void begin(const TableLayout& layout) override { m_layout = layout; }
     void subject(std::size_t index, double firstClockHours) override
     {
         if (index == m_parts.size()) {
-            m_parts.push_back(std::make_unique<Part>(m_plan));
+            m_parts.push_back(std::make_unique<Part>(m_plan, m_sample));
             TableLayout layout = m_layout;
             layout.firstClockHours = firstClockHours;
             sinkOf(*m_parts.back()).begin(layout);
@@ -117,11 +144,14 @@ public:
 private:
     TableSink& sinkOf(Part& part)
     {
+        if (m_keep)
+            return part.keeper;
         return m_sample ? static_cast<TableSink&>(part.sampler) : part.collector;
     }
 
     TableSeriesPlan m_plan;
     bool m_sample = false;
+    bool m_keep = false;
     TableLayout m_layout;
     std::vector<std::unique_ptr<Part>> m_parts;
     TableSink* m_current = nullptr;
@@ -145,7 +175,7 @@ TableSummary subjectSummary(const TableSummary& table, const TableSubject& subje
 std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const std::string& path)
 {
     const TableSeriesPlan plan = planOf(options);
-    SubjectSplit split(plan, options.drawGraph);
+    SubjectSplit split(plan, options.drawGraph, options.study.needsSeries());
     const TableSummary summary = ReadTable(ReadingPath(path), options.table, split);
     std::vector<FileOutcome> outcomes;
     for (std::size_t i = 0; i < summary.subjects.size(); ++i) {
@@ -154,12 +184,17 @@ std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const s
         const TableSummary one = subjectSummary(summary, subject);
         std::vector<SeriesSample> samples
             = options.drawGraph ? part.sampler.finish(one) : std::vector<SeriesSample>{};
+        std::vector<StudySeries> rows
+            = options.study.needsSeries() ? part.keeper.finish(one) : std::vector<StudySeries>{};
         std::size_t k = 0;
         part.collector.finish(one, BaseName(path) + ":" + subject.name, [&](TableSeries& series) {
-            series.column.name = subject.name + ":" + series.column.name;
-            outcomes.push_back(
-                seriesOutcome(options, path, series, k < samples.size() ? &samples[k] : nullptr));
-            outcomes.back().parameters.group = subject.group;
+            const std::string column = series.column.name;
+            series.column.name = subject.name + ":" + column;
+            outcomes.push_back(seriesOutcome(options, path, series,
+                                             k < samples.size() ? &samples[k] : nullptr,
+                                             k < rows.size() ? &rows[k] : nullptr));
+            outcomes.back().parameters.column = column;
+            outcomes.back().group = subject.group;
             ++k;
         });
         split.parts()[i].reset(); // each subject's cycles are freed as it is done
@@ -189,17 +224,24 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
         TableSeriesCollector& collector = *collecting;
         // With graphs, a sample of each column for the series the phase search cannot draw.
         TableSampler sampler(collector, plan);
-        TableSink& sink = options.drawGraph ? static_cast<TableSink&>(sampler) : collector;
-        const TableSummary summary = ReadTable(ReadingPath(path), options.table, sink);
+        TableSink& sampled = options.drawGraph ? static_cast<TableSink&>(sampler) : collector;
+        // With a study analysis, every row of each column.
+        TableSeriesKeeper keeper(sampled);
+        const bool keep = options.study.needsSeries();
+        const TableSummary summary
+            = ReadTable(ReadingPath(path), options.table, keep ? static_cast<TableSink&>(keeper) : sampled);
         std::vector<SeriesSample> samples
             = options.drawGraph ? sampler.finish(summary) : std::vector<SeriesSample>{};
+        std::vector<StudySeries> rows = keep ? keeper.finish(summary) : std::vector<StudySeries>{};
         std::vector<FileOutcome> outcomes;
         outcomes.reserve(summary.isValueColumn.size());
         // One series at a time, so that a wide table holds the cycles of one column only.
         collector.finish(summary, BaseName(path), [&](TableSeries& series) {
-            outcomes.push_back(
-                seriesOutcome(options, path, series,
-                              outcomes.size() < samples.size() ? &samples[outcomes.size()] : nullptr));
+            outcomes.push_back(seriesOutcome(
+                options, path, series, outcomes.size() < samples.size() ? &samples[outcomes.size()] : nullptr,
+                outcomes.size() < rows.size() ? &rows[outcomes.size()] : nullptr));
+            if (outcomes.size() <= rows.size())
+                rows[outcomes.size() - 1] = StudySeries{}; // done with its rows
         });
         if (outcomes.empty()) {
             FileOutcome outcome;

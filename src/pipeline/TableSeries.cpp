@@ -1,5 +1,6 @@
 #include "pipeline/TableSeries.h"
 
+#include "analysis/MethodSeries.h"
 #include "input/SingleCycleReader.h"
 #include "state/Errors.h"
 #include "state/NumberFormat.h"
@@ -267,10 +268,16 @@ void TableSeriesCollector::finish(const TableSummary& summary, const std::string
                 resetState();
                 CycleAverage& average = averageOf(column);
                 loadState(column);
-                method.summary = average.finish(fileName + ":" + out.column.name, method.texts);
-                method.state = std::make_unique<AnalysisState>(m_state);
+                const std::string name = fileName + ":" + out.column.name;
+                method.summary = average.finish(name, method.texts);
                 method.spacingMinutes = m_spacingMinutes;
                 method.firstPointHours = typedAsShown(m_firstClockHours);
+                Recording cycle = average.averagedCycle(m_spacingMinutes / 60, method.firstPointHours);
+                cycle.name = name;
+                cycle.metadata.emplace_back("cycles skipped", std::to_string(m_skipCycles));
+                PrepareMethodSeries(cycle, m_state);
+                method.recording = std::move(cycle);
+                method.state = std::make_unique<AnalysisState>(m_state);
                 method.cycles = cycles;
                 method.skipped = static_cast<double>(m_skipCycles);
                 method.valuesUsed = column.completed * m_cycleLength;

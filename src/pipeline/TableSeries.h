@@ -30,6 +30,7 @@
 #include "analysis/CosinorMoments.h"
 #include "input/CycleAverage.h"
 #include "input/TableReader.h"
+#include "recording/Recording.h"
 #include "state/AnalysisState.h"
 
 #include <functional>
@@ -52,6 +53,9 @@ struct TableSeriesPlan
 struct TableMethodInput
 {
     std::unique_ptr<AnalysisState> state; // standardised average cycle, header built
+    // The averaged cycle, raw, named FILE:COLUMN, evenly spaced from the first row's clock
+    // time (its path is the caller's to set).
+    std::optional<Recording> recording;
     ReadingSummary summary;
     SummaryTexts texts;
     double spacingMinutes = 0;

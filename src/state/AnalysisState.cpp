@@ -167,7 +167,6 @@ SummaryTexts AnalysisState::EndReading(const ReadingSummary& summary, const std:
 {
     SummaryTexts texts = ShowReadingSummary(summary.mean, summary.amplitude);
     BuildReportHeader(summary, fileName);
-    StandardiseValues();
     return texts;
 }
 

@@ -159,7 +159,8 @@ struct AnalysisState
     void BuildReportHeader(const ReadingSummary& summary, const std::string& fileName);
 
     // The end of every reader, in this order: the two "Confirm parameters" figures
-    // (returned), BuildReportHeader, then StandardiseValues, which may throw.
+    // (returned), then BuildReportHeader, which may throw. The values stay raw: the
+    // method standardises them (analysis/MethodSeries.h).
     SummaryTexts EndReading(const ReadingSummary& summary, const std::string& fileName);
 };
 

@@ -1,6 +1,7 @@
 // The manual entry page's actions: the models of the two columns change, the page
 // shows them again, and the window tells refusals and moves the focus.
 
+#include "analysis/MethodSeries.h"
 #include "wizard/Form1.h"
 #include "wizard/MultiLineBox.h"
 #include "wizard/TextConversion.h"
@@ -57,8 +58,9 @@ void Form1::LoadEntry(Column column)
 
 void Form1::AcceptManualData()
 {
-    const AcceptResult result = korvel::AcceptManualData(m_manualEntry->column(Column::Times),
-                                                         m_manualEntry->column(Column::Values), m_state);
+    const AcceptResult result
+        = korvel::AcceptManualData(m_manualEntry->column(Column::Times),
+                                   m_manualEntry->column(Column::Values), m_state, PrepareMethodSeries);
     if (result.message)
         showMessage(*result.message);
     switch (result.outcome) {

@@ -1,9 +1,11 @@
 // The file chooser's OK and the two file readers: the readers of the core read and
-// summarise; the window shows their messages and makes the page changes each outcome
-// calls for (ReaderSteps.h).
+// summarise, the method's first step standardises what they read at once after them;
+// the window shows their messages and makes the page changes each outcome calls for
+// (ReaderSteps.h).
 
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "wizard/FileChooser.h"
 #include "wizard/Form1.h"
 #include "wizard/MultiLineBox.h"
@@ -47,7 +49,9 @@ void Form1::SingleCycleReader()
         m_pages.averaging.Text6->setText(QStringLiteral("1"));
         const SingleCycleInput input{figureOf(m_pages.period.Text1), figureOf(m_pages.spacing.Text4),
                                      m_chooser->pickedName().toStdString()};
-        followReading(FileReader::OneCycle, korvel::SingleCycleReader(m_state, input), focusedBefore);
+        ReadingResult result = korvel::SingleCycleReader(m_state, input);
+        PrepareMethodFromReading(result, m_state);
+        followReading(FileReader::OneCycle, result, focusedBefore);
     } catch (...) {
         FatalDataError();
     }
@@ -60,7 +64,9 @@ void Form1::Command7_Click()
         const MultiCycleInput input{figureOf(m_pages.period.Text1), figureOf(m_pages.spacing.Text4),
                                     figureOf(m_pages.averaging.Text6), figureOf(m_pages.averaging.Text7),
                                     m_chooser->pickedName().toStdString()};
-        followReading(FileReader::Averaging, korvel::MultiCycleReader(m_state, input), focusedBefore);
+        ReadingResult result = korvel::MultiCycleReader(m_state, input);
+        PrepareMethodFromReading(result, m_state);
+        followReading(FileReader::Averaging, result, focusedBefore);
     } catch (...) {
         FatalDataError();
     }

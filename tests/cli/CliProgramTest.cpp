@@ -720,9 +720,10 @@ TEST_F(CliProgram, CsvCosinorColumnsAndPopulationRow)
                   + ",cosinor_n,cosinor_mesor,cosinor_mesor_ci_low,cosinor_mesor_ci_high,cosinor_amplitude,"
                     "cosinor_amplitude_ci_low,cosinor_amplitude_ci_high,cosinor_acrophase_h,"
                     "cosinor_acrophase_deg,cosinor_acrophase_ci_low_h,cosinor_acrophase_ci_high_h,"
-                    "cosinor_f,cosinor_df_residual,cosinor_p,cosinor_percent_rhythm,cosinor_residual_sd");
+                    "cosinor_f,cosinor_df_residual,cosinor_p,cosinor_percent_rhythm,cosinor_residual_sd,"
+                    "cosinor_beta,cosinor_beta_se,cosinor_gamma,cosinor_gamma_se");
     const auto expectFigures = [](const std::vector<std::string>& row, const std::vector<double>& expected) {
-        ASSERT_EQ(row.size(), 39u);
+        ASSERT_EQ(row.size(), 43u);
         EXPECT_EQ(row[23], RoundTripText(expected[0]));
         for (std::size_t k = 1; k < expected.size(); ++k) {
             if (std::isnan(expected[k])) {

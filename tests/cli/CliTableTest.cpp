@@ -133,7 +133,8 @@ TEST_P(CliTableEquivalence, PhaseSearchAsOnAValuesOnlyFile)
 
     tableArguments.insert(tableArguments.begin(), {"--format", "csv"});
     plainArguments.insert(plainArguments.begin(), {"--format", "csv"});
-    const auto tableRow = csvFields(lines(run(tableArguments).out).at(1));
+    const auto tableCsv = lines(run(tableArguments).out);
+    auto tableRow = csvFields(tableCsv.at(1));
     const auto plainRow = csvFields(lines(run(plainArguments).out).at(1));
     EXPECT_EQ(tableRow.at(0), "even.csv");
     // points ... threshold_h, error, and what the method used (period_h ... values_used).
@@ -143,10 +144,17 @@ TEST_P(CliTableEquivalence, PhaseSearchAsOnAValuesOnlyFile)
     EXPECT_EQ(plainRow.at(22), "");
     // The cosinor of the same values at the same times: from running sums here, from the
     // values there, equal to rounding. Without cycles given it has the whole record.
-    // A table's row ends with its clock, missing values and group.
+    // A table's row has its group after the cosinor's, and ends with its clock and
+    // missing values; the rest lines up with the plain file's.
     ASSERT_EQ(tableRow.size(), plainRow.size() + 3);
-    EXPECT_EQ(tableRow.at(tableRow.size() - 3), "local");
-    EXPECT_EQ(tableRow.at(tableRow.size() - 2), "0");
+    const auto header = csvFields(tableCsv.at(0));
+    const auto group = std::find(header.begin(), header.end(), "group") - header.begin();
+    ASSERT_EQ(header.at(header.size() - 2), "clock");
+    EXPECT_EQ(tableRow.at(tableRow.size() - 2), "local");
+    EXPECT_EQ(tableRow.at(tableRow.size() - 1), "0");
+    EXPECT_EQ(tableRow.at(static_cast<std::size_t>(group)), "");
+    tableRow.resize(tableRow.size() - 2);
+    tableRow.erase(tableRow.begin() + group);
     if (!c.sameCosinor) {
         EXPECT_EQ(tableRow.at(23), "504");
         return;
@@ -186,7 +194,8 @@ TEST_F(CliTable, ActivityExampleGivesEverySubjectWithAReasonWhereNeeded)
             (s_folder / "svg" / ("activity_three_subjects_Subject_" + std::string(subject) + ".svg"))
                 .string());
         EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << subject;
-        EXPECT_EQ(svg.find(">Time of day (h)</text>") != std::string::npos, *subject != 'A') << subject;
+        // The profile in the data's units, whether the phase search ran or not.
+        EXPECT_NE(svg.find(">Time of day (h)</text>"), std::string::npos) << subject;
     }
 }
 
@@ -228,10 +237,9 @@ TEST_F(CliTable, SeriesThePhaseSearchDidNotRunOnGetAFigure)
                         "but.csv:T\xEF\xBF\xBDmp</title>"),
               std::string::npos)
         << temp;
-    EXPECT_NE(temp.find(">Least-squares cosinor</text>"), std::string::npos);
-    EXPECT_NE(temp.find(">Data (60 values)</text>"), std::string::npos);
-    EXPECT_NE(temp.find(">Phase search not run: not evenly spaced</text>"), std::string::npos);
-    EXPECT_NE(few.find(">No cosinor curve: fewer than 4 values</text>"), std::string::npos) << few;
+    EXPECT_NE(temp.find(">Cosinor, 95% band</text>"), std::string::npos) << temp;
+    // Too few values for a cosinor: the values alone.
+    EXPECT_EQ(few.find(">Cosinor, 95% band</text>"), std::string::npos) << few;
     if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
         for (const char* svg : {"d\xE9"
                                 "but_T_mp.svg",
@@ -243,23 +251,62 @@ TEST_F(CliTable, SeriesThePhaseSearchDidNotRunOnGetAFigure)
     }
 }
 
-TEST_F(CliTable, PopulationPoolsTheSeriesOfEveryTable)
+TEST_F(CliTable, PopulationPoolsOneVariableAcrossTheTables)
 {
-    const test::CliRun report
-        = run({"--table", "--decimal-comma", "--population", "activity_three_subjects.csv"});
-    EXPECT_EQ(report.status, 0) << report.err;
-    EXPECT_NE(report.out.find("\nPopulation-mean cosinor (3 series, period 24 h):\n"), std::string::npos)
-        << report.out;
-    // The two series of one table and the one of another.
-    const test::CliRun pooled
-        = run({"--table", "--population", "--format", "csv", "even.csv", "temperature_week.csv"});
+    // Three subjects' tables of activity and light: one population of each, never the two pooled.
+    std::vector<std::string> arguments{"--table", "--population", "--format", "csv"};
+    for (int subject = 0; subject < 3; ++subject) {
+        const std::string name = "subject" + std::to_string(subject) + ".csv";
+        std::ofstream table(s_folder / name);
+        table << "time,activity,light\n";
+        for (int i = 0; i < 48; ++i)
+            table << i / 2 << ":" << (i % 2 ? "30" : "00") << ","
+                  << 200 + 100 * std::cos(2 * M_PI * (i / 2.0 - 14 - subject) / 24) << ","
+                  << 50 + 40 * std::cos(2 * M_PI * (i / 2.0 - 11 - subject) / 24) << "\n";
+        arguments.push_back(name);
+    }
+    const test::CliRun pooled = run(arguments);
     EXPECT_EQ(pooled.status, 0) << pooled.err;
     const auto rows = lines(pooled.out);
-    ASSERT_EQ(rows.size(), 5u); // header, a, b, temperature, population
-    const auto population = csvFields(rows.back());
-    EXPECT_EQ(population.at(0), "population");
-    EXPECT_EQ(population.at(1), "3");
-    EXPECT_EQ(population.at(23), "3");
+    ASSERT_EQ(rows.size(), 9u); // header, 6 series, 2 populations
+    for (const auto& [row, column] : {std::pair{7, "activity"}, std::pair{8, "light"}}) {
+        const auto population = csvFields(rows[row]);
+        EXPECT_EQ(population.at(0), "population");
+        EXPECT_EQ(population.at(1), "3");
+        EXPECT_EQ(population.at(22), column);
+    }
+    arguments.erase(arguments.begin() + 2, arguments.begin() + 4);
+    const test::CliRun report = run(arguments);
+    EXPECT_NE(report.out.find("\nPopulation-mean cosinor of activity (3 series, period 24 h):\n"),
+              std::string::npos)
+        << report.out;
+    // One column name: the population is not named.
+    const test::CliRun one = run({"--table", "--population", "--value-column", "activity", "subject0.csv",
+                                  "subject1.csv", "subject2.csv"});
+    EXPECT_NE(one.out.find("\nPopulation-mean cosinor (3 series, period 24 h):\n"), std::string::npos)
+        << one.out;
+    // A wide table whose columns are subjects of one variable is pooled whole when told so.
+    const std::string wide = std::string(KORVEL_EXAMPLES) + "/activity_three_subjects.csv";
+    const test::CliRun subjects = run({"--table", "--decimal-comma", "--population", "--pool-columns", wide});
+    EXPECT_EQ(subjects.status, 0) << subjects.err;
+    EXPECT_NE(subjects.out.find("\nPopulation-mean cosinor (3 series, period 24 h):\n"), std::string::npos)
+        << subjects.out;
+}
+
+TEST_F(CliTable, DeviceOptionsAreCheckedAndADeviceExportIsAnalysed)
+{
+    const test::CliRun bad = run({"--table", "--device", "fitbit", "even.csv"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--device must be one of auto, table, actilife, actiware, awd, geneactiv, omgui, "
+                           "ukbiobank, not 'fitbit'"),
+              std::string::npos)
+        << bad.err;
+    const test::CliRun lines = run({"--table", "--skip-lines", "-1", "even.csv"});
+    EXPECT_EQ(lines.status, 2);
+    const std::string awd = std::string(KORVEL_TEST_DATA) + "/tables/devices/subject.awd";
+    const test::CliRun read = run({"--table", "--format", "csv", awd});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find(",activity,780,"), std::string::npos) << read.out;
 }
 
 TEST_F(CliTable, TemperatureExampleRunsTheFirstDayWhereTheWeekHasGaps)

@@ -67,7 +67,7 @@ FileOutcome analysedOutcome()
     result.threshold.Found = true;
     result.threshold.ClockTime = 21.6;
     outcome.analysis = result;
-    outcome.parameters = {24, 7, -1.5, 1, 0, 205, ""};
+    outcome.parameters = {24, 7, -1.5, 1, 0, 205, "", {}, {}, {}};
     return outcome;
 }
 
@@ -97,7 +97,7 @@ TEST(CsvRow, IntervalsAndThresholdNotFound)
     outcome.summary.meanInterval = {{-1e-20, 1.5}};
     outcome.summary.amplitudeInterval = {{2, 3}};
     outcome.analysis->threshold.Found = false;
-    outcome.parameters = {12, 60, std::nullopt, 2.5, 1, 24, ""};
+    outcome.parameters = {12, 60, std::nullopt, 2.5, 1, 24, "", {}, {}, {}};
     EXPECT_EQ(CsvRow(outcome, WithThreshold),
               "dir/x.txt,205.71428571428572,0.1,-1e-20,1.5,2.5,2,3,6.000000000000028,-0.3,"
               "24.5,0.3333333333333333,> 0.05,FALSE,NA,,12,60,,2.5,1,24,");
@@ -111,7 +111,7 @@ TEST(CsvRow, FileNotAnalysedHasOnlyNameAndError)
     EXPECT_EQ(CsvRow(outcome, WithThreshold),
               "\"a,b.txt\",,,,,,,,,,,,,,,\"line 3: field 3: 'x,y' is not a number\",,,,,,,");
     EXPECT_EQ(CsvRow(outcome, {false, true}),
-              "\"a,b.txt\",,,,,,,,,,,,,,,\"line 3: field 3: 'x,y' is not a number\"" + std::string(23, ','));
+              "\"a,b.txt\",,,,,,,,,,,,,,,\"line 3: field 3: 'x,y' is not a number\"" + std::string(27, ','));
 }
 
 CosinorFit determinedCosinor()
@@ -144,16 +144,20 @@ TEST(CsvRow, CosinorColumnsFollowTheParameters)
         + Parameters;
     EXPECT_EQ(
         CsvRow(outcome, columns),
-        method + ",240,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,13.25,24.75,1234.5,237,1.5e-120,91.25,2.5");
+        method + ",240,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,13.25,24.75,1234.5,237,1.5e-120,91.25,2.5,-8,NA,-4.5,NA");
+    // beta and gamma with their standard errors, when known.
+    outcome.cosinorErrors = CoefficientErrors{0.25, 0.5};
+    EXPECT_EQ(CsvRow(outcome, columns).substr(CsvRow(outcome, columns).rfind("2.5,") + 4), "-8,0.25,-4.5,0.5");
+    outcome.cosinorErrors.reset();
     // Without a phase interval, and undetermined: n kept, NA elsewhere.
     outcome.cosinor->acrophaseInterval.reset();
     EXPECT_EQ(CsvRow(outcome, columns),
-              method + ",240,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,NA,NA,1234.5,237,1.5e-120,91.25,2.5");
+              method + ",240,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,NA,NA,1234.5,237,1.5e-120,91.25,2.5,-8,NA,-4.5,NA");
     CosinorFit undetermined;
     undetermined.n = 3;
     undetermined.undeterminedReason = "fewer than 4 values";
     outcome.cosinor = undetermined;
-    EXPECT_EQ(CsvRow(outcome, columns), method + ",3,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA");
+    EXPECT_EQ(CsvRow(outcome, columns), method + ",3,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,,,,");
 }
 
 TEST(CsvRow, PopulationRowHoldsTheCountPeriodAndCosinor)
@@ -166,7 +170,7 @@ TEST(CsvRow, PopulationRowHoldsTheCountPeriodAndCosinor)
     EXPECT_EQ(CsvPopulationRow(population, {true, true}),
               "population,5,,,,,,,,,,,,,,,24,,,,,,,5,68.125,67.9,68.35,9.25,8.5,10,13.5,-202.5,13.25,24.75,"
               "1234.5,3,"
-              "1.5e-120,NA,NA");
+              "1.5e-120,NA,NA,-8,NA,-4.5,NA");
 }
 
 TEST(CsvWriter, HeaderThenOneLinePerFile)
@@ -200,7 +204,7 @@ TEST(CsvWriter, HeaderThenOneLinePerFile)
               "cosinor_amplitude_ci_low,cosinor_amplitude_ci_high,cosinor_acrophase_h,cosinor_acrophase_deg,"
               "cosinor_acrophase_ci_low_h,cosinor_acrophase_ci_high_h,cosinor_f,cosinor_df_residual,cosinor_"
               "p,"
-              "cosinor_percent_rhythm,cosinor_residual_sd");
+              "cosinor_percent_rhythm,cosinor_residual_sd,cosinor_beta,cosinor_beta_se,cosinor_gamma,cosinor_gamma_se");
 }
 
 TEST(SvgFile, IsNamedAfterTheDataFile)

@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "input/MultiCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "ReadingChecks.h"
 #include "state/TypedNumber.h"
 
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->CycleMode = CycleMode::SeveralCycles;
     state->DataFilePath = MemoryFile::instance().write(rest);
 
-    const ReadingResult result = MultiCycleReader(*state, input);
+    ReadingResult result = MultiCycleReader(*state, input);
+    PrepareMethodFromReading(result, *state);
     checkReading(result, *state,
                  {ReadOutcome::Completed, ReadOutcome::InvalidCycleCounts, ReadOutcome::TooManyPoints,
                   ReadOutcome::TooFewPoints, ReadOutcome::FatalDataError});

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "input/FieldReader.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "ReadingChecks.h"
 #include "state/TypedNumber.h"
 
@@ -77,8 +78,9 @@ void requireSameAsValueByValue(const ReadingResult& batched, const AnalysisState
     auto plain = std::make_unique<AnalysisState>();
     plain->DataSource = state.DataSource;
     plain->DataFilePath = state.DataFilePath;
-    const ReadingResult single = SingleCycleReader(
+    ReadingResult single = SingleCycleReader(
         *plain, input, [&state] { return std::make_unique<FieldByField>(state.DataFilePath); });
+    PrepareMethodFromReading(single, *plain);
     const ReadingResult* const result = &single;
     const AnalysisState* const other = plain.get();
     require(result->outcome == batched.outcome, "outcome differs from the reading value by value");
@@ -118,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const SingleCycleInput input{ParseTypedNumber(setting.period), ParseTypedNumber(setting.spacing),
                                  "fuzz.txt"};
-    const ReadingResult result = SingleCycleReader(*state, input);
+    ReadingResult result = SingleCycleReader(*state, input);
+    PrepareMethodFromReading(result, *state);
     if (!KORVEL_FUZZ_TIME_MARKS)
         requireSameAsValueByValue(result, *state, input);
     if (KORVEL_FUZZ_TIME_MARKS) {

@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 #include "ReadingChecks.h"
 #include "state/NumberFormat.h"
 #include "state/TypedNumber.h"
@@ -52,11 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->DataSource = DataSource::Disk;
     state->HasTimeMarks = reader == 1;
     state->DataFilePath = MemoryFile::instance().write(rest);
-    const ReadingResult reading = reader == 2
+    ReadingResult reading = reader == 2
         ? MultiCycleReader(*state,
                            {inputs.periodHours, inputs.intervalMinutes, ParseTypedNumber(cycles),
                             ParseTypedNumber(skipped), "fuzz.txt"})
         : SingleCycleReader(*state, {inputs.periodHours, inputs.intervalMinutes, "fuzz.txt"});
+    PrepareMethodFromReading(reading, *state);
     checkReading(reading, *state,
                  {ReadOutcome::Completed, ReadOutcome::TimeOutOfRange, ReadOutcome::SecondClockWrap,
                   ReadOutcome::TooFewPoints, ReadOutcome::InvalidCycleCounts, ReadOutcome::TooManyPoints,

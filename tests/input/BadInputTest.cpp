@@ -6,6 +6,7 @@
 #include "analysis/AnalysisRun.h"
 #include "input/MultiCycleReader.h"
 #include "input/SingleCycleReader.h"
+#include "pipeline/MethodReading.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,10 +21,31 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace korvel {
 namespace {
+
+// The reading with the method's first step on what it read, as the window and the
+// command line run them.
+ReadingResult PreparedSingleCycleReader(AnalysisState& state, const SingleCycleInput& input,
+                                        const FieldOpener& open = {})
+{
+    ReadingResult result = open ? SingleCycleReader(state, input, open) : SingleCycleReader(state, input);
+    PrepareMethodFromReading(result, state);
+    return result;
+}
+
+// The reading with the method's first step on what it read, as the window and the
+// command line run them.
+ReadingResult PreparedMultiCycleReader(AnalysisState& state, const MultiCycleInput& input,
+                                       const FieldOpener& open = {})
+{
+    ReadingResult result = open ? MultiCycleReader(state, input, open) : MultiCycleReader(state, input);
+    PrepareMethodFromReading(result, state);
+    return result;
+}
 
 namespace fs = std::filesystem;
 
@@ -53,8 +75,8 @@ std::unique_ptr<AnalysisState> diskState(const std::string& path, Reader reader)
 ReadingResult readFile(AnalysisState& state, Reader reader, const std::string& name)
 {
     if (reader == Reader::Cycles)
-        return MultiCycleReader(state, {4, 60, 1, 1, name});
-    return SingleCycleReader(state, {24, 60, name});
+        return PreparedMultiCycleReader(state, {4, 60, 1, 1, name});
+    return PreparedSingleCycleReader(state, {24, 60, name});
 }
 
 bool showsNonFinite(std::string text)
@@ -256,13 +278,13 @@ TEST(BadInput, TenMillionValuesForTheMultiCycleReader)
         ASSERT_TRUE(out.good());
     }
     auto state = diskState(path.string(), Reader::Cycles);
-    const ReadingResult all = MultiCycleReader(*state, {25, 60, 400000, 0, "long.txt"});
+    const ReadingResult all = PreparedMultiCycleReader(*state, {25, 60, 400000, 0, "long.txt"});
     ASSERT_EQ(all.outcome, Completed) << describe(all);
     EXPECT_EQ(state->ReportHeader,
               "File: LONG.TXT\n\r\n\rMean: 24.0\r\n     95% CI: 24.0 to 24.0\r\n"
               "Amplitude: 24.0\r\n     95% CI: 24.0 to 24.0\r\n");
     // One cycle more than the file holds.
-    const ReadingResult beyond = MultiCycleReader(*state, {25, 60, 1, 400000, "long.txt"});
+    const ReadingResult beyond = PreparedMultiCycleReader(*state, {25, 60, 1, 400000, "long.txt"});
     EXPECT_EQ(beyond.outcome, TooFewPoints) << describe(beyond);
     fs::remove_all(folder);
 }

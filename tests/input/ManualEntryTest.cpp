@@ -1,5 +1,6 @@
 #include "input/ManualEntry.h"
 
+#include "analysis/MethodSeries.h"
 #include "state/TypedNumber.h"
 
 #include <cmath>
@@ -298,7 +299,7 @@ TEST_P(AcceptRefusalTest, LeavesTheStateAndTheColumnsAlone)
     const EntryColumn values = column("Value: ", tc.values);
     AnalysisState state = earlierState();
 
-    const AcceptResult result = AcceptManualData(times, values, state);
+    const AcceptResult result = AcceptManualData(times, values, state, PrepareMethodSeries);
 
     EXPECT_EQ(result.outcome, tc.outcome);
     ASSERT_TRUE(result.message);
@@ -328,16 +329,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AcceptManualDataTest, TheColumnMessageIsExact)
 {
     AnalysisState state;
-    const AcceptResult result
-        = AcceptManualData(column("Time: ", {6, 12, 18}), column("Value: ", {1, 2}), state);
+    const AcceptResult result = AcceptManualData(column("Time: ", {6, 12, 18}), column("Value: ", {1, 2}),
+                                                 state, PrepareMethodSeries);
     EXPECT_EQ(result.message, ColumnMessage);
 }
 
 TEST(AcceptManualDataTest, FillsSummarisesAndStandardisesTheTypedPairs)
 {
     AnalysisState state = earlierState();
-    const AcceptResult result
-        = AcceptManualData(column("Time: ", {6, 12, 18}), column("Value: ", {1, 2, 6}), state);
+    const AcceptResult result = AcceptManualData(column("Time: ", {6, 12, 18}), column("Value: ", {1, 2, 6}),
+                                                 state, PrepareMethodSeries);
 
     ASSERT_EQ(result.outcome, AcceptOutcome::Accepted);
     EXPECT_FALSE(result.message);
@@ -381,7 +382,7 @@ TEST(AcceptManualDataTest, TimesAreTakenAsTypedInListOrder)
         CommitEntry(values, false, 30);
     }
     AnalysisState state;
-    ASSERT_EQ(AcceptManualData(times, values, state).outcome, AcceptOutcome::Accepted);
+    ASSERT_EQ(AcceptManualData(times, values, state, PrepareMethodSeries).outcome, AcceptOutcome::Accepted);
     EXPECT_EQ(state.PointCount, 5);
     for (std::size_t i = 0; i < typed.size(); ++i)
         EXPECT_EQ(state.TimeMarks.at(static_cast<long>(i)), ParseTypedNumber(typed[i])) << typed[i];
@@ -396,7 +397,8 @@ TEST(AcceptManualDataTest, AcceptsAFullColumnOfPairs)
         numbers[i] = static_cast<double>(i % 7);
     }
     AnalysisState state;
-    const AcceptResult result = AcceptManualData(column("Time: ", times), column("Value: ", numbers), state);
+    const AcceptResult result
+        = AcceptManualData(column("Time: ", times), column("Value: ", numbers), state, PrepareMethodSeries);
     ASSERT_EQ(result.outcome, AcceptOutcome::Accepted);
     EXPECT_EQ(state.PointCount, 4801);
     EXPECT_EQ(state.TimeMarks.at(4799L), 23.9);

@@ -1,6 +1,7 @@
 #include "input/MultiCycleReader.h"
 
 #include "input/HeldFields.h"
+#include "pipeline/MethodReading.h"
 #include "ReaderTestFiles.h"
 #include "state/TypedNumber.h"
 
@@ -13,10 +14,21 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel {
 namespace {
+
+// The reading with the method's first step on what it read, as the window and the
+// command line run them.
+ReadingResult PreparedMultiCycleReader(AnalysisState& state, const MultiCycleInput& input,
+                                       const FieldOpener& open = {})
+{
+    ReadingResult result = open ? MultiCycleReader(state, input, open) : MultiCycleReader(state, input);
+    PrepareMethodFromReading(result, state);
+    return result;
+}
 
 using test::lines;
 using test::ramp;
@@ -57,7 +69,7 @@ TEST(MultiCycleReader, WorkedExample)
 {
     // Three cycles of four values: means 10, 12, 14; half ranges 4, 5, 6.
     auto state = diskState(readerFixture("worked_example.txt"));
-    const ReadingResult result = MultiCycleReader(*state, input("4", "60", "3", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("4", "60", "3", "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_EQ(state->ReportHeader,
@@ -101,7 +113,7 @@ TEST(MultiCycleReader, LargeOffsetKeepsTheSpreads)
             v += offset;
         const TempFile file(lines(shifted));
         auto state = diskState(file.path());
-        const ReadingResult result = MultiCycleReader(*state, input("4", "60", "3", "0"));
+        const ReadingResult result = PreparedMultiCycleReader(*state, input("4", "60", "3", "0"));
         ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
         const ReadingSummary& s = *result.summary;
         EXPECT_EQ(s.mean, 12 + offset);
@@ -120,18 +132,45 @@ TEST(MultiCycleReader, SpreadThatOverflowsFailsTheReading)
 {
     const TempFile file(lines({1e160, 1, 2, 3, -1e160, 1, 2, 3}));
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("4", "60", "2", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("4", "60", "2", "0"));
     EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->reason(), "the 95% interval of the mean overflows");
     EXPECT_FALSE(result.summary);
 }
 
+// The averaged cycle is handed on raw, evenly spaced; the sink takes every value averaged.
+TEST(MultiCycleReader, HandsOnTheAveragedCycleAsARecording)
+{
+    struct Kept : TimedValueSink
+    {
+        std::vector<double> hours;
+        void add(double h, double) override { hours.push_back(h); }
+    } kept;
+    auto state = diskState(readerFixture("hourly_72.txt"));
+    MultiCycleInput request = input("24", "60", "2", "1");
+    request.valueSink = &kept;
+    const ReadingResult result = MultiCycleReader(*state, request);
+    ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
+    ASSERT_TRUE(result.recording);
+    const Recording& cycle = *result.recording;
+    EXPECT_EQ(cycle.name, "cycles.txt");
+    ASSERT_EQ(cycle.values.size(), 24u);
+    EXPECT_EQ(cycle.values.front(), (25.0 + 49.0) / 2);
+    EXPECT_EQ(cycle.values.back(), (48.0 + 72.0) / 2);
+    EXPECT_EQ(cycle.spacingHours, 1.0);
+    EXPECT_EQ(cycle.metadata,
+              (std::vector<std::pair<std::string, std::string>>{{"cycles averaged", "2"},
+                                                                {"cycles skipped", "1"}}));
+    EXPECT_EQ(kept.hours.size(), 48u);
+    EXPECT_EQ(kept.hours.front(), 24.0);
+}
+
 TEST(MultiCycleReader, SkipsThenAveragesPointByPoint)
 {
     // Hourly values 1..72: cycle 1 skipped, 25..48 averaged with 49..72.
     auto state = diskState(readerFixture("hourly_72.txt"));
-    const ReadingResult result = MultiCycleReader(*state, input("24", "60", "2", "1"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("24", "60", "2", "1"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     EXPECT_EQ(state->PointCount, 24);
     // Per-cycle means 36.5 and 60.5 (sd 12), half ranges both 11.5 (sd 0).
@@ -150,7 +189,7 @@ TEST(MultiCycleReader, SkipsThenAveragesPointByPoint)
 TEST(MultiCycleReader, OneCycleHasNoIntervals)
 {
     auto state = diskState(readerFixture("hourly_72.txt"));
-    const ReadingResult result = MultiCycleReader(*state, input("24", "60", "1", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("24", "60", "1", "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     EXPECT_EQ(state->ReportHeader, "File: CYCLES.TXT\n\r\n\rMean: 12.5\r\nAmplitude: 11.5\r\n");
     EXPECT_FALSE(result.summary->meanInterval);
@@ -167,7 +206,7 @@ TEST(MultiCycleReader, FractionalPointCountKeepsItsFraction)
     // Junk where a 206-value cycle would read: it must never be reached.
     const TempFile file(lines(values) + "junk\n");
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("24", "7", "2", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("24", "7", "2", "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     EXPECT_EQ(state->PointCount, n);
 
@@ -196,7 +235,7 @@ TEST(MultiCycleReader, FractionalCycleCountsReadAndDivideByTheirWholeCycles)
     // division by 2. Means 2 and 7, half ranges 1 and 2.
     const TempFile file(lines({1, 3, 5, 9}) + "x\nx\n");
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("2", "60", "2.5", "0.5"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("2", "60", "2.5", "0.5"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     EXPECT_EQ(result.summary->mean, 4.5);
     EXPECT_EQ(result.summary->amplitude, 1.5);
@@ -206,7 +245,7 @@ TEST(MultiCycleReader, FractionalCycleCountsReadAndDivideByTheirWholeCycles)
 
     // C = 1.5 averages one cycle, with no intervals: the cycle's own mean, not 1/1.5 of it.
     auto one = diskState(file.path());
-    const ReadingResult single = MultiCycleReader(*one, input("2", "60", "1.5", "1.9"));
+    const ReadingResult single = PreparedMultiCycleReader(*one, input("2", "60", "1.5", "1.9"));
     ASSERT_EQ(single.outcome, ReadOutcome::Completed) << failureText(single);
     EXPECT_EQ(single.summary->mean, 7);
     EXPECT_EQ(single.summary->amplitude, 2);
@@ -220,7 +259,7 @@ TEST(MultiCycleReader, IdenticalCyclesCollapseTheIntervals)
     // variance just below 0 by rounding.
     const TempFile file(lines({0, 0.2, 0, 0.2, 0, 0.2}));
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("2", "60", "3", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("2", "60", "3", "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     const ReadingSummary& s = *result.summary;
     EXPECT_EQ(s.meanInterval, std::pair(s.mean, s.mean));
@@ -247,7 +286,8 @@ TEST(MultiCycleReader, ManyCyclesStream)
     }
     const TempFile file(content);
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("24", "6", std::to_string(Cycles), "0"));
+    const ReadingResult result
+        = PreparedMultiCycleReader(*state, input("24", "6", std::to_string(Cycles), "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     for (int k = 0; k < Cycles; ++k)
         expectedMean += 100 + k % 7;
@@ -293,10 +333,10 @@ TEST(MultiCycleReader, FileAndHeldNumbersGiveTheSameBits)
         }
         const TempFile file(fileContent);
         auto fromFile = diskState(file.path());
-        const ReadingResult readFromFile = MultiCycleReader(*fromFile, input("24", "6", "30", "0"));
+        const ReadingResult readFromFile = PreparedMultiCycleReader(*fromFile, input("24", "6", "30", "0"));
         auto held = diskState(file.path());
         const std::size_t heldCount = bad ? 240 * 20 : numbers.size(); // the cycles before the bad one
-        const ReadingResult readHeld = MultiCycleReader(*held, input("24", "6", "30", "0"), [&] {
+        const ReadingResult readHeld = PreparedMultiCycleReader(*held, input("24", "6", "30", "0"), [&] {
             return std::make_unique<HeldFields>(std::span<const double>(numbers.data(), heldCount));
         });
         ASSERT_EQ(readFromFile.outcome, bad ? ReadOutcome::FatalDataError : ReadOutcome::Completed)
@@ -327,7 +367,7 @@ TEST_P(MultiCycleCounts, RefusesWithoutAWord)
     const auto [cycles, skip] = GetParam();
     auto state = diskState("/no/such/file");
     state->PointCount = 17;
-    const ReadingResult result = MultiCycleReader(*state, input("24", "6", cycles, skip));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("24", "6", cycles, skip));
     EXPECT_EQ(result.outcome, ReadOutcome::InvalidCycleCounts);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_FALSE(result.error);
@@ -343,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, MultiCycleCounts,
 TEST(MultiCycleReader, TooManyPointsDoesNotOpenTheFile)
 {
     auto state = diskState("/no/such/file");
-    const ReadingResult result = MultiCycleReader(*state, input("24", "0.25", "1", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("24", "0.25", "1", "0"));
     EXPECT_EQ(result.outcome, ReadOutcome::TooManyPoints);
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_EQ(result.messages[0].text,
@@ -361,7 +401,7 @@ TEST(MultiCycleReader, ExactlyMaxPointsIsAccepted)
 {
     const TempFile file(lines(ramp(4800)));
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("4800", "60", "1", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("4800", "60", "1", "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << failureText(result);
     EXPECT_EQ(state->PointCount, 4800);
     EXPECT_TRUE(result.messages.empty());
@@ -386,7 +426,7 @@ TEST_P(MultiCycleLength, NeedsSkippedAndAveragedCycles)
     const ShortFile& c = GetParam();
     const TempFile file(lines(ramp(c.values)));
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("4", "60", c.cycles, c.skip));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("4", "60", c.cycles, c.skip));
     ASSERT_EQ(result.outcome, c.outcome) << failureText(result);
     if (c.outcome == ReadOutcome::TooFewPoints) {
         ASSERT_EQ(result.messages.size(), 1u);
@@ -413,7 +453,7 @@ TEST(MultiCycleReader, ShortfallLeavesThePartialSums)
     // Cycles 1, 2, 3, 4 and 10, 20, 30, 40 summed, then the third ends early.
     const TempFile file(lines({1, 2, 3, 4, 10, 20, 30, 40, 100, 200}));
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input("4", "60", "3", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("4", "60", "3", "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::TooFewPoints);
     EXPECT_EQ(state->Values.at(0L), 111);
     EXPECT_EQ(state->Values.at(1L), 222);
@@ -444,7 +484,7 @@ TEST_P(MultiCycleFatal, GivesTheReason)
     const Fatal& c = GetParam();
     const TempFile file(c.content);
     auto state = diskState(file.path());
-    const ReadingResult result = MultiCycleReader(*state, input(c.period, c.spacing, c.cycles, "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input(c.period, c.spacing, c.cycles, "0"));
     EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_FALSE(result.summary);
@@ -470,7 +510,7 @@ TEST(MultiCycleReader, MissingFileIsFatal)
 {
     const std::string missing = (std::filesystem::temp_directory_path() / "korvel-no-such-file.txt").string();
     auto state = diskState(missing);
-    const ReadingResult result = MultiCycleReader(*state, input("24", "6", "1", "0"));
+    const ReadingResult result = PreparedMultiCycleReader(*state, input("24", "6", "1", "0"));
     EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->reason(), "cannot open: No such file or directory");

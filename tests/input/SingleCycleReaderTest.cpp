@@ -1,5 +1,6 @@
 #include "input/SingleCycleReader.h"
 
+#include "pipeline/MethodReading.h"
 #include "ReaderTestFiles.h"
 #include "state/TypedNumber.h"
 
@@ -11,10 +12,21 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel {
 namespace {
+
+// The reading with the method's first step on what it read, as the window and the
+// command line run them.
+ReadingResult PreparedSingleCycleReader(AnalysisState& state, const SingleCycleInput& input,
+                                        const FieldOpener& open = {})
+{
+    ReadingResult result = open ? SingleCycleReader(state, input, open) : SingleCycleReader(state, input);
+    PrepareMethodFromReading(result, state);
+    return result;
+}
 
 using test::lines;
 using test::ramp;
@@ -83,7 +95,7 @@ TEST_P(SingleCycleValues, ReadsOneCycleAndStandardises)
     state->SameParameters = true;
     state->CycleMode = CycleMode::SeveralCycles;
 
-    const ReadingResult result = SingleCycleReader(*state, input(c.period, c.spacing));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input(c.period, c.spacing));
 
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << (result.error ? result.error->what() : "");
     EXPECT_TRUE(result.messages.empty());
@@ -139,7 +151,7 @@ TEST_P(SingleCycleShortfall, ReportsTheCountsAndKeepsTheTarget)
     auto state = diskState(file.path());
     state->SameParameters = true;
 
-    const ReadingResult result = SingleCycleReader(*state, input(c.period, c.spacing));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input(c.period, c.spacing));
 
     EXPECT_EQ(result.outcome, ReadOutcome::TooFewPoints);
     ASSERT_EQ(result.messages.size(), 1u);
@@ -181,7 +193,7 @@ TEST(SingleCycleReader, CountsTheRestOnlyWhenAsked)
         auto state = diskState(file.path());
         SingleCycleInput request = input("4", "60");
         request.countRest = countRest;
-        const ReadingResult result = SingleCycleReader(*state, request);
+        const ReadingResult result = PreparedSingleCycleReader(*state, request);
         ASSERT_EQ(result.outcome, ReadOutcome::Completed) << countRest;
         EXPECT_EQ(result.unreadFields, countRest ? std::optional<long>(2) : std::nullopt);
         EXPECT_FALSE(result.twoFieldsOnEveryLine);
@@ -192,18 +204,18 @@ TEST(SingleCycleReader, TellsAFileOfPairsReadAsValues)
 {
     const TempFile file("8 1\n9 2\n10 4\n");
     auto state = diskState(file.path());
-    const ReadingResult shortfall = SingleCycleReader(*state, input("24", "60"));
+    const ReadingResult shortfall = PreparedSingleCycleReader(*state, input("24", "60"));
     EXPECT_EQ(shortfall.outcome, ReadOutcome::TooFewPoints);
     EXPECT_TRUE(shortfall.twoFieldsOnEveryLine); // read to its end, so known
     // As time marks, the same file is what it should be.
     state = diskState(file.path(), 1);
-    EXPECT_FALSE(SingleCycleReader(*state, input("24", "60")).twoFieldsOnEveryLine);
+    EXPECT_FALSE(PreparedSingleCycleReader(*state, input("24", "60")).twoFieldsOnEveryLine);
 }
 
 TEST(SingleCycleReader, TimeMarksOverMidnight)
 {
     auto state = diskState(readerFixture("evening_to_morning.txt"), 1);
-    const ReadingResult result = SingleCycleReader(*state, input("24", "0"));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input("24", "0"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << (result.error ? result.error->what() : "");
     EXPECT_TRUE(result.messages.empty());
     EXPECT_EQ(state->PointCount, 48);
@@ -213,6 +225,54 @@ TEST(SingleCycleReader, TimeMarksOverMidnight)
     EXPECT_EQ(state->TimeMarks.at(47L), 7.5);
     EXPECT_EQ(state->TimeMarks.at(48L), Untouched);
     EXPECT_EQ(state->Values.at(48L), Untouched);
+}
+
+// What the reader hands on: the values raw (the state's series too, until the method
+// standardises them), with their times, named by the file.
+TEST(SingleCycleReader, HandsOnTheRawRecording)
+{
+    const TempFile file(lines({5, 7, 6, 9, 8}));
+    auto state = diskState(file.path());
+    SingleCycleInput request = input("4", "60");
+    request.firstPointHours = 6.5;
+    const ReadingResult result = SingleCycleReader(*state, request);
+    ASSERT_EQ(result.outcome, ReadOutcome::Completed);
+    ASSERT_TRUE(result.recording);
+    const Recording& recording = *result.recording;
+    EXPECT_EQ(recording.name, "data.txt");
+    EXPECT_EQ(recording.path, file.path());
+    EXPECT_EQ(recording.values, (std::vector<double>{5, 7, 6, 9}));
+    EXPECT_EQ(HoursOf(recording), (std::vector<double>{6.5, 7.5, 8.5, 9.5}));
+    EXPECT_EQ(state->Values.at(0L), 5); // not standardised by the reader
+    EXPECT_EQ(state->StandardisedBy.sd, 1);
+
+    auto marked = diskState(readerFixture("evening_to_morning.txt"), true);
+    const ReadingResult pairs = SingleCycleReader(*marked, input("24", "0"));
+    ASSERT_TRUE(pairs.recording);
+    ASSERT_EQ(pairs.recording->hours.size(), 48u);
+    EXPECT_FALSE(pairs.recording->spacingHours);
+    EXPECT_EQ(pairs.recording->origin.firstClockHours, 8.0);
+    EXPECT_EQ(pairs.recording->hours[31], 23.5);
+    EXPECT_EQ(pairs.recording->hours[32], 24.0); // past midnight: elapsed hours
+    EXPECT_EQ(ClockHoursOf(*pairs.recording, 47), 7.5);
+    EXPECT_EQ(marked->TimeMarks.at(32L), 0.0); // the clock marks as read
+}
+
+// A series the method cannot standardise fails the reading at the place where it ended,
+// as when the reader standardised; the reading alone completes.
+TEST(SingleCycleReader, TheMethodsRefusalIsTheReadingsFailureAtItsEnd)
+{
+    const TempFile file(lines({5, 5, 5, 5}));
+    auto state = diskState(file.path());
+    ReadingResult result = SingleCycleReader(*state, input("4", "60"));
+    ASSERT_EQ(result.outcome, ReadOutcome::Completed);
+    PrepareMethodFromReading(result, *state);
+    EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
+    EXPECT_FALSE(result.summary || result.summaryTexts || result.recording);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->reason(), "all values are equal");
+    EXPECT_EQ(result.error->line(), 4);
+    EXPECT_EQ(result.error->field(), 4);
 }
 
 // Time-marked files: which outcome each sequence of marks gives.
@@ -233,7 +293,7 @@ TEST_P(SingleCycleTimeMarks, ChecksRangeAndWraps)
     const Marks& c = GetParam();
     const TempFile file(c.content);
     auto state = diskState(file.path(), 1);
-    const ReadingResult result = SingleCycleReader(*state, input("24", "6"));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input("24", "6"));
     ASSERT_EQ(result.outcome, c.outcome) << (result.error ? result.error->what() : "");
     switch (c.outcome) {
     case ReadOutcome::TimeOutOfRange:
@@ -276,7 +336,7 @@ TEST(SingleCycleReader, TwoWrapsFixtureKeepsThePairsReadSoFar)
 {
     auto state = diskState(readerFixture("two_wraps.txt"), 1);
     state->SameParameters = true;
-    const ReadingResult result = SingleCycleReader(*state, input("24", "6"));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input("24", "6"));
     EXPECT_EQ(result.outcome, ReadOutcome::SecondClockWrap);
     EXPECT_EQ(state->PointCount, MaxPoints);
     EXPECT_TRUE(state->SameParameters);
@@ -298,7 +358,7 @@ TEST(SingleCycleReader, TimeOutOfRangeKeepsThePairsReadSoFar)
     const TempFile file("1 10\n2 30\n24.01 50\n3 70\n");
     auto state = diskState(file.path(), 1);
     state->SameParameters = true;
-    const ReadingResult result = SingleCycleReader(*state, input("24", "6"));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input("24", "6"));
     EXPECT_EQ(result.outcome, ReadOutcome::TimeOutOfRange);
     EXPECT_EQ(state->PointCount, MaxPoints);
     EXPECT_EQ(state->CycleMode, CycleMode::OneCycle);
@@ -318,7 +378,7 @@ TEST(SingleCycleReader, TimeMarkedFileReadsAtMost4800Pairs)
         content += std::to_string(i * 0.004) + " " + std::to_string(i % 100) + "\n";
     const TempFile file(content);
     auto state = diskState(file.path(), 1);
-    const ReadingResult result = SingleCycleReader(*state, input("24", "6"));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input("24", "6"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed) << (result.error ? result.error->what() : "");
     EXPECT_TRUE(result.messages.empty());
     EXPECT_FALSE(result.limitNoticeShown);
@@ -340,7 +400,7 @@ TEST(SingleCycleReader, LimitNotice)
         const TempFile file(lines(ramp(4801)));
         for (const char* period : {"4801", "4800.5"}) {
             auto state = diskState(file.path());
-            const ReadingResult result = SingleCycleReader(*state, input(period, "60"));
+            const ReadingResult result = PreparedSingleCycleReader(*state, input(period, "60"));
             ASSERT_EQ(result.outcome, ReadOutcome::Completed) << period;
             EXPECT_EQ(result.messages, std::vector<Message>{notice});
             EXPECT_TRUE(result.limitNoticeShown);
@@ -351,7 +411,7 @@ TEST(SingleCycleReader, LimitNotice)
         // More needed and the file goes on: the next value has no place.
         const TempFile file(lines(ramp(4803)));
         auto state = diskState(file.path());
-        const ReadingResult result = SingleCycleReader(*state, input("4802", "60"));
+        const ReadingResult result = PreparedSingleCycleReader(*state, input("4802", "60"));
         EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
         EXPECT_EQ(result.messages, std::vector<Message>{notice});
         ASSERT_TRUE(result.error);
@@ -365,7 +425,7 @@ TEST(SingleCycleReader, LimitNotice)
         // More needed and the file ends at once: the shortfall follows the notice.
         const TempFile file(lines(ramp(4801)));
         auto state = diskState(file.path());
-        const ReadingResult result = SingleCycleReader(*state, input("4802", "60"));
+        const ReadingResult result = PreparedSingleCycleReader(*state, input("4802", "60"));
         EXPECT_EQ(result.outcome, ReadOutcome::TooFewPoints);
         ASSERT_EQ(result.messages.size(), 2u);
         EXPECT_EQ(result.messages[0], notice);
@@ -382,7 +442,7 @@ TEST(SingleCycleReader, AFailingFieldLeavesTheValuesReadBeforeIt)
         std::reverse(values.begin(), values.end());
         const TempFile file(lines(values) + "abc\n1\n");
         auto state = diskState(file.path());
-        const ReadingResult result = SingleCycleReader(*state, input("100", "6"));
+        const ReadingResult result = PreparedSingleCycleReader(*state, input("100", "6"));
         ASSERT_EQ(result.outcome, ReadOutcome::FatalDataError) << good;
         EXPECT_EQ(result.error->reason(), "'abc' is not a number");
         EXPECT_EQ(result.error->line(), good + 1);
@@ -401,7 +461,7 @@ TEST(SingleCycleReader, LargeValuesGiveTheTrueAmplitude)
 {
     const TempFile file(lines({150000, 250000, 150000, 250000}));
     auto state = diskState(file.path());
-    const ReadingResult result = SingleCycleReader(*state, input("0.4", "6"));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input("0.4", "6"));
     ASSERT_EQ(result.outcome, ReadOutcome::Completed);
     EXPECT_EQ(result.summaryTexts->mean, "200000.0");
     EXPECT_EQ(result.summaryTexts->amplitude, "50000.0");
@@ -430,7 +490,7 @@ TEST_P(SingleCycleFatal, GivesTheReason)
     const Fatal& c = GetParam();
     const TempFile file(c.content);
     auto state = diskState(file.path(), c.hasTimeMarks);
-    const ReadingResult result = SingleCycleReader(*state, input(c.period, c.spacing));
+    const ReadingResult result = PreparedSingleCycleReader(*state, input(c.period, c.spacing));
     EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_FALSE(result.summary);
@@ -464,7 +524,7 @@ TEST(SingleCycleReader, FilesThatCannotBeOpened)
     for (const auto& [path, reason] : {std::pair{missing, "cannot open: No such file or directory"},
                                        std::pair{folder, "cannot open: Is a directory"}}) {
         auto state = diskState(path);
-        const ReadingResult result = SingleCycleReader(*state, input("24", "6"));
+        const ReadingResult result = PreparedSingleCycleReader(*state, input("24", "6"));
         EXPECT_EQ(result.outcome, ReadOutcome::FatalDataError);
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->reason(), reason);

@@ -161,7 +161,7 @@ TEST_P(HeldValues, GiveTheFiguresOfTheFileThatHoldsThem)
             values.push_back(fields[i + 1]);
         }
     }
-    const FileOutcome held = AnalyseValues(c.options, values, marks, c.file);
+    const FileOutcome held = AnalyseValues(c.options, values, marks, c.file, RecordingSource::Python);
     ASSERT_TRUE(held.analysis) << held.error.value_or("");
     EXPECT_EQ(held.analysis->report, fromFile.analysis->report);
     EXPECT_EQ(held.points, fromFile.points);
@@ -220,10 +220,11 @@ TEST(HeldValues, ANumberThatIsNotFiniteIsRefusedWhereAFileWouldBe)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<double> values{1, 2, nan, 4};
-    EXPECT_EQ(AnalyseValues(hourly(), values, {}, "").error,
+    EXPECT_EQ(AnalyseValues(hourly(), values, {}, "", RecordingSource::Python).error,
               "line 3: field 1 (field 3 of the file): 'nan' is not a number");
     const std::vector<double> marks{1, 2, -inf, 4};
-    EXPECT_EQ(AnalyseValues(timeMarked(), std::vector<double>{1, 2, 3, 4}, marks, "").error,
+    EXPECT_EQ(AnalyseValues(timeMarked(), std::vector<double>{1, 2, 3, 4}, marks, "", RecordingSource::Python)
+                  .error,
               "line 3: field 1 (field 5 of the file): '-inf' is not a number");
 }
 
@@ -258,7 +259,7 @@ TEST(HeldValues, ARefusalNamesThePlaceOfTheFile)
                 file << v << "\n";
         }
         EXPECT_EQ(AnalyseFile(options, path).error, c.error);
-        EXPECT_EQ(AnalyseValues(options, c.values, {}, "x").error, c.error);
+        EXPECT_EQ(AnalyseValues(options, c.values, {}, "x", RecordingSource::Python).error, c.error);
         std::remove(path.c_str());
     }
 }
@@ -267,14 +268,14 @@ TEST(HeldValues, EachValueNeedsItsTimeMark)
 {
     const std::vector<double> values{1, 2, 3};
     const std::vector<double> marks{0, 1};
-    EXPECT_EQ(AnalyseValues(timeMarked(), values, marks, "x").error,
+    EXPECT_EQ(AnalyseValues(timeMarked(), values, marks, "x", RecordingSource::Python).error,
               "2 time marks for 3 values: each value needs its time mark");
 }
 
 TEST(HeldValues, WithoutANameTheReportHasTheTypedDataHeader)
 {
     const std::vector<double> values = fileValues(fixture("cosine.txt"));
-    const FileOutcome outcome = AnalyseValues(hourly(), values, {}, "");
+    const FileOutcome outcome = AnalyseValues(hourly(), values, {}, "", RecordingSource::Python);
     ASSERT_TRUE(outcome.analysis) << outcome.error.value_or("");
     EXPECT_EQ(outcome.analysis->report.rfind(" \n\rMean: ", 0), 0u);
     EXPECT_EQ(outcome.path, "");

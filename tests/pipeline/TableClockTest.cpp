@@ -193,7 +193,7 @@ TEST_F(TableClock, ALongTableGivesTheFiguresOfTheWideOne)
         SCOPED_TRACE(s);
         ASSERT_FALSE(longOut[s].error) << *longOut[s].error;
         EXPECT_EQ(longOut[s].parameters.series, wideOut[s].parameters.series + ":value");
-        EXPECT_EQ(longOut[s].parameters.group, groups[s]);
+        EXPECT_EQ(longOut[s].group, groups[s]);
         EXPECT_EQ(longOut[s].parameters.missing, wideOut[s].parameters.missing);
         EXPECT_EQ(longOut[s].cosinor->acrophaseHours, wideOut[s].cosinor->acrophaseHours);
         EXPECT_EQ(longOut[s].cosinor->amplitude, wideOut[s].cosinor->amplitude);

@@ -4,6 +4,7 @@
 #include "analysis/Cosinor.h"
 #include "input/MultiCycleReader.h"
 #include "input/TableReader.h"
+#include "pipeline/MethodReading.h"
 #include "state/NumberFormat.h"
 #include "state/TypedNumber.h"
 
@@ -204,9 +205,17 @@ TEST_P(TableSeriesEquivalence, PhaseSearchInputIsTheAveragingReadersToTheBit)
     AnalysisState state;
     state.DataSource = DataSource::Disk;
     state.DataFilePath = file.path();
-    const ReadingResult reading
+    ReadingResult reading
         = MultiCycleReader(state, {24, method.spacingMinutes, c.plainCycles, c.skip, "T.CSV:A"});
     ASSERT_EQ(reading.outcome, ReadOutcome::Completed);
+    // Both hand on the same averaged cycle, raw, which the method then standardises.
+    ASSERT_TRUE(method.recording && reading.recording);
+    EXPECT_EQ(method.recording->name, "T.CSV:a");
+    EXPECT_EQ(method.recording->spacingHours, reading.recording->spacingHours);
+    ASSERT_EQ(method.recording->values.size(), reading.recording->values.size());
+    for (std::size_t j = 0; j < reading.recording->values.size(); ++j)
+        ASSERT_TRUE(sameBits(method.recording->values[j], reading.recording->values[j])) << j;
+    PrepareMethodFromReading(reading, state);
     EXPECT_EQ(method.cycles, std::floor(c.plainCycles)); // the whole cycles averaged
     EXPECT_EQ(method.state->PointCount, state.PointCount);
     EXPECT_EQ(method.state->ReportHeader, state.ReportHeader);

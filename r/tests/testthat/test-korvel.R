@@ -261,13 +261,21 @@ test_that("a table's columns left out are warned as korvel-cli names them", {
 
 test_that("the population of a table's series is korvel-cli's", {
   skip_if(cli == "", "KORVEL_CLI is not set")
-  path <- example("activity_three_subjects.csv")
-  population <- korvel_population(suppressWarnings(korvel_table(path, decimal_comma = TRUE)))
-  expected <- cli_rows("--table", "--decimal-comma", "--population", path)
+  # korvel-cli pools one variable: three tables of one subject each, the column named alike.
+  lines <- readLines(example("activity_three_subjects.csv"))
+  paths <- vapply(1:3, function(subject) {
+    fields <- strsplit(lines[-1], ";", fixed = TRUE)
+    rows <- vapply(fields, function(f) paste(f[c(1, 2, 2 + subject)], collapse = ";"), "")
+    path <- tempfile(fileext = ".csv")
+    writeLines(c("Date;Time;activity", rows), path)
+    path
+  }, "")
+  population <- korvel_population(suppressWarnings(korvel_table(paths, decimal_comma = TRUE)))
+  expected <- do.call(cli_rows, as.list(c("--table", "--decimal-comma", "--population", paths)))
   last <- expected[nrow(expected), , drop = FALSE]
   rownames(last) <- NULL
   expect_same_figures(population, last)
-  report <- run_cli("--table", "--decimal-comma", "--population", path)$out
+  report <- do.call(run_cli, as.list(c("--table", "--decimal-comma", "--population", paths)))$out
   expect_true(endsWith(report, paste0("\n", attr(population, "report"))))
 })
 

@@ -1,0 +1,60 @@
+#pragma once
+// The groups of a run (--groups FILE) and what korvel-cli writes about them after the
+// files: each group's population-mean cosinor, and with two or more groups their
+// comparison (PopulationComparison.h).
+//
+// FILE is a csv of two columns, series and group, one series a line; a first line
+// "series,group" is a header. A series is a data file, named as given on the command line,
+// by its name without the folder or without its extension too, or a table's series as
+// FILE:COLUMN (FILE named any of those ways); a table named alone gives its group to
+// every series it holds.
+// Blank lines are skipped; a line without a comma, a series named twice or an empty
+// group is refused with its line number.
+
+#include "analysis/CosinorFit.h"
+#include "output/CsvWriter.h"
+#include "output/ReportWriter.h"
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvel::cli {
+
+struct StudyGroups
+{
+    std::map<std::string, std::string> groupOf; // series -> group
+    std::vector<std::string> order; // the groups, in the order of their first line
+};
+
+// The groups of FILE, or the fault ("--groups FILE: line 3: ...").
+StudyGroups ReadStudyGroups(const std::string& path, std::string& fault);
+
+// The group of a file's (or table series') outcome; empty when FILE does not name it.
+std::string GroupOf(const StudyGroups& groups, const std::string& path, const std::string& series);
+
+// A determined cosinor of a series, its group and the variable it measures (a table's
+// column name; empty for a plain file).
+struct GroupedSubject
+{
+    std::string group;
+    std::string column;
+    CosinorCoefficients coefficients;
+};
+
+// The groups of a run: those of the groups file when there is one, then those its
+// subjects carry otherwise (a long table's group column), in the order first seen.
+StudyGroups GroupsOf(const StudyGroups* file, const std::vector<GroupedSubject>& subjects);
+
+// Writes each group's population-mean cosinor and the comparison, for each variable
+// (named by its column when there are several, in the order first seen): one variable is
+// never pooled with another. Returns false when a group or a comparison is undetermined
+// (explained on err).
+bool WriteGroups(const StudyGroups& groups, const std::vector<GroupedSubject>& subjects, double periodHours,
+                 bool ofSeries, std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
+                 std::ostream& out, std::ostream& err);
+
+} // namespace korvel::cli

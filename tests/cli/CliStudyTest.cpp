@@ -1,0 +1,199 @@
+// korvel-cli's study analyses: the csv holds the figures the core computes on the same
+// values (each core function is checked against its reference in tests/analysis).
+#include "analysis/Periodogram.h"
+#include "analysis/PopulationComparison.h"
+#include "analysis/RestActivity.h"
+#include "cli/CliRun.h"
+#include "cli/CsvRows.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korvel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Row = std::map<std::string, std::string>;
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out(1);
+    for (char c : line)
+        if (c == ',')
+            out.emplace_back();
+        else
+            out.back() += c;
+    return out;
+}
+
+std::vector<Row> csvRows(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> names = fields(line);
+    std::vector<Row> rows;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> cells = fields(line);
+        Row row;
+        for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i)
+            row[names[i]] = cells[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+double num(const Row& row, const std::string& name)
+{
+    return std::stod(row.at(name));
+}
+
+class CliStudy : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("korvel-study-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::mt19937 random(7);
+        std::normal_distribution<double> noise(0, 1);
+        for (int g = 0; g < 2; ++g)
+            for (int s = 0; s < 4; ++s) {
+                const std::string name = "s" + std::to_string(g) + std::to_string(s) + ".txt";
+                std::ofstream out(dir / name);
+                out.precision(17);
+                std::vector<double> series;
+                const double mesor = 10 + 2 * g + noise(random), amplitude = 3 + g + 0.3 * noise(random);
+                const double peak = 14 + 2 * g + noise(random);
+                for (int i = 0; i < 7 * 240; ++i) {
+                    const double t = i * 0.1;
+                    const double v = std::max(
+                        0.0, mesor + amplitude * std::cos(2 * M_PI * (t - peak) / 24) + noise(random));
+                    out << v << '\n';
+                    series.push_back(v);
+                }
+                files.push_back((dir / name).string());
+                values.push_back(series);
+            }
+        std::ofstream groups(dir / "groups.csv");
+        groups << "series,group\n";
+        for (int k = 0; k < 8; ++k)
+            groups << fs::path(files[k]).filename().string() << ',' << (k < 4 ? "A" : "B") << '\n';
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(std::vector<std::string> arguments, std::string& out, std::string& err)
+    {
+        std::ostringstream o, e;
+        const int status = RunCli(std::move(arguments), "test", o, e);
+        out = o.str();
+        err = e.str();
+        return status;
+    }
+
+    fs::path dir;
+    std::vector<std::string> files;
+    std::vector<std::vector<double>> values;
+};
+
+TEST_F(CliStudy, GroupsComparedHoldTheCoreComparisonOfTheFilesCosinors)
+{
+    std::vector<std::string> arguments{"--format",  "csv", "--spacing", "6",
+                                       "--average", "7",   "--groups",  (dir / "groups.csv").string()};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    std::string out, err;
+    ASSERT_EQ(run(arguments, out, err), ExitAnalysed) << err;
+    const std::vector<Row> rows = csvRows(out);
+    ASSERT_EQ(rows.size(), 11u); // 8 files, 2 groups, the comparison
+    std::vector<std::vector<CosinorCoefficients>> groups(2);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(rows[k].at("group"), k < 4 ? "A" : "B");
+        groups[k / 4].push_back(
+            {num(rows[k], "cosinor_mesor"), num(rows[k], "cosinor_beta"), num(rows[k], "cosinor_gamma")});
+        EXPECT_GT(num(rows[k], "cosinor_beta_se"), 0);
+    }
+    EXPECT_EQ(rows[8].at("file"), "population");
+    EXPECT_EQ(rows[8].at("group"), "A");
+    EXPECT_EQ(rows[9].at("group"), "B");
+    const Row& comparison = rows[10];
+    EXPECT_EQ(comparison.at("file"), "comparison");
+    const PopulationComparison expected = ComparePopulationCosinors(groups, 24);
+    ASSERT_TRUE(expected.determined());
+    // The csv's figures read back as the shortest round trip: the same doubles.
+    const auto near = [](double a, double b) { EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::abs(b))); };
+    near(num(comparison, "compare_mesor_f"), expected.mesor.f);
+    near(num(comparison, "compare_mesor_p"), expected.mesor.p);
+    near(num(comparison, "compare_rhythm_f"), expected.rhythm.f);
+    near(num(comparison, "compare_rhythm_p"), expected.rhythm.p);
+    near(num(comparison, "compare_amplitude_p"), expected.amplitude.p);
+    near(num(comparison, "compare_acrophase_p"), expected.acrophase.p);
+    near(num(comparison, "diff_mesor"), expected.differences->mesor.value);
+    near(num(comparison, "diff_amplitude_ci_low"), expected.differences->amplitude.interval.first);
+    near(num(comparison, "diff_acrophase_h"), expected.differences->acrophaseHours.value);
+    near(num(comparison, "diff_acrophase_ci_high_h"), expected.differences->acrophaseHours.interval.second);
+    // The report shows the same comparison.
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+    ASSERT_EQ(run(arguments, out, err), ExitAnalysed) << err;
+    EXPECT_NE(out.find("Groups compared (2 groups, 8 subjects, period 24 h):"), std::string::npos);
+    EXPECT_NE(out.find("Acrophase difference (B minus A): "), std::string::npos);
+}
+
+TEST_F(CliStudy, PeriodogramsRestActivityCyclesAndComponentsAreTheCoresFigures)
+{
+    std::string out, err;
+    ASSERT_EQ(run({"--format", "csv", "--spacing", "6", "--average", "7", "--periodogram", "--rest-activity",
+                   "--per-cycle", "--harmonics", "2", files[0]},
+                  out, err),
+              ExitAnalysed)
+        << err;
+    const std::vector<Row> rows = csvRows(out);
+    ASSERT_EQ(rows.size(), 1u + 2 + 7); // the file, its 2 components, its 7 days
+    std::vector<double> hours(values[0].size());
+    for (std::size_t i = 0; i < hours.size(); ++i)
+        hours[i] = i * 0.1;
+    const LombScarglePeriodogram ls = ComputeLombScargle(hours, values[0]);
+    const RestActivity rest = ComputeRestActivity(hours, values[0], 0, {});
+    const Row& row = rows[0];
+    EXPECT_DOUBLE_EQ(num(row, "ls_period_h"), ls.peakPeriodHours);
+    EXPECT_DOUBLE_EQ(num(row, "ls_power"), ls.peakPower);
+    EXPECT_DOUBLE_EQ(num(row, "is"), rest.is);
+    EXPECT_DOUBLE_EQ(num(row, "iv"), rest.iv);
+    EXPECT_DOUBLE_EQ(num(row, "l5_onset_h"), rest.l5OnsetHours);
+    EXPECT_EQ(row.at("chisq_significant"), "TRUE");
+    EXPECT_EQ(rows[1].at("component_period_h"), "24");
+    EXPECT_EQ(rows[2].at("component_period_h"), "12");
+    for (int day = 0; day < 7; ++day) {
+        EXPECT_EQ(rows[3 + day].at("cycle"), std::to_string(day));
+        EXPECT_EQ(rows[3 + day].at("cycle_date"), ""); // values-only files have no dates
+    }
+    EXPECT_NEAR(num(row, "cycles_acrophase_h"), 14, 2);
+}
+
+TEST_F(CliStudy, FaultyStudyOptionsAreRefused)
+{
+    std::string out, err;
+    const std::vector<std::vector<std::string>> faulty{{"--harmonics", "1"},
+                                                       {"--components", "24,x"},
+                                                       {"--period-range", "32,16"},
+                                                       {"--bin", "7"},
+                                                       {"--harmonics", "2", "--components", "24,12"}};
+    for (std::vector<std::string> arguments : faulty) {
+        arguments.push_back(files[0]);
+        EXPECT_EQ(run(arguments, out, err), ExitUsage) << arguments[0];
+    }
+    std::ofstream(dir / "bad.csv") << "s00.txt A\n";
+    EXPECT_EQ(run({"--groups", (dir / "bad.csv").string(), files[0], files[1], files[2]}, out, err),
+              ExitUsage);
+    EXPECT_NE(err.find("line 1: a series and its group"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace korvel::cli
