@@ -161,8 +161,13 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
         const std::string reason = outcome.error.value_or("not analysed");
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
-    const CsvColumns columns{options.thresholdTicked, options.cosinor};
+    // A table's series has its clock, missing and group figures too.
+    const CsvColumns columns{.thresholdTicked = options.thresholdTicked,
+                             .cosinor = options.cosinor,
+                             .table = !outcome.parameters.clock.empty()};
     setFigures(result, ResultColumns(columns), ResultCells(outcome, columns));
+    if (outcome.parameters.missing)
+        result.missing = py::int_(*outcome.parameters.missing);
     result.report = text(PrintedReport(FileReport(outcome)));
     result.cosinor = pooledPart(outcome.cosinor);
     return result;
@@ -310,7 +315,9 @@ Result populationCosinor(const py::iterable& fits)
                        + std::to_string(subjects.size()) + " of " + std::to_string(count)
                        + " fits with a determined cosinor)");
     Result result;
-    const CsvColumns columns{false, true};
+    // Of a table's series, the row korvel-cli --table writes: with the table's columns, empty.
+    const bool ofSeries = allSeries && count > 0;
+    const CsvColumns columns{.cosinor = true, .table = ofSeries};
     setFigures(result, ResultColumns(columns), PopulationCells(population, columns));
     result.report = text(PrintedReport(CosinorBlock(
         population, allSeries && count > 0 ? CosinorKind::PopulationOfSeries : CosinorKind::Population)));
@@ -349,10 +356,14 @@ Result analyse(const py::object& values, double period, double spacing, double f
     return withFigures(toResult(outcome, options), options, false, fileName, outcome);
 }
 
-// The keywords of a device's export: device=, skip_lines=, mask_column= (a column or
-// a list of them).
-struct DeviceKeywords
+// The keywords of the clock, of long tables and of a device's export (device=,
+// skip_lines=, mask_column= a column or a list of them).
+struct TableKeywords
 {
+    std::optional<std::string> timezone;
+    std::optional<std::string> clock;
+    py::object subjectColumn = py::none();
+    py::object groupColumn = py::none();
     std::optional<std::string> device;
     std::optional<long> skipLines;
     py::object maskColumns = py::none();
@@ -362,26 +373,26 @@ struct DeviceKeywords
 TableOptions tableOptions(const std::optional<std::string>& delimiter, bool decimalComma, bool header,
                           const py::object& timeColumn, const py::object& dateColumn,
                           const std::optional<std::vector<py::object>>& valueColumns,
-                          const std::optional<std::string>& dateOrder, const DeviceKeywords& device)
+                          const std::optional<std::string>& dateOrder, const TableKeywords& more)
 {
     // A column by its name or its 1-based number.
     const auto columnText = [](const py::handle& column) { return std::string(py::str(column)); };
     TableOptions table;
-    if (device.device) {
-        const auto named = DeviceFromText(*device.device);
+    if (more.device) {
+        const auto named = DeviceFromText(*more.device);
         if (!named)
-            raise(PyExc_ValueError, "device must be one of " + DeviceNames() + ", not " + *device.device);
+            raise(PyExc_ValueError, "device must be one of " + DeviceNames() + ", not " + *more.device);
         table.device = *named;
     }
-    if (device.skipLines) {
-        if (*device.skipLines < 0)
+    if (more.skipLines) {
+        if (*more.skipLines < 0)
             raise(PyExc_ValueError, "skip_lines must be 0 or more");
-        table.skipLines = *device.skipLines;
+        table.skipLines = *more.skipLines;
     }
-    if (py::isinstance<py::str>(device.maskColumns) || py::isinstance<py::int_>(device.maskColumns))
-        table.maskColumns.push_back(columnText(device.maskColumns));
-    else if (!device.maskColumns.is_none())
-        for (const py::handle column : device.maskColumns)
+    if (py::isinstance<py::str>(more.maskColumns) || py::isinstance<py::int_>(more.maskColumns))
+        table.maskColumns.push_back(columnText(more.maskColumns));
+    else if (!more.maskColumns.is_none())
+        for (const py::handle column : more.maskColumns)
             table.maskColumns.push_back(columnText(column));
     if (delimiter) {
         table.delimiter = DelimiterFromText(*delimiter);
@@ -403,6 +414,19 @@ TableOptions tableOptions(const std::optional<std::string>& delimiter, bool deci
             raise(PyExc_ValueError, "date_order must be dmy or mdy, not " + *dateOrder);
         table.dateOrder = *order;
     }
+    if (more.timezone)
+        table.timeZone = *more.timezone;
+    if (more.clock) {
+        if (*more.clock != "local" && *more.clock != "elapsed")
+            raise(PyExc_ValueError, "clock must be local or elapsed, not " + *more.clock);
+        table.clock = *more.clock == "local" ? TableClock::Local : TableClock::Elapsed;
+    }
+    if (!more.subjectColumn.is_none())
+        table.subjectColumn = columnText(more.subjectColumn);
+    if (!more.groupColumn.is_none())
+        table.groupColumn = columnText(more.groupColumn);
+    if (!table.groupColumn.empty() && table.subjectColumn.empty())
+        raise(PyExc_ValueError, "group_column needs subject_column");
     if (const std::string fault = TableOptionsFault(table); !fault.empty())
         raise(PyExc_ValueError, fault);
     return table;
@@ -419,11 +443,14 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
 py::list readTable(const py::object& path, const std::optional<std::string>& delimiter, bool decimalComma,
                    bool header, const py::object& timeColumn, const py::object& dateColumn,
                    const std::optional<std::vector<py::object>>& valueColumns,
-                   const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
+                   const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
+                   const std::optional<std::string>& clock, const py::object& subjectColumn,
+                   const py::object& groupColumn, const std::optional<std::string>& device,
                    std::optional<long> skipLines, const py::object& maskColumns)
 {
-    const TableOptions table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn,
-                                            valueColumns, dateOrder, {device, skipLines, maskColumns});
+    const TableOptions table
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -457,13 +484,17 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
                       bool decimalComma, bool header, const py::object& timeColumn,
                       const py::object& dateColumn,
                       const std::optional<std::vector<py::object>>& valueColumns,
-                      const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
-                      std::optional<long> skipLines, const py::object& maskColumns, bool figures)
+                      const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
+                      const std::optional<std::string>& clock, const py::object& subjectColumn,
+                      const py::object& groupColumn, const py::object& name,
+                      const std::optional<std::string>& device, std::optional<long> skipLines,
+                      const py::object& maskColumns, bool figures)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
-    options.table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns,
-                                 dateOrder, {device, skipLines, maskColumns});
+    options.table
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
     options.drawGraph = figures;
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
@@ -474,6 +505,9 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
         if (figures)
             held = HeldFigures(options, true, file, outcomes);
     }
+    if (!name.is_none()) // what the results, reports and warnings call the table
+        for (FileOutcome& outcome : outcomes)
+            RenameOutcome(outcome, nameBytes(name));
     py::list results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         Result result = toResult(outcomes[i], options);
@@ -513,7 +547,8 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     files.reserve(paths.size());
     for (const py::object& path : paths)
         files.push_back(pathBytes(path));
-    const CsvColumns columns{options.thresholdTicked, options.cosinor};
+    const CsvColumns columns{
+        .thresholdTicked = options.thresholdTicked, .cosinor = options.cosinor, .table = table};
     std::string rows;
     {
         py::gil_scoped_release unlocked;
@@ -529,18 +564,18 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     return py::bytes(rows);
 }
 
-py::tuple columnNames(bool cosinor)
+py::tuple columnNames(bool cosinor, bool table)
 {
     py::list names;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor}))
+    for (const ResultColumn& column : ResultColumns(CsvColumns{.cosinor = cosinor, .table = table}))
         names.append(std::string(column.name));
     return py::tuple(names);
 }
 
-py::dict columnKinds(bool cosinor)
+py::dict columnKinds(bool cosinor, bool table)
 {
     py::dict kinds;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{false, cosinor})) {
+    for (const ResultColumn& column : ResultColumns(CsvColumns{.cosinor = cosinor, .table = table})) {
         const char* kind = column.kind == ResultCell::Kind::Number ? "number"
             : column.kind == ResultCell::Kind::Flag                ? "flag"
                                                                    : "text";
@@ -625,6 +660,11 @@ more), skip (cycles, 0 or more) and threshold (percent) as for analyse. Each col
 a series: its cosinor at the times of its values, and the phase search when the rows
 are evenly spaced, no value is missing in the cycles used and one whole cycle is there
 (else its figures are None and the report says why).
+
+timezone ('Area/City'), clock ('local' or 'elapsed'), subject_column and group_column
+(a long table: one series per subject and value column, each with its group) are
+korvel-cli's --timezone, --clock, --subject-column and --group-column.
+name: what the results, reports and warnings call the table (default: the path).
 
 Returns one Result per series (series names the column), with the cosinor figures, as
 the rows of korvel-cli --table --format csv. Raises DataError for a refused table.)";
@@ -747,6 +787,8 @@ PYBIND11_MODULE(_korvel, m)
               py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
               py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
               py::arg("value_columns") = py::none(), py::arg("date_order") = py::none(),
+              py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
+              py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
               py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
               py::arg("mask_column") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
@@ -754,8 +796,10 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
-          py::arg("date_order") = py::none(), py::arg("device") = py::none(),
-          py::arg("skip_lines") = py::none(), py::arg("mask_column") = py::none(), py::arg("figures") = false);
+          py::arg("date_order") = py::none(), py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
+          py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
+          py::arg("name") = py::none(), py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
+          py::arg("mask_column") = py::none(), py::arg("figures") = false);
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
@@ -764,8 +808,10 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("first_point") = 0.0, py::arg("times") = false, py::arg("average") = py::none(),
           py::arg("skip") = 0.0, py::arg("threshold") = py::none(), py::arg("cosinor") = false,
           py::arg("table") = false);
-    m.def("columns", &columnNames, "The names of the figures of a Result, in the order of korvel-cli's CSV.",
-          py::kw_only(), py::arg("cosinor") = false);
+    m.def("columns", &columnNames,
+          "The names of the figures of a Result, in the order of korvel-cli's CSV (table: with the "
+          "clock, missing and group of a table's series).",
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false);
     m.def("column_kinds", &columnKinds, "The kind of each column's figures: 'number', 'text' or 'flag'.",
-          py::kw_only(), py::arg("cosinor") = false);
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false);
 }

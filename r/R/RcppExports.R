@@ -13,8 +13,8 @@
     .Call(`_korvel_korvelStudyFigure`, held, groups, kind, size)
 }
 
-.korvel_table <- function(path, options, table) {
-    .Call(`_korvel_korvelTable`, path, options, table)
+.korvel_table <- function(path, options, table, name) {
+    .Call(`_korvel_korvelTable`, path, options, table, name)
 }
 
 .korvel_values <- function(values, times, options, name) {
@@ -33,8 +33,8 @@
     .Call(`_korvel_korvelPopulation`, mesor, beta, gamma, period, determined, series)
 }
 
-.korvel_columns <- function(cosinor) {
-    .Call(`_korvel_korvelColumns`, cosinor)
+.korvel_columns <- function(cosinor, table) {
+    .Call(`_korvel_korvelColumns`, cosinor, table)
 }
 
 .korvel_number_text <- function(numbers) {
