@@ -82,11 +82,11 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
     return true;
 }
 
-// A long table's group column with --population: the groups are compared as with
-// --groups, the groups those of the table.
+// A long table's group column: the groups are compared as with --groups, the groups
+// those of the table.
 bool tableGroups(const CliOptions& options)
 {
-    return options.tables && options.population && !options.table.groupColumn.empty();
+    return options.tables && !options.table.groupColumn.empty();
 }
 
 // What one population pools: one variable, the series of one column name (a plain

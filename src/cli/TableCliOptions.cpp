@@ -100,7 +100,10 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
         return {};
     }
     if (name == "--group-column") {
+        // Groups are compared as with --groups: each group's population and their comparison.
         table.groupColumn = value;
+        options.population = true;
+        options.cosinor = true;
         return {};
     }
     if (name == "--mask-column") {
@@ -161,7 +164,8 @@ std::string_view TableUsageText()
            "  --clock K         local (default: each time as the wall clock showed it)\n"
            "                    or elapsed (real elapsed time on the first row's clock)\n"
            "  --subject-column C  a long table: one series per subject and value column\n"
-           "  --group-column C  each subject's group (with --subject-column)\n"
+           "  --group-column C  each subject's group (with --subject-column): the groups'\n"
+           "                    population cosinors and their comparison, as with --groups\n"
            "  --skip-lines N    pass over N lines of preamble before the header (default:\n"
            "                    the lines before the first that starts a table with a time)\n"
            "  --device NAME     the export's device: actilife, actiware, awd, geneactiv,\n"
