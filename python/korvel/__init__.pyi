@@ -194,7 +194,7 @@ def compare_series(
 ) -> Result:
     """Two series compared on their observations, as korvel-cli compare."""
 
-def columns(*, cosinor: bool = False, groups: bool = False, period: float | Literal["auto"] = 24,
+def columns(*, cosinor: bool = False, table: bool = False, groups: bool = False, period: float | Literal["auto"] = 24,
             harmonics: int | None = None,
             components: Sequence[float] | None = None,
             per_cycle: bool = False,
@@ -203,7 +203,7 @@ def columns(*, cosinor: bool = False, groups: bool = False, period: float | Lite
             rest_activity: bool = False,
             bin: float = 60,
             ) -> tuple[str, ...]: ...
-def column_kinds(*, cosinor: bool = False, groups: bool = False, period: float | Literal["auto"] = 24,
+def column_kinds(*, cosinor: bool = False, table: bool = False, groups: bool = False, period: float | Literal["auto"] = 24,
             harmonics: int | None = None,
             components: Sequence[float] | None = None,
             per_cycle: bool = False,

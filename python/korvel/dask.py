@@ -34,17 +34,17 @@ _BATCH_BYTES = 8 << 20
 _BATCHES_PER_THREAD = 4
 
 
-def _header(cosinor):
-    return ",".join(column_kinds(cosinor=cosinor)).encode()
+def _header(cosinor, table):
+    return ",".join(column_kinds(cosinor=cosinor, table=table)).encode()
 
 
-def read_csv(source, cosinor=False):
+def read_csv(source, cosinor=False, table=False):
     """The frame of a CSV korvel-cli wrote (a path, bytes or a file object): number columns
     float64 (NaN where empty or NA), text columns str or NaN, significant as pandas reads
     TRUE and FALSE (bool, or object when a row has none)."""
     if isinstance(source, bytes):
         source = io.BytesIO(source)
-    kinds = column_kinds(cosinor=cosinor)
+    kinds = column_kinds(cosinor=cosinor, table=table)
     dtypes = {name: ("float64" if kind == "number" else object) for name, kind in kinds.items() if kind != "flag"}
     return pandas.read_csv(source, dtype=dtypes, keep_default_na=False, na_values=["", "NA"],
                            encoding="utf-8", encoding_errors="surrogateescape")
@@ -98,7 +98,7 @@ def csv_bytes(paths, client=None, **options):
     threads = sum(client.nthreads().values()) or 1
     batches = list(_batches(paths, threads * _BATCHES_PER_THREAD))
     rows = client.gather(client.map(_rows, batches, options=options, pure=False))
-    return _header(_cosinor(options)) + b"\n" + b"".join(rows)
+    return _header(_cosinor(options), bool(options.get("table"))) + b"\n" + b"".join(rows)
 
 
 def _cosinor(options):
@@ -110,4 +110,4 @@ def analyse_files(paths, client=None, **options):
     frame of korvel-cli's CSV for them. options: period, spacing, first_point, times,
     average, skip, threshold, cosinor, table (as korvel.analyse_file; table=True reads
     each file as korvel-cli --table does, with the reader's default options)."""
-    return read_csv(csv_bytes(paths, client, **options), _cosinor(options))
+    return read_csv(csv_bytes(paths, client, **options), _cosinor(options), bool(options.get("table")))

@@ -13,6 +13,7 @@
 #include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
+#include "output/FigureDrawing.h"
 #include "output/Outcomes.h"
 #include "output/ReportWriter.h"
 #include "output/SeriesComparisonOutput.h"
@@ -20,7 +21,6 @@
 #include "output/StudyReport.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/FileAnalysis.h"
-#include "output/FigureDrawing.h"
 #include "pipeline/StandardInput.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
@@ -214,11 +214,18 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
         const std::string reason = outcome.error.value_or("not analysed");
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
-    const CsvColumns columns = ColumnsFor(options);
+    // A table's series has its clock, missing and group figures too.
+    // A table with a group column compares its groups, as korvel-cli does: the comparison's
+    // columns are there too (empty on a series' row).
+    const bool table = !outcome.parameters.clock.empty();
+    CsvColumns columns = ColumnsFor(options, table && !options.table.groupColumn.empty());
+    columns.table = table;
     const std::vector<ResultColumn> names = ResultColumns(columns);
     setFigures(result, names, ResultCells(outcome, columns));
     for (const std::vector<ResultCell>& row : StudyRows(outcome, columns))
         result.rows.append(figuresDict(names, row));
+    if (outcome.parameters.missing)
+        result.missing = py::int_(*outcome.parameters.missing);
     result.report = text(PrintedReport(FileReport(outcome)));
     result.cosinor = pooledPart(outcome.cosinor);
     result.path = outcome.path;
@@ -375,7 +382,9 @@ Result populationCosinor(const py::iterable& fits)
                        + std::to_string(subjects.size()) + " of " + std::to_string(count)
                        + " fits with a determined cosinor)");
     Result result;
-    const CsvColumns columns{false, true};
+    // Of a table's series, the row korvel-cli --table writes: with the table's columns, empty.
+    const bool ofSeries = allSeries && count > 0;
+    const CsvColumns columns{.cosinor = true, .table = ofSeries};
     setFigures(result, ResultColumns(columns), PopulationCells(population, columns));
     result.report = text(PrintedReport(CosinorBlock(
         population, allSeries && count > 0 ? CosinorKind::PopulationOfSeries : CosinorKind::Population)));
@@ -420,10 +429,14 @@ Result analyse(const py::object& values, const py::object& periodGiven, double s
     return withFigures(toResult(outcome, options), options, false, fileName, outcome);
 }
 
-// The keywords of a device's export: device=, skip_lines=, mask_column= (a column or
-// a list of them).
-struct DeviceKeywords
+// The keywords of the clock, of long tables and of a device's export (device=,
+// skip_lines=, mask_column= a column or a list of them).
+struct TableKeywords
 {
+    std::optional<std::string> timezone;
+    std::optional<std::string> clock;
+    py::object subjectColumn = py::none();
+    py::object groupColumn = py::none();
     std::optional<std::string> device;
     std::optional<long> skipLines;
     py::object maskColumns = py::none();
@@ -433,26 +446,26 @@ struct DeviceKeywords
 TableOptions tableOptions(const std::optional<std::string>& delimiter, bool decimalComma, bool header,
                           const py::object& timeColumn, const py::object& dateColumn,
                           const std::optional<std::vector<py::object>>& valueColumns,
-                          const std::optional<std::string>& dateOrder, const DeviceKeywords& device)
+                          const std::optional<std::string>& dateOrder, const TableKeywords& more)
 {
     // A column by its name or its 1-based number.
     const auto columnText = [](const py::handle& column) { return std::string(py::str(column)); };
     TableOptions table;
-    if (device.device) {
-        const auto named = DeviceFromText(*device.device);
+    if (more.device) {
+        const auto named = DeviceFromText(*more.device);
         if (!named)
-            raise(PyExc_ValueError, "device must be one of " + DeviceNames() + ", not " + *device.device);
+            raise(PyExc_ValueError, "device must be one of " + DeviceNames() + ", not " + *more.device);
         table.device = *named;
     }
-    if (device.skipLines) {
-        if (*device.skipLines < 0)
+    if (more.skipLines) {
+        if (*more.skipLines < 0)
             raise(PyExc_ValueError, "skip_lines must be 0 or more");
-        table.skipLines = *device.skipLines;
+        table.skipLines = *more.skipLines;
     }
-    if (py::isinstance<py::str>(device.maskColumns) || py::isinstance<py::int_>(device.maskColumns))
-        table.maskColumns.push_back(columnText(device.maskColumns));
-    else if (!device.maskColumns.is_none())
-        for (const py::handle column : device.maskColumns)
+    if (py::isinstance<py::str>(more.maskColumns) || py::isinstance<py::int_>(more.maskColumns))
+        table.maskColumns.push_back(columnText(more.maskColumns));
+    else if (!more.maskColumns.is_none())
+        for (const py::handle column : more.maskColumns)
             table.maskColumns.push_back(columnText(column));
     if (delimiter) {
         table.delimiter = DelimiterFromText(*delimiter);
@@ -474,6 +487,19 @@ TableOptions tableOptions(const std::optional<std::string>& delimiter, bool deci
             raise(PyExc_ValueError, "date_order must be dmy or mdy, not " + *dateOrder);
         table.dateOrder = *order;
     }
+    if (more.timezone)
+        table.timeZone = *more.timezone;
+    if (more.clock) {
+        if (*more.clock != "local" && *more.clock != "elapsed")
+            raise(PyExc_ValueError, "clock must be local or elapsed, not " + *more.clock);
+        table.clock = *more.clock == "local" ? TableClock::Local : TableClock::Elapsed;
+    }
+    if (!more.subjectColumn.is_none())
+        table.subjectColumn = columnText(more.subjectColumn);
+    if (!more.groupColumn.is_none())
+        table.groupColumn = columnText(more.groupColumn);
+    if (!table.groupColumn.empty() && table.subjectColumn.empty())
+        raise(PyExc_ValueError, "group_column needs subject_column");
     if (const std::string fault = TableOptionsFault(table); !fault.empty())
         raise(PyExc_ValueError, fault);
     return table;
@@ -490,11 +516,14 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
 py::list readTable(const py::object& path, const std::optional<std::string>& delimiter, bool decimalComma,
                    bool header, const py::object& timeColumn, const py::object& dateColumn,
                    const std::optional<std::vector<py::object>>& valueColumns,
-                   const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
+                   const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
+                   const std::optional<std::string>& clock, const py::object& subjectColumn,
+                   const py::object& groupColumn, const std::optional<std::string>& device,
                    std::optional<long> skipLines, const py::object& maskColumns)
 {
-    const TableOptions table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn,
-                                            valueColumns, dateOrder, {device, skipLines, maskColumns});
+    const TableOptions table
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -528,11 +557,14 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
                       const std::optional<std::string>& delimiter, bool decimalComma, bool header,
                       const py::object& timeColumn, const py::object& dateColumn,
                       const std::optional<std::vector<py::object>>& valueColumns,
-                      const std::optional<std::string>& dateOrder, const std::optional<std::string>& device,
-                      std::optional<long> skipLines, const py::object& maskColumns, bool figures,
-                      std::optional<int> harmonics, std::optional<std::vector<double>> components,
-                      bool perCycle, bool periodogram, std::optional<std::pair<double, double>> periodRange,
-                      bool restActivity, double binMinutes)
+                      const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
+                      const std::optional<std::string>& clock, const py::object& subjectColumn,
+                      const py::object& groupColumn, const py::object& name,
+                      const std::optional<std::string>& device, std::optional<long> skipLines,
+                      const py::object& maskColumns, bool figures, std::optional<int> harmonics,
+                      std::optional<std::vector<double>> components, bool perCycle, bool periodogram,
+                      std::optional<std::pair<double, double>> periodRange, bool restActivity,
+                      double binMinutes)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     StudyRequest study;
@@ -540,8 +572,9 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
     AnalysisOptions options = analysisOptions(
         {period, 6, 0, false, average, skip, threshold}, true, study,
         {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
-    options.table = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns,
-                                 dateOrder, {device, skipLines, maskColumns});
+    options.table
+        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
     options.drawGraph = figures;
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
@@ -552,6 +585,9 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
         if (figures)
             held = HeldFigures(options, true, file, outcomes);
     }
+    if (!name.is_none()) // what the results, reports and warnings call the table
+        for (FileOutcome& outcome : outcomes)
+            RenameOutcome(outcome, nameBytes(name));
     py::list results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         Result result = toResult(outcomes[i], options);
@@ -596,7 +632,8 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     files.reserve(paths.size());
     for (const py::object& path : paths)
         files.push_back(pathBytes(path));
-    const CsvColumns columns{options.thresholdTicked, options.cosinor};
+    const CsvColumns columns{
+        .thresholdTicked = options.thresholdTicked, .cosinor = options.cosinor, .table = table};
     std::string rows;
     {
         py::gil_scoped_release unlocked;
@@ -614,7 +651,7 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
 
 // The columns of a Result of these options, as korvel-cli writes them (groups: those of
 // a run that compares groups, whose comparison row compare_groups gives).
-std::vector<ResultColumn> columnsOf(bool cosinor, bool groups, const py::object& period,
+std::vector<ResultColumn> columnsOf(bool cosinor, bool table, bool groups, const py::object& period,
                                     std::optional<int> harmonics,
                                     std::optional<std::vector<double>> components, bool perCycle,
                                     bool periodogram, std::optional<std::pair<double, double>> periodRange,
@@ -625,29 +662,32 @@ std::vector<ResultColumn> columnsOf(bool cosinor, bool groups, const py::object&
     AnalysisOptions options = analysisOptions(
         {hours, 6, 0, false, std::nullopt, 0, std::nullopt}, cosinor || groups, study,
         {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
-    return ResultColumns(ColumnsFor(options, groups));
+    CsvColumns columns = ColumnsFor(options, groups);
+    columns.table = table;
+    return ResultColumns(columns);
 }
 
-py::tuple columnNames(bool cosinor, bool groups, const py::object& period, std::optional<int> harmonics,
-                      std::optional<std::vector<double>> components, bool perCycle, bool periodogram,
-                      std::optional<std::pair<double, double>> periodRange, bool restActivity,
-                      double binMinutes)
+py::tuple columnNames(bool cosinor, bool table, bool groups, const py::object& period,
+                      std::optional<int> harmonics, std::optional<std::vector<double>> components,
+                      bool perCycle, bool periodogram, std::optional<std::pair<double, double>> periodRange,
+                      bool restActivity, double binMinutes)
 {
     py::list names;
-    for (const ResultColumn& column : columnsOf(cosinor, groups, period, harmonics, std::move(components),
-                                                perCycle, periodogram, periodRange, restActivity, binMinutes))
+    for (const ResultColumn& column :
+         columnsOf(cosinor, table, groups, period, harmonics, std::move(components), perCycle, periodogram,
+                   periodRange, restActivity, binMinutes))
         names.append(std::string(column.name));
     return py::tuple(names);
 }
 
-py::dict columnKinds(bool cosinor, bool groups, const py::object& period, std::optional<int> harmonics,
-                     std::optional<std::vector<double>> components, bool perCycle, bool periodogram,
-                     std::optional<std::pair<double, double>> periodRange, bool restActivity,
-                     double binMinutes)
+py::dict columnKinds(bool cosinor, bool table, bool groups, const py::object& period,
+                     std::optional<int> harmonics, std::optional<std::vector<double>> components,
+                     bool perCycle, bool periodogram, std::optional<std::pair<double, double>> periodRange,
+                     bool restActivity, double binMinutes)
 {
     py::dict kinds;
     for (const ResultColumn& column :
-         columnsOf(cosinor, groups, period, harmonics, std::move(components), perCycle, periodogram,
+         columnsOf(cosinor, table, groups, period, harmonics, std::move(components), perCycle, periodogram,
                    periodRange, restActivity, binMinutes)) {
         const char* kind = column.kind == ResultCell::Kind::Number ? "number"
             : column.kind == ResultCell::Kind::Flag                ? "flag"
@@ -880,6 +920,11 @@ a series: its cosinor at the times of its values, and the phase search when the 
 are evenly spaced, no value is missing in the cycles used and one whole cycle is there
 (else its figures are None and the report says why).
 
+timezone ('Area/City'), clock ('local' or 'elapsed'), subject_column and group_column
+(a long table: one series per subject and value column, each with its group) are
+korvel-cli's --timezone, --clock, --subject-column and --group-column.
+name: what the results, reports and warnings call the table (default: the path).
+
 Returns one Result per series (series names the column), with the cosinor figures, as
 the rows of korvel-cli --table --format csv. Raises DataError for a refused table.)";
 
@@ -1012,6 +1057,8 @@ PYBIND11_MODULE(_korvel, m)
               py::arg("delimiter") = py::none(), py::arg("decimal_comma") = false, py::arg("header") = true,
               py::arg("time_column") = py::none(), py::arg("date_column") = py::none(),
               py::arg("value_columns") = py::none(), py::arg("date_order") = py::none(),
+              py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
+              py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
               py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
               py::arg("mask_column") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
@@ -1019,11 +1066,12 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
-          py::arg("date_order") = py::none(), py::arg("device") = py::none(),
-          py::arg("skip_lines") = py::none(), py::arg("mask_column") = py::none(), py::arg("figures") = false,
-          py::arg("harmonics") = py::none(), py::arg("components") = py::none(), py::arg("per_cycle") = false,
-          py::arg("periodogram") = false, py::arg("period_range") = py::none(),
-          py::arg("rest_activity") = false, py::arg("bin") = 60.0);
+          py::arg("date_order") = py::none(), py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
+          py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
+          py::arg("name") = py::none(), py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
+          py::arg("mask_column") = py::none(), py::arg("figures") = false, py::arg("harmonics") = py::none(),
+          py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
+          py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
@@ -1033,14 +1081,15 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("skip") = 0.0, py::arg("threshold") = py::none(), py::arg("cosinor") = false,
           py::arg("table") = false);
     m.def("columns", &columnNames,
-          "The names of the figures of a Result of these options, in the order of korvel-cli's CSV (groups: "
-          "the columns of a run comparing groups).",
-          py::kw_only(), py::arg("cosinor") = false, py::arg("groups") = false,
+          "The names of the figures of a Result of these options, in the order of korvel-cli's CSV (table: "
+          "with the clock, missing and group of a table's series; groups: the columns of a run comparing "
+          "groups).",
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false, py::arg("groups") = false,
           py::arg("period") = py::float_(24.0), py::arg("harmonics") = py::none(),
           py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
           py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     m.def("column_kinds", &columnKinds, "The kind of each column's figures: 'number', 'text' or 'flag'.",
-          py::kw_only(), py::arg("cosinor") = false, py::arg("groups") = false,
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false, py::arg("groups") = false,
           py::arg("period") = py::float_(24.0), py::arg("harmonics") = py::none(),
           py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
           py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);

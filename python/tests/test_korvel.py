@@ -55,7 +55,7 @@ def assert_same_figures(figures, row):
             assert isinstance(value, float) and math.isnan(value), name
         elif text in ("TRUE", "FALSE"):
             assert value is (text == "TRUE"), name
-        elif korvel.column_kinds(cosinor=True)[name] == "number":
+        elif korvel.column_kinds(cosinor=True, table=True)[name] == "number":
             # Bit for bit: the shortest text reads back to exactly this double.
             assert value == float(text) and repr(float(text)) == repr(value), name
         else:
@@ -560,6 +560,67 @@ else:
     run = subprocess.run([sys.executable, "-c", script, str(test_data / SUBJECTS[0])], capture_output=True,
                          text=True, timeout=30, check=False)
     assert run.returncode == 0, run.stderr
+
+
+def _study(times, clock):
+    """Two subjects of a long table, the second's rows first, a rhythm on the local clock,
+    one value missing."""
+    pandas = pytest.importorskip("pandas")
+    parts = []
+    for subject, group, acrophase in (("s2", "treated", 16.0), ("s1", "control", 14.0)):
+        wave = 50 + 20 * np.cos(2 * np.pi * (clock - acrophase) / 24) + (np.arange(len(clock)) % 7) / 10
+        parts.append(pandas.DataFrame({"subject": subject, "group": group, "time": times, "activity": wave}))
+    study = pandas.concat(parts, ignore_index=True)
+    study.loc[29, "activity"] = np.nan
+    return study
+
+
+def _frame_cases():
+    pandas = pytest.importorskip("pandas")
+    berlin = pandas.date_range("2024-10-25", periods=120, freq="h", tz="Europe/Berlin")
+    naive = pandas.date_range("2024-03-01 06:30", periods=96, freq="30min")
+    hours = np.arange(96) * 0.5 + 6.5
+    return [
+        # across the autumn change: the lab's export has local times and --timezone
+        ("aware", berlin, np.asarray(berlin.hour + berlin.minute / 60), lambda t: t.dt.strftime("%Y-%m-%d %H:%M:%S"),
+         ["--timezone", "Europe/Berlin"]),
+        ("naive", naive, np.asarray(naive.hour + naive.minute / 60), lambda t: t.dt.strftime("%Y-%m-%d %H:%M:%S"), []),
+        ("hours", hours, hours % 24, lambda t: t.map(repr), []),
+    ]
+
+
+@pytest.mark.parametrize("case", range(3), ids=["aware", "naive", "hours"])
+def test_a_pandas_frame_gives_the_clis_figures_for_its_table(cli, tmp_path, case):
+    _, times, clock, written, arguments = _frame_cases()[case]
+    study = _study(times, clock)
+    path = tmp_path / "study.csv"
+    export = study.copy()
+    export["time"] = written(study["time"])
+    export["activity"] = study["activity"].map(repr)  # to the last bit
+    export.to_csv(path, index=False)
+    rows = cli_rows(cli, ["--table", "--subject-column", "subject", "--group-column", "group", *arguments,
+                          str(path)])
+    # The series' rows; the groups' populations and comparison follow them.
+    rows = [row for row in rows if row["file"] not in ("population", "comparison")]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        results = korvel.analyse_frame(study, "time", "activity", "subject", "group", name="study")
+    assert [r.to_dict()["group"] for r in results] == ["treated", "control"]
+    assert [r.to_dict()["missing"] for r in results] == [1, 0]
+    for result, row in zip(results, rows, strict=True):
+        row["file"] = "study"
+        assert_same_figures(result.to_dict(), row)
+        assert result.report.startswith("File: STUDY:")
+
+
+def test_a_pandas_frame_with_a_missing_time_is_refused_with_its_row():
+    _, times, clock, _, _ = _frame_cases()[0]
+    study = _study(times, clock)
+    study.loc[3, "time"] = None
+    with pytest.raises(korvel.DataError, match="row 3 has no time"):
+        korvel.analyse_frame(study, "time", "activity", "subject")
+    with pytest.raises(TypeError, match="datetime64 or hours"):
+        korvel.analyse_frame(study.assign(time="noon"), "time", "activity")
 
 
 def test_a_device_export_reads_its_activity_masked_as_korvel_cli(cli, test_data):

@@ -13,8 +13,8 @@
     .Call(`_korvel_korvelStudyFigure`, held, groups, kind, size)
 }
 
-.korvel_table <- function(path, options, table) {
-    .Call(`_korvel_korvelTable`, path, options, table)
+.korvel_table <- function(path, options, table, name) {
+    .Call(`_korvel_korvelTable`, path, options, table, name)
 }
 
 .korvel_values <- function(values, times, options, name) {
@@ -33,8 +33,8 @@
     .Call(`_korvel_korvelPopulation`, mesor, beta, gamma, period, determined, series)
 }
 
-.korvel_columns <- function(options, groups) {
-    .Call(`_korvel_korvelColumns`, options, groups)
+.korvel_columns <- function(options, table, groups) {
+    .Call(`_korvel_korvelColumns`, options, table, groups)
 }
 
 .korvel_group_of <- function(names, groups, paths, series) {

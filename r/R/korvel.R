@@ -110,12 +110,12 @@
 
 # Rows of outcomes, with the reports as korvel-cli prints them (one empty line between
 # two) and the cosinor coefficients as attributes.
-.frame <- function(outcomes, cosinor, figures = FALSE, options = NULL) {
+.frame <- function(outcomes, cosinor, figures = FALSE, options = NULL, table = FALSE) {
   rows <- do.call(rbind, lapply(outcomes, .rows, figures = figures))
   if (is.null(rows)) {
     if (is.null(options))
       options <- .options(24, 6, 0, NULL, 0, NULL, cosinor)
-    rows <- .row(list(figures = lapply(.korvel_columns(options, FALSE), function(k) logical(0))))
+    rows <- .row(list(figures = lapply(.korvel_columns(options, isTRUE(table), FALSE), function(k) logical(0))))
   }
   reports <- vapply(outcomes, function(o) o$report, character(1))
   attr(rows, "report") <- paste(reports[!is.na(reports)], collapse = "\n")
@@ -166,34 +166,93 @@ korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times =
 korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold = NULL,
                          delimiter = NULL, decimal_comma = FALSE, header = TRUE,
                          time_column = NULL, date_column = NULL, value_columns = NULL,
-                         date_order = NULL, device = NULL, skip_lines = NULL, mask_column = NULL,
-                         figures = FALSE, ...) {
+                         date_order = NULL, timezone = NULL, clock = NULL, subject_column = NULL,
+                         group_column = NULL, device = NULL, skip_lines = NULL,
+                         mask_column = NULL, figures = FALSE, ...) {
   options <- .options(period, 6, 0, average, skip, threshold, TRUE, .study(period, ...))
   options$figures <- isTRUE(figures)
   column <- function(c) if (is.null(c)) NULL else as.character(c)
   table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
                 time_column = column(time_column), date_column = column(date_column),
-                value_columns = column(value_columns), date_order = date_order, device = device,
+                value_columns = column(value_columns), date_order = date_order, timezone = timezone,
+                clock = clock, subject_column = column(subject_column),
+                group_column = column(group_column), device = device,
                 skip_lines = skip_lines, mask_column = column(mask_column))
+  if (is.data.frame(path))
+    return(.frame_table(path, deparse1(substitute(path)), options, table))
   path <- as.character(path)
   native <- .paths(path)
-  outcomes <- unlist(lapply(seq_along(path), function(i) {
-    p <- path[[i]]
-    series <- lapply(.korvel_table(native[[i]], options, table), function(s) {
-      s$figures$file <- p # as given, as the warnings name it
-      s
-    })
-    for (s in series) {
-      for (w in s$column_warnings)
-        warning(paste0(p, ":", w), call. = FALSE)
-      name <- if (nzchar(s$name)) paste0(p, ":", s$name) else p
-      .warn_all(s, paste0(name, ": "))
-      if (!is.na(s$error))
-        warning(paste0(name, ": ", s$error), call. = FALSE)
-    }
-    series
-  }), recursive = FALSE)
+  outcomes <- unlist(lapply(seq_along(path), function(i) .table_series(native[[i]], path[[i]], options, table, "")),
+                     recursive = FALSE)
   .frame(outcomes, TRUE, isTRUE(figures), options)
+}
+
+# The series of one table file, named p in the figures and the warnings (and in the
+# reports when reported is p, not "").
+.table_series <- function(native, p, options, table, reported) {
+  series <- lapply(.korvel_table(native, options, table, reported), function(s) {
+    s$figures$file <- p # as given, as the warnings name it
+    s
+  })
+  for (s in series) {
+    for (w in s$column_warnings)
+      warning(paste0(p, ":", w), call. = FALSE)
+    name <- if (nzchar(s$name)) paste0(p, ":", s$name) else p
+    .warn_all(s, paste0(name, ": "))
+    if (!is.na(s$error))
+      warning(paste0(name, ": ", s$error), call. = FALSE)
+  }
+  series
+}
+
+# A column of a data frame as the table's text: date-times in ISO form with their offset
+# on the clock of zone, numbers to the last bit, NA as NA.
+.column_text <- function(x, what, zone) {
+  if (inherits(x, "POSIXt")) {
+    x <- as.POSIXct(x)
+    if (anyNA(x))
+      stop(.missing_text(x, what), call. = FALSE)
+    return(format(x, "%Y-%m-%dT%H:%M:%OS6%z", tz = zone))
+  }
+  if (inherits(x, "Date"))
+    text <- format(x, "%Y-%m-%d")
+  else if (is.numeric(x) && !is.factor(x))
+    text <- sprintf("%.17g", as.double(x))
+  else
+    text <- as.character(x)
+  text[is.na(x)] <- "NA"
+  text
+}
+
+# A data frame as a table: written as korvel-cli reads a table (ISO times with their
+# offsets, the zone of the first date-time column given as the time zone) to a file of
+# its own in a private temporary folder, read there and removed, so that its figures are
+# those korvel-cli gives for the same table.
+.frame_table <- function(data, name, options, table) {
+  times <- Filter(function(x) inherits(x, "POSIXt"), data)
+  zone <- if (length(times) > 0) attr(as.POSIXct(times[[1]]), "tzone") else NULL
+  if (is.null(zone) || !nzchar(zone[[1]]))
+    zone <- Sys.timezone() # the session's clock, on which R shows such times
+  zone <- zone[[1]]
+  if (is.na(zone))
+    zone <- "UTC"
+  if (length(times) > 0 && is.null(table$timezone))
+    table$timezone <- zone
+  text <- as.data.frame(Map(.column_text, data, paste0(names(data), " row"), zone),
+                        col.names = names(data), check.names = FALSE, stringsAsFactors = FALSE)
+  quoted <- which(!vapply(data, function(x) is.numeric(x) && !is.factor(x), logical(1)))
+  folder <- tempfile("korvel-table-")
+  if (!dir.create(folder, mode = "0700"))
+    stop("cannot make a temporary folder for the table: ", folder, call. = FALSE)
+  on.exit(unlink(folder, recursive = TRUE), add = TRUE)
+  part <- file.path(folder, "table.csv.part")
+  file <- file.path(folder, "table.csv")
+  utils::write.table(text, part, sep = ",", quote = quoted, row.names = FALSE, na = "NA",
+                     fileEncoding = "UTF-8")
+  if (!file.rename(part, file))
+    stop("cannot write the table to ", file, call. = FALSE)
+  table$delimiter <- ","
+  .frame(.table_series(enc2native(file), name, options, table, name), TRUE, isTRUE(options$figures))
 }
 
 # NA (or NaN) in t or y: the pair is left out of the fit and counted in the column missing.
@@ -204,15 +263,7 @@ korvel_cosinor <- function(t, y, period = 24) {
 }
 
 korvel_population <- function(fits) {
-  if (is.data.frame(fits))
-    fits <- list(fits)
-  tables <- lapply(fits, function(f) {
-    table <- attr(f, "cosinor")
-    if (is.null(table))
-      stop("a fit without a cosinor: use korvel_cosinor, or cosinor = TRUE", call. = FALSE)
-    table
-  })
-  table <- do.call(rbind, tables)
+  table <- .cosinors(fits)
   if (is.null(table)) # no fits: the core says why there is no population
     table <- data.frame(mesor = numeric(0), beta = numeric(0), gamma = numeric(0), period = numeric(0),
                         determined = logical(0), series = logical(0))
@@ -222,9 +273,9 @@ korvel_population <- function(fits) {
   .frame(list(outcome), TRUE)
 }
 
-korvel_columns <- function(cosinor = FALSE, groups = FALSE, period = 24, ...) {
+korvel_columns <- function(cosinor = FALSE, table = FALSE, groups = FALSE, period = 24, ...) {
   .korvel_columns(.options(period, 6, 0, NULL, 0, NULL, isTRUE(cosinor) || isTRUE(groups), .study(period, ...)),
-                  isTRUE(groups))
+                  isTRUE(table), isTRUE(groups))
 }
 
 .cosinors <- function(fits) {

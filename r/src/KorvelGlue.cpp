@@ -11,6 +11,7 @@
 #include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
+#include "output/FigureDrawing.h"
 #include "output/Outcomes.h"
 #include "output/ReportWriter.h"
 #include "output/SeriesComparisonOutput.h"
@@ -18,7 +19,6 @@
 #include "output/StudyReport.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/FileAnalysis.h"
-#include "output/FigureDrawing.h"
 #include "pipeline/TableAnalysis.h"
 #include "state/NumberFormat.h"
 
@@ -152,7 +152,9 @@ Rcpp::List resultList(Rcpp::List figures, const std::optional<std::string>& repo
 
 Rcpp::List toList(const korvel::FileOutcome& outcome, const korvel::AnalysisOptions& options)
 {
-    const korvel::CsvColumns columns = korvel::ColumnsFor(options);
+    // A table's series has its clock, missing and group figures too.
+    korvel::CsvColumns columns = korvel::ColumnsFor(options);
+    columns.table = !outcome.parameters.clock.empty();
     const std::vector<ResultColumn> names = korvel::ResultColumns(columns);
     std::optional<std::string> report;
     if (outcome.analysis || outcome.methodNotRun)
@@ -221,6 +223,24 @@ korvel::TableOptions tableOptions(const Rcpp::List& given)
             Rcpp::stop("date_order must be dmy or mdy, not " + text);
         table.dateOrder = *order;
     }
+    const Rcpp::Nullable<std::string> timeZone = given["timezone"];
+    if (timeZone.isNotNull())
+        table.timeZone = Rcpp::as<std::string>(timeZone.get());
+    const Rcpp::Nullable<std::string> clock = given["clock"];
+    if (clock.isNotNull()) {
+        const std::string text = Rcpp::as<std::string>(clock.get());
+        if (text != "local" && text != "elapsed")
+            Rcpp::stop("clock must be local or elapsed, not " + text);
+        table.clock = text == "local" ? korvel::TableClock::Local : korvel::TableClock::Elapsed;
+    }
+    const Rcpp::Nullable<std::string> subjectColumn = given["subject_column"];
+    if (subjectColumn.isNotNull())
+        table.subjectColumn = Rcpp::as<std::string>(subjectColumn.get());
+    const Rcpp::Nullable<std::string> groupColumn = given["group_column"];
+    if (groupColumn.isNotNull())
+        table.groupColumn = Rcpp::as<std::string>(groupColumn.get());
+    if (!table.groupColumn.empty() && table.subjectColumn.empty())
+        Rcpp::stop("group_column needs subject_column");
     const Rcpp::Nullable<std::string> device = given["device"];
     if (device.isNotNull()) {
         const std::string text = Rcpp::as<std::string>(device.get());
@@ -255,14 +275,18 @@ Rcpp::List withHeld(const korvel::AnalysisOptions& options, bool isTable, const 
 
 } // namespace
 
-// One list per series of the table (or one with the error of a refused table).
+// One list per series of the table (or one with the error of a refused table). name: what
+// the reports call the table (a data frame's, read from a file of its own); empty: path.
 // [[Rcpp::export(.korvel_table)]]
-Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table)
+Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table, std::string name)
 {
     korvel::AnalysisOptions analysis = analysisOptions(options, false);
     analysis.cosinor = true; // a table always has its cosinor
     analysis.table = tableOptions(table);
-    const std::vector<korvel::FileOutcome> outcomes = korvel::AnalyseTable(analysis, path);
+    std::vector<korvel::FileOutcome> outcomes = korvel::AnalyseTable(analysis, path);
+    if (!name.empty())
+        for (korvel::FileOutcome& outcome : outcomes)
+            korvel::RenameOutcome(outcome, name);
     const Rcpp::List held = withHeld(analysis, true, path, outcomes);
     Rcpp::List series(outcomes.size());
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
@@ -393,7 +417,8 @@ Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta,
         Rcpp::stop("population cosinor undetermined: " + population.undeterminedReason + " ("
                    + std::to_string(subjects.size()) + " of " + std::to_string(mesor.size())
                    + " fits with a determined cosinor)");
-    const korvel::CsvColumns columns{false, true};
+    // Of a table's series, the row korvel-cli --table writes: with the table's columns, empty.
+    const korvel::CsvColumns columns{.cosinor = true, .table = series};
     return resultList(
         figuresOf(korvel::ResultColumns(columns), korvel::PopulationCells(population, columns)),
         korvel::PrintedReport(korvel::CosinorBlock(
@@ -402,9 +427,11 @@ Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta,
 }
 
 // [[Rcpp::export(.korvel_columns)]]
-Rcpp::CharacterVector korvelColumns(Rcpp::List options, bool groups)
+Rcpp::CharacterVector korvelColumns(Rcpp::List options, bool table, bool groups)
 {
-    return kindsOf(korvel::ResultColumns(korvel::ColumnsFor(analysisOptions(options, false), groups)));
+    korvel::CsvColumns columns = korvel::ColumnsFor(analysisOptions(options, false), groups);
+    columns.table = table;
+    return kindsOf(korvel::ResultColumns(columns));
 }
 
 // The groups of subjects named by path and series, from a map of names to groups (as

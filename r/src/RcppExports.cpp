@@ -52,15 +52,16 @@ BEGIN_RCPP
 END_RCPP
 }
 // korvelTable
-Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table);
-RcppExport SEXP _korvel_korvelTable(SEXP pathSEXP, SEXP optionsSEXP, SEXP tableSEXP) {
+Rcpp::List korvelTable(std::string path, Rcpp::List options, Rcpp::List table, std::string name);
+RcppExport SEXP _korvel_korvelTable(SEXP pathSEXP, SEXP optionsSEXP, SEXP tableSEXP, SEXP nameSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type path(pathSEXP);
     Rcpp::traits::input_parameter< Rcpp::List >::type options(optionsSEXP);
     Rcpp::traits::input_parameter< Rcpp::List >::type table(tableSEXP);
-    rcpp_result_gen = Rcpp::wrap(korvelTable(path, options, table));
+    Rcpp::traits::input_parameter< std::string >::type name(nameSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelTable(path, options, table, name));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -120,14 +121,15 @@ BEGIN_RCPP
 END_RCPP
 }
 // korvelColumns
-Rcpp::CharacterVector korvelColumns(Rcpp::List options, bool groups);
-RcppExport SEXP _korvel_korvelColumns(SEXP optionsSEXP, SEXP groupsSEXP) {
+Rcpp::CharacterVector korvelColumns(Rcpp::List options, bool table, bool groups);
+RcppExport SEXP _korvel_korvelColumns(SEXP optionsSEXP, SEXP tableSEXP, SEXP groupsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< Rcpp::List >::type options(optionsSEXP);
+    Rcpp::traits::input_parameter< bool >::type table(tableSEXP);
     Rcpp::traits::input_parameter< bool >::type groups(groupsSEXP);
-    rcpp_result_gen = Rcpp::wrap(korvelColumns(options, groups));
+    rcpp_result_gen = Rcpp::wrap(korvelColumns(options, table, groups));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -195,12 +197,12 @@ static const R_CallMethodDef CallEntries[] = {
     {"_korvel_korvelSeriesFigure", (DL_FUNC) &_korvel_korvelSeriesFigure, 4},
     {"_korvel_korvelGroupsOf", (DL_FUNC) &_korvel_korvelGroupsOf, 3},
     {"_korvel_korvelStudyFigure", (DL_FUNC) &_korvel_korvelStudyFigure, 4},
-    {"_korvel_korvelTable", (DL_FUNC) &_korvel_korvelTable, 3},
+    {"_korvel_korvelTable", (DL_FUNC) &_korvel_korvelTable, 4},
     {"_korvel_korvelValues", (DL_FUNC) &_korvel_korvelValues, 4},
     {"_korvel_korvelFile", (DL_FUNC) &_korvel_korvelFile, 3},
     {"_korvel_korvelCosinor", (DL_FUNC) &_korvel_korvelCosinor, 3},
     {"_korvel_korvelPopulation", (DL_FUNC) &_korvel_korvelPopulation, 6},
-    {"_korvel_korvelColumns", (DL_FUNC) &_korvel_korvelColumns, 2},
+    {"_korvel_korvelColumns", (DL_FUNC) &_korvel_korvelColumns, 3},
     {"_korvel_korvelGroupOf", (DL_FUNC) &_korvel_korvelGroupOf, 4},
     {"_korvel_korvelCompareGroups", (DL_FUNC) &_korvel_korvelCompareGroups, 7},
     {"_korvel_korvelCompareSeries", (DL_FUNC) &_korvel_korvelCompareSeries, 7},

@@ -83,9 +83,15 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
     return true;
 }
 
+// A long table's group column: the groups are compared as with --groups, the groups
+// those of the table.
+bool tableGroups(const CliOptions& options)
+{
+    return options.tables && !options.table.groupColumn.empty();
+}
+
 // What one population pools: one variable, the series of one column name (a plain
-// file's series has none). The group a subject belongs to is to join the key when
-// tables carry groups: one population per group and column name.
+// file's series has none). With groups, each group's are pooled apart (WriteGroups).
 struct PopulationKey
 {
     std::string column;
@@ -98,11 +104,14 @@ struct Subject
     CosinorCoefficients coefficients;
 };
 
-// The variable a series' cosinor is pooled under: its column name, or one for all with
-// --pool-columns (a wide table whose columns are subjects).
+// The variable a series' cosinor is pooled under: its column name (a long table's
+// series SUBJECT:COLUMN its COLUMN), or one for all with --pool-columns (a wide table
+// whose columns are subjects).
 std::string populationColumn(const CliOptions& options, const FileOutcome& outcome)
 {
-    return options.poolColumns ? std::string() : outcome.parameters.series;
+    if (options.poolColumns)
+        return {};
+    return outcome.parameters.column.empty() ? outcome.parameters.series : outcome.parameters.column;
 }
 
 // The subjects of each key, the keys in the order first seen.
@@ -180,7 +189,8 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
     FileOutput output;
     if (groups)
         for (FileOutcome& outcome : outcomes) {
-            if (outcome.error)
+            // A long table's group column names the group before the groups file.
+            if (outcome.error || !outcome.group.empty())
                 continue;
             outcome.group = GroupOf(*groups, outcome.path, outcome.parameters.series);
             if (outcome.group.empty())
@@ -214,7 +224,8 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
         if (outcome.cosinor && outcome.cosinor->determined()) {
             output.subjects.push_back({{populationColumn(options, outcome)}, outcome.cosinor->coefficients});
             if (!outcome.group.empty())
-                output.grouped.emplace_back(outcome.group, outcome.cosinor->coefficients);
+                output.grouped.push_back(
+                    {outcome.group, populationColumn(options, outcome), outcome.cosinor->coefficients});
         }
         if (!figures.empty()) {
             SeriesFigures& drawn = figures[i];
@@ -305,8 +316,10 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
             return ExitUsage;
         }
     }
-    if (options.format == OutputFormat::Csv)
-        columns = ColumnsFor(options, groups.has_value());
+    if (options.format == OutputFormat::Csv) {
+        columns = ColumnsFor(options, groups.has_value() || tableGroups(options));
+        columns->table = options.tables;
+    }
     OutputPlan plan = planOutput(options, columns);
     if (!plan.fault.empty()) {
         err << "korvel-cli: " << BlankLineBreaks(plan.fault) << '\n';
@@ -385,8 +398,9 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
             progress.show(done);
         });
     progress.erase();
-    if (groups) {
-        if (!WriteGroups(*groups, grouped, options.periodHours, options.tables, report, columns, out, err))
+    if (groups || tableGroups(options)) {
+        if (!WriteGroups(GroupsOf(groups ? &*groups : nullptr, grouped), grouped, options.periodHours,
+                         options.tables, report, columns, out, err))
             status = ExitFileFailed;
     } else if (options.population
                && writePopulation(options, subjects, seriesCount, report, columns, out, err)

@@ -36,11 +36,23 @@ StudyGroups ReadStudyGroups(const std::string& path, std::string& fault);
 // The group of a file's (or table series') outcome; empty when FILE does not name it.
 std::string GroupOf(const StudyGroups& groups, const std::string& path, const std::string& series);
 
-// A determined cosinor of a series and its group.
-using GroupedSubject = std::pair<std::string, CosinorCoefficients>;
+// A determined cosinor of a series, its group and the variable it measures (a table's
+// column name; empty for a plain file).
+struct GroupedSubject
+{
+    std::string group;
+    std::string column;
+    CosinorCoefficients coefficients;
+};
 
-// Writes each group's population-mean cosinor and the comparison; returns false when a
-// group or the comparison is undetermined (explained on err).
+// The groups of a run: those of the groups file when there is one, then those its
+// subjects carry otherwise (a long table's group column), in the order first seen.
+StudyGroups GroupsOf(const StudyGroups* file, const std::vector<GroupedSubject>& subjects);
+
+// Writes each group's population-mean cosinor and the comparison, for each variable
+// (named by its column when there are several, in the order first seen): one variable is
+// never pooled with another. Returns false when a group or a comparison is undetermined
+// (explained on err).
 bool WriteGroups(const StudyGroups& groups, const std::vector<GroupedSubject>& subjects, double periodHours,
                  bool ofSeries, std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
                  std::ostream& out, std::ostream& err);

@@ -31,8 +31,9 @@ bool IsTableFlag(std::string_view name)
 bool IsTableValueOption(std::string_view name)
 {
     return name == "--delimiter" || name == "--time-column" || name == "--date-column"
-        || name == "--value-column" || name == "--date-order" || name == "--skip-lines" || name == "--device"
-        || name == "--mask-column";
+        || name == "--value-column" || name == "--date-order" || name == "--timezone" || name == "--clock"
+        || name == "--subject-column" || name == "--group-column" || name == "--skip-lines"
+        || name == "--device" || name == "--mask-column";
 }
 
 void ApplyTableFlag(CliOptions& options, std::string_view name)
@@ -65,6 +66,18 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
         table.dateOrder = *order;
         return {};
     }
+    if (name == "--clock") {
+        if (value != "local" && value != "elapsed")
+            return "--clock must be local or elapsed, not " + inQuotes(value);
+        table.clock = value == "local" ? TableClock::Local : TableClock::Elapsed;
+        return {};
+    }
+    if (name == "--timezone") {
+        if (value.empty())
+            return "--timezone needs a zone name such as Europe/London";
+        table.timeZone = value;
+        return {};
+    }
     if (name == "--skip-lines") {
         long lines = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), lines);
@@ -82,6 +95,17 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
     }
     if (value.empty())
         return std::string(name) + " needs a column name or number";
+    if (name == "--subject-column") {
+        table.subjectColumn = value;
+        return {};
+    }
+    if (name == "--group-column") {
+        // Groups are compared as with --groups: each group's population and their comparison.
+        table.groupColumn = value;
+        options.population = true;
+        options.cosinor = true;
+        return {};
+    }
     if (name == "--mask-column") {
         table.maskColumns.push_back(value);
         return {};
@@ -108,6 +132,8 @@ std::string CheckTableOptions(const CliOptions& options)
         return "--spacing does not apply to --table: the spacing comes from the table's times";
     if (options.firstPointGiven)
         return "--first-point does not apply to --table: the first point is the clock time of the first row";
+    if (!options.table.groupColumn.empty() && options.table.subjectColumn.empty())
+        return "--group-column needs --subject-column";
     if (!TableOptionsFault(options.table).empty())
         return "--decimal-comma needs ';' or tab as the delimiter";
     return {};
@@ -133,6 +159,13 @@ std::string_view TableUsageText()
            "  --value-column C  a column of values (repeatable; default: every other\n"
            "                    column whose first value is a number)\n"
            "  --date-order O    dmy or mdy, for slash dates that fit both orders\n"
+           "  --timezone Z      the IANA zone (Area/City) of times without an offset;\n"
+           "                    times with one are taken to its local clock\n"
+           "  --clock K         local (default: each time as the wall clock showed it)\n"
+           "                    or elapsed (real elapsed time on the first row's clock)\n"
+           "  --subject-column C  a long table: one series per subject and value column\n"
+           "  --group-column C  each subject's group (with --subject-column): the groups'\n"
+           "                    population cosinors and their comparison, as with --groups\n"
            "  --skip-lines N    pass over N lines of preamble before the header (default:\n"
            "                    the lines before the first that starts a table with a time)\n"
            "  --device NAME     the export's device: actilife, actiware, awd, geneactiv,\n"

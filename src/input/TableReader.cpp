@@ -4,14 +4,22 @@
 #include "input/TableCell.h"
 #include "input/TablePreamble.h"
 #include "input/TableRecords.h"
+#include "input/ZoneClock.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace korvel {
+
+const char* ClockName(TableClock clock)
+{
+    return clock == TableClock::Elapsed ? "elapsed" : "local";
+}
 
 TableError::TableError(const std::string& reason, const std::string& file, long line, long column,
                        std::string columnName)
@@ -31,6 +39,44 @@ struct Instant
 {
     std::int64_t whole = 0;
     double fraction = 0;
+};
+
+// The seconds from one instant to another.
+double secondsBetween(const Instant& from, const Instant& to)
+{
+    return static_cast<double>(to.whole - from.whole) + (to.fraction - from.fraction);
+}
+
+// A row's time: the instant, and the date and time the local clock showed.
+struct RowTime
+{
+    Instant real;
+    Instant local;
+    bool hasOffset = false; // an offset from universal time is known (written or the zone's)
+    std::int64_t offsetSeconds = 0;
+};
+
+std::string offsetText(std::int64_t seconds)
+{
+    const char sign = seconds < 0 ? '-' : '+';
+    const std::int64_t minutes = (seconds < 0 ? -seconds : seconds) / 60;
+    const auto two = [](std::int64_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    return sign + two(minutes / 60) + ":" + two(minutes % 60);
+}
+
+// The time of one record (the table, or a subject of a long table) so far.
+struct RecordTime
+{
+    TableSubject summary;
+    bool started = false;
+    RowTime first;
+    RowTime previous;
+    double firstHours = 0; // decimal hours of the first row
+    double previousElapsed = 0; // hours
+    double previousSeconds = 0; // elapsed seconds of the row before
+    double firstStepSeconds = 0;
+    std::int64_t clockDays = 0; // days passed by a clock-only column
+    double previousClock = 0; // seconds of the day of the row before, clock-only
 };
 
 std::string lettersOnly(std::string_view text)
@@ -134,8 +180,10 @@ private:
     void decideDateOrder(long headerLine);
     void takeRow(const std::vector<TableField>& fields);
     void nameLeftOut();
-    double elapsedHours(const std::vector<TableField>& fields);
-    Instant instantOf(const std::vector<TableField>& fields);
+    double elapsedHours(const std::vector<TableField>& fields, RecordTime& record);
+    RowTime timeOf(const std::vector<TableField>& fields, RecordTime& record);
+    RecordTime& recordOf(const std::vector<TableField>& fields);
+    std::string writtenTime(const std::vector<TableField>& fields) const;
     std::string columnLabel(long column) const;
     std::string decimalCommaHint(std::string_view text) const
     {
@@ -168,15 +216,15 @@ private:
     DateOrder m_order = DateOrder::Undecided;
     bool m_firstRow = true;
     bool m_offsets = false;
-    Instant m_first;
-    double m_firstHours = 0; // decimal hours of the first row
-    double m_previousElapsed = 0; // hours
-    double m_previousSeconds = 0; // elapsed seconds of the row before
-    double m_firstStepSeconds = 0;
-    std::int64_t m_clockDays = 0; // days passed by a clock-only column
     WrittenTime m_lastDate; // the last date resolved, and its day number
     std::int64_t m_lastDay = 0;
-    double m_previousClock = 0; // seconds of the day of the row before, clock-only
+    std::optional<ZoneClock> m_zone;
+    // The records: one, or one per subject in the order first seen.
+    long m_subjectColumn = 0; // 1-based; 0 without subjects
+    long m_groupColumn = 0;
+    std::vector<RecordTime> m_recordTimes;
+    std::unordered_map<std::string, std::size_t> m_subjectIndex;
+    std::size_t m_currentRecord = 0;
 };
 
 std::string TableReading::columnLabel(long column) const
@@ -295,8 +343,11 @@ void TableReading::chooseTimeColumns(const std::vector<TableField>& firstRow)
 void TableReading::chooseValueColumns()
 {
     TableLayout& layout = m_summary.layout;
-    const auto isTime
-        = [&](long column) { return column == layout.timeColumn || column == layout.dateColumn; };
+    // The subject and group columns are no values either.
+    const auto isTime = [&](long column) {
+        return column == layout.timeColumn || column == layout.dateColumn || column == m_subjectColumn
+            || column == m_groupColumn;
+    };
     if (m_options.valueColumns.empty()) {
         // A column without a name in the header holds row numbers (R and pandas write them).
         // Nor is a mask column a value column: its flags are not data.
@@ -309,7 +360,11 @@ void TableReading::chooseValueColumns()
         for (const std::string& wanted : m_options.valueColumns) {
             const long column = resolveColumn(wanted, "value column");
             if (isTime(column))
-                failLine("value column " + QuotedText(wanted) + " is the time column", m_headerLine);
+                failLine("value column " + QuotedText(wanted)
+                             + (column == m_subjectColumn || column == m_groupColumn
+                                    ? " is the subject or group column"
+                                    : " is the time column"),
+                         m_headerLine);
             layout.valueCandidates.push_back(column);
         }
     }
@@ -420,7 +475,7 @@ void TableReading::decideDateOrder(long headerLine)
     m_order = dayMonth ? DateOrder::DayMonth : DateOrder::MonthDay;
 }
 
-Instant TableReading::instantOf(const std::vector<TableField>& fields)
+RowTime TableReading::timeOf(const std::vector<TableField>& fields, RecordTime& record)
 {
     const TableLayout& layout = m_summary.layout;
     const long line = m_records.line();
@@ -453,10 +508,10 @@ Instant TableReading::instantOf(const std::vector<TableField>& fields)
     std::int64_t day = 0;
     if (layout.form == TableTimeForm::ClockOnly) {
         const double clockSeconds = static_cast<double>(time.secondOfDay) + time.fraction;
-        if (!m_firstRow && clockSeconds < m_previousClock)
-            ++m_clockDays;
-        m_previousClock = clockSeconds;
-        day = m_clockDays;
+        if (record.started && clockSeconds < record.previousClock)
+            ++record.clockDays;
+        record.previousClock = clockSeconds;
+        day = record.clockDays;
     } else if (time.date == m_lastDate.date && time.year == m_lastDate.year
                && time.dateFirst == m_lastDate.dateFirst && time.dateSecond == m_lastDate.dateSecond) {
         day = m_lastDay; // most rows share the date of the row before
@@ -476,38 +531,134 @@ Instant TableReading::instantOf(const std::vector<TableField>& fields)
                       + (m_offsets ? " has no offset from universal time, unlike the first row"
                                    : " has an offset from universal time, unlike the first row"),
                   line, layout.timeColumn);
-    if (m_firstRow)
-        m_summary.layout.firstClockHours
-            = (static_cast<double>(time.secondOfDay) + time.fraction) / SecondsPerHour;
-    return Instant{day * 86400 + time.secondOfDay - time.offsetSeconds, time.fraction};
+    const std::int64_t written = day * 86400 + time.secondOfDay;
+    RowTime row;
+    row.real.fraction = row.local.fraction = time.fraction;
+    row.hasOffset = time.hasOffset;
+    row.offsetSeconds = time.offsetSeconds;
+    row.real.whole = written - time.offsetSeconds;
+    row.local.whole = written;
+    if (m_zone && layout.form != TableTimeForm::ClockOnly) {
+        if (time.hasOffset) {
+            row.local.whole = m_zone->civilOf(row.real.whole);
+        } else {
+            const ZoneLookup found = m_zone->instantOf(written);
+            if (found.kind == ZoneLookup::Kind::Skipped)
+                failField(QuotedText(writtenTime(fields)) + " is no time in " + m_zone->name()
+                              + ": the clocks went forward over it",
+                          line, layout.timeColumn);
+            // The repeated hour in order: its first reading, unless the row before is
+            // already at or past it.
+            row.real.whole = found.earlier;
+            if (found.kind == ZoneLookup::Kind::Repeated && record.started
+                && secondsBetween(record.previous.real, Instant{found.earlier, time.fraction}) <= 0)
+                row.real.whole = found.later;
+            row.hasOffset = true;
+        }
+        row.offsetSeconds = row.local.whole - row.real.whole;
+    }
+    return row;
 }
 
-double TableReading::elapsedHours(const std::vector<TableField>& fields)
+std::string TableReading::writtenTime(const std::vector<TableField>& fields) const
 {
     const TableLayout& layout = m_summary.layout;
-    if (layout.form == TableTimeForm::Epochs)
-        return static_cast<double>(m_summary.rows) * m_shape.epochs->epochSeconds / SecondsPerHour;
+    std::string written(fields[static_cast<std::size_t>(layout.timeColumn - 1)].text);
+    if (layout.dateColumn != 0)
+        written = std::string(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text) + " " + written;
+    return written;
+}
+
+RecordTime& TableReading::recordOf(const std::vector<TableField>& fields)
+{
+    if (m_subjectColumn == 0) {
+        if (m_recordTimes.empty())
+            m_recordTimes.emplace_back();
+        return m_recordTimes.front();
+    }
+    const std::string name(fields[static_cast<std::size_t>(m_subjectColumn - 1)].text);
+    const std::string group = m_groupColumn == 0
+        ? std::string()
+        : std::string(fields[static_cast<std::size_t>(m_groupColumn - 1)].text);
+    if (name.empty())
+        failField("no subject", m_records.line(), m_subjectColumn);
+    const auto [at, added] = m_subjectIndex.try_emplace(name, m_recordTimes.size());
+    if (added) {
+        m_recordTimes.emplace_back();
+        m_recordTimes.back().summary.name = name;
+        m_recordTimes.back().summary.group = group;
+        m_recordTimes.back().summary.missing.assign(m_summary.layout.valueCandidates.size(), 0);
+    }
+    RecordTime& record = m_recordTimes[at->second];
+    if (record.summary.group != group)
+        failField("subject " + QuotedText(name) + " is in group " + QuotedText(group) + " here and in group "
+                      + QuotedText(record.summary.group) + " before",
+                  m_records.line(), m_groupColumn);
+    m_currentRecord = at->second;
+    return record;
+}
+
+// Hours since the record's first row on the clock asked for; the row's real time is
+// checked to be later than the row before's.
+double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordTime& record)
+{
+    const TableLayout& layout = m_summary.layout;
+    const long line = m_records.line();
+    if (layout.form == TableTimeForm::Epochs) {
+        if (!record.started)
+            record.summary.firstClockHours = layout.firstClockHours;
+        return static_cast<double>(record.summary.rows) * m_shape.epochs->epochSeconds / SecondsPerHour;
+    }
     if (layout.form == TableTimeForm::DecimalHours) {
         const TableField& field = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
         double hours = 0;
         if (ReadCell(field.text, m_options.decimalComma, hours) != CellKind::Number || !std::isfinite(hours))
-            failField(QuotedText(field.text) + " is not a time in hours", m_records.line(),
-                      layout.timeColumn);
-        if (m_firstRow) {
-            m_firstHours = hours;
+            failField(QuotedText(field.text) + " is not a time in hours", line, layout.timeColumn);
+        if (!record.started) {
+            record.firstHours = hours;
             // The clock time of day: the hours of the file's own clock may pass 24.
             double clock = std::fmod(hours, 24.0);
             if (clock < 0)
                 clock += 24;
-            m_summary.layout.firstClockHours = clock;
+            record.summary.firstClockHours = clock;
         }
-        return hours - m_firstHours;
+        const double elapsed = hours - record.firstHours;
+        if (record.started && !(elapsed > record.previousElapsed))
+            failLine("time " + QuotedText(field.text) + " is not later than the one before", line);
+        return elapsed;
     }
-    const Instant instant = instantOf(fields);
-    if (m_firstRow)
-        m_first = instant;
-    const double seconds
-        = static_cast<double>(instant.whole - m_first.whole) + (instant.fraction - m_first.fraction);
+    const RowTime time = timeOf(fields, record);
+    if (!record.started) {
+        record.first = time;
+        record.summary.firstClockHours
+            = (static_cast<double>(((time.local.whole % 86400) + 86400) % 86400) + time.local.fraction)
+            / SecondsPerHour;
+    } else {
+        const double back = secondsBetween(record.previous.real, time.real);
+        if (!(back > 0)) {
+            std::string reason = "time " + QuotedText(writtenTime(fields))
+                + " is not later than the one before"
+                + (record.summary.name.empty() ? std::string()
+                                               : " of subject " + QuotedText(record.summary.name));
+            if (!m_zone && !time.hasOffset && layout.form != TableTimeForm::ClockOnly
+                && back >= -SecondsPerHour)
+                reason += " (if the clocks went back an hour here, give the time zone, --timezone Area/City,"
+                          " to read the repeated hour)";
+            failLine(reason, line);
+        }
+        if (time.hasOffset && record.previous.hasOffset
+            && time.offsetSeconds != record.previous.offsetSeconds)
+            m_summary.notices.push_back(
+                "line " + std::to_string(line) + ": "
+                + (record.summary.name.empty() ? std::string()
+                                               : "subject " + QuotedText(record.summary.name) + ": ")
+                + "the offset from universal time changes from " + offsetText(record.previous.offsetSeconds)
+                + " to " + offsetText(time.offsetSeconds) + " (" + ClockName(m_options.clock) + " clock)");
+    }
+    record.previous = time;
+    const double seconds = m_options.clock == TableClock::Local
+        ? secondsBetween(record.first.local, time.local)
+        : secondsBetween(record.first.real, time.real);
     return seconds / SecondsPerHour;
 }
 
@@ -520,27 +671,24 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
                      + (m_options.header ? "the header has " : "the first row has ")
                      + std::to_string(m_fieldCount),
                  line);
-    const double elapsed = elapsedHours(fields);
+    const std::size_t before = m_currentRecord;
+    RecordTime& record = recordOf(fields);
+    TableSubject& subject = record.summary;
+    const double elapsed = elapsedHours(fields, record);
     const double seconds = elapsed * SecondsPerHour;
-    if (!m_firstRow) {
-        if (!(elapsed > m_previousElapsed)) {
-            const TableLayout& layout = m_summary.layout;
-            std::string written(fields[static_cast<std::size_t>(layout.timeColumn - 1)].text);
-            if (layout.dateColumn != 0)
-                written = std::string(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text) + " "
-                    + written;
-            failLine("time " + QuotedText(written) + " is not later than the one before", line);
-        }
-        const double step = seconds - m_previousSeconds;
-        if (m_summary.rows == 1) {
-            m_firstStepSeconds = step;
-            m_summary.firstStepHours = elapsed;
-        } else if (m_summary.firstUnevenRow < 0 && std::abs(step - m_firstStepSeconds) > 1.0) {
-            m_summary.firstUnevenRow = m_summary.rows;
+    if (record.started) {
+        const double step = seconds - record.previousSeconds;
+        if (subject.rows == 1) {
+            record.firstStepSeconds = step;
+            subject.firstStepHours = elapsed;
+        } else if (subject.firstUnevenRow < 0 && std::abs(step - record.firstStepSeconds) > 1.0) {
+            subject.firstUnevenRow = subject.rows;
         }
     }
-    m_previousElapsed = elapsed;
-    m_previousSeconds = seconds;
+    record.previousElapsed = elapsed;
+    record.previousSeconds = seconds;
+    if (subject.missing.empty())
+        subject.missing.assign(m_summary.layout.valueCandidates.size(), 0);
 
     const std::vector<long>& candidates = m_summary.layout.valueCandidates;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
@@ -556,6 +704,7 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
         case CellKind::Missing:
             value = Missing;
             ++m_summary.missing[k];
+            ++subject.missing[k];
             break;
         case CellKind::OutOfRange:
             failField(QuotedText(field.text) + " is out of range", field.line, candidates[k]);
@@ -581,12 +730,19 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
             if (!std::isnan(m_values[k])) {
                 m_values[k] = Missing;
                 ++m_summary.missing[k];
+                ++subject.missing[k];
             }
     }
-    if (m_firstRow)
+    if (m_firstRow) {
+        m_summary.layout.firstClockHours = subject.firstClockHours;
         m_sink.begin(m_summary.layout);
+    }
+    if (m_subjectColumn != 0 && (m_firstRow || before != m_currentRecord || !record.started))
+        m_sink.subject(m_currentRecord, subject.firstClockHours);
     m_sink.row(elapsed, m_values.data());
     m_firstRow = false;
+    record.started = true;
+    ++subject.rows;
     ++m_summary.rows;
 }
 
@@ -650,6 +806,25 @@ TableSummary TableReading::run()
         chooseTimeColumns(withMarker(m_records.fields()));
     }
     chooseMasks();
+    if (!m_options.groupColumn.empty() && m_options.subjectColumn.empty())
+        failLine("a group column needs a subject column", m_headerLine);
+    if (!m_options.subjectColumn.empty()) {
+        m_subjectColumn = resolveColumn(m_options.subjectColumn, "subject column");
+        if (!m_options.groupColumn.empty())
+            m_groupColumn = resolveColumn(m_options.groupColumn, "group column");
+        if (m_subjectColumn == layout.timeColumn || m_subjectColumn == layout.dateColumn
+            || (m_groupColumn != 0
+                && (m_groupColumn == layout.timeColumn || m_groupColumn == layout.dateColumn
+                    || m_groupColumn == m_subjectColumn)))
+            failLine("the subject, group and time columns must be different columns", m_headerLine);
+    }
+    if (!m_options.timeZone.empty()) {
+        m_zone = ZoneClock::Load(m_options.timeZone);
+        if (!m_zone)
+            failLine("no time zone " + QuotedText(m_options.timeZone)
+                         + " in the time zone database (an IANA name such as Europe/London)",
+                     0);
+    }
     chooseValueColumns();
     {
         WrittenTime time;
@@ -667,6 +842,12 @@ TableSummary TableReading::run()
     do
         takeRow(m_records.fields());
     while (m_records.next());
+    const TableSubject& first = m_recordTimes.front().summary;
+    m_summary.firstStepHours = first.firstStepHours;
+    m_summary.firstUnevenRow = first.firstUnevenRow;
+    if (m_subjectColumn != 0)
+        for (RecordTime& record : m_recordTimes)
+            m_summary.subjects.push_back(std::move(record.summary));
 
     m_summary.isValueColumn.resize(m_state.size());
     for (std::size_t k = 0; k < m_state.size(); ++k)

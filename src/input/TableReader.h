@@ -10,10 +10,26 @@
 // gives the time of each row (see TableTime for the forms); plain numbers in a time
 // column are decimal hours on the file's own clock, which may pass 24.
 //
-// Time: elapsed time follows the calendar (leap years); when the times carry offsets
-// from universal time, it is the time between the absolute instants. Times of the
-// clock alone move to the next day whenever the clock goes back. The clock time of the
-// first row is the one written in the file. Each row must be later than the one before.
+// Time: each row is timed on a clock (TableClock): by default the local clock the
+// subject lived by, so that the hours handed on are (local date - first local date) x
+// 24 + local time of day - the first row's; with TableClock::Elapsed the real time
+// elapsed between the instants. Local time is the time as written, or with a time zone
+// (TableOptions::timeZone) the zone's clock: times without an offset are read in the
+// zone (the repeated hour of autumn in order: its first reading unless that is not
+// later than the row before; a time in the skipped hour of spring is refused), times
+// with an offset or Z are taken to the zone's clock. Without a zone, times with
+// offsets keep the clock they were written on. Each change of offset within a record
+// is named in TableSummary::notices. Times of the clock alone move to the next day
+// whenever the clock goes back. Each row must be later in real time than the one
+// before (without a zone or offsets a time going back by at most an hour is refused
+// with a hint to give the zone): across the autumn change the local hours handed on
+// may go back, and across the spring change they jump an hour.
+//
+// Subjects: with TableOptions::subjectColumn, a long table of many subjects. Each
+// subject's rows are a record of their own (timed from its own first row, in time
+// order within it); its rows may come in blocks in any order. The sink is told the
+// subject before its rows (TableSink::subject); TableSummary::subjects holds what the
+// summary holds for each, in the order the subjects were first seen.
 //
 // Slash dates (DD/MM/YYYY or MM/DD/YYYY) take the one order that fits every date of the
 // file; when both fit every date, the order must be given. Deciding it may need a
@@ -46,6 +62,15 @@
 
 namespace korvel {
 
+enum class TableClock
+{
+    Local, // the wall clock's date and time of day
+    Elapsed // real elapsed time, shown on the first row's clock
+};
+
+// "local" or "elapsed".
+const char* ClockName(TableClock clock);
+
 // The device exports read with their own layout; Auto: recognised by the preamble, a
 // plain table otherwise.
 enum class TableDevice
@@ -69,6 +94,10 @@ struct TableOptions
     std::string dateColumn; // likewise; with timeColumn: date and clock in two columns
     std::vector<std::string> valueColumns; // empty: every other column holding numbers
     DateOrder dateOrder = DateOrder::Undecided; // for slash dates
+    std::string timeZone; // IANA Area/City; empty: local time is the time as written
+    TableClock clock = TableClock::Local;
+    std::string subjectColumn; // a name or number; empty: the table is one record
+    std::string groupColumn; // each subject's group, with subjectColumn
     // Physical lines before the header (or first row); none: found. Given, no device
     // is recognised unless named.
     std::optional<long> skipLines;
@@ -115,6 +144,11 @@ public:
     // the layout's order; NaN where the value is missing or the column is not a value
     // column.
     virtual void row(double elapsedHours, const double* values) = 0;
+    // With a subject column, before the rows of a subject (its index in
+    // TableSummary::subjects) whenever the subject differs from the row before's;
+    // firstClockHours as TableLayout's, of the subject's first row. The rows that
+    // follow are timed from that first row.
+    virtual void subject(std::size_t /*index*/, double /*firstClockHours*/) { }
 };
 
 // A column that is neither a time nor a value column, and why: "line 2: '36,8' is not
@@ -123,6 +157,18 @@ struct LeftOutColumn
 {
     TableColumn column;
     std::string reason;
+};
+
+// What the summary says of the whole table, for one subject of a long table.
+struct TableSubject
+{
+    std::string name;
+    std::string group; // empty without a group column
+    double firstClockHours = 0;
+    long rows = 0;
+    std::vector<long> missing; // per value candidate
+    double firstStepHours = 0;
+    long firstUnevenRow = -1; // among the subject's rows
 };
 
 struct TableSummary
@@ -138,6 +184,11 @@ struct TableSummary
     // Rows 0-based; the first whose step from the row before differs from the first
     // step by more than one second; -1 when every step agrees.
     long firstUnevenRow = -1;
+    // With a subject column: each subject (the figures above are then the first's).
+    std::vector<TableSubject> subjects;
+    // Warnings that leave the table readable: "line 412: the offset from universal
+    // time changes from +01:00 to +00:00".
+    std::vector<std::string> notices;
     TableDevice device = TableDevice::Plain; // the device read, when one was
     long preambleLines = 0; // physical lines passed over before the table
     // The preamble's key-value pairs, in its order ("Serial Number", "NEO1F18120387").

@@ -7,7 +7,8 @@
 //
 // Columns: the method's (file ... error), then what the analysis used (period_h ...
 // series), then with --cosinor the cosinor's (cosinor_n ... cosinor_residual_sd: NA where
-// the cosinor is undetermined, the p-value as a number).
+// the cosinor is undetermined, the p-value as a number), then the study columns
+// (StudyColumns.h; for tables group, and last clock and missing).
 //
 // A row is first composed as typed cells, which the language bindings hand over as
 // they are, so that they and the CSV hold the same figures.
@@ -35,6 +36,7 @@ struct CsvColumns
     bool periodogram = false;
     bool autoPeriod = false; // cosinor_period_h
     bool restActivity = false;
+    bool table = false; // a table's series: group, and last clock ("local" or "elapsed") and missing
 };
 
 // One figure of a result row: Empty ("": not asked for, or does not apply), Number

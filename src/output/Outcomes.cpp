@@ -28,14 +28,38 @@ std::string FileReport(const FileOutcome& outcome)
     return text;
 }
 
-std::string NotRunReport(const std::string& seriesName, const std::string& reason)
+namespace {
+
+// The File: piece of a report's header, with the blank line after it.
+std::string FileLine(const std::string& seriesName)
 {
     AnalysisState header;
     header.DataSource = DataSource::Disk;
     header.BuildReportHeader({}, seriesName);
+    return header.ReportHeader.substr(0, header.ReportHeader.find("Mean: "));
+}
+
+} // namespace
+
+std::string NotRunReport(const std::string& seriesName, const std::string& reason)
+{
     // Only the File: piece of the header: the raw figures belong to the phase search's reading.
-    const std::string fileLine = header.ReportHeader.substr(0, header.ReportHeader.find("Mean: "));
-    return fileLine + NotRunLead + reason;
+    return FileLine(seriesName) + NotRunLead + reason;
+}
+
+void RenameOutcome(FileOutcome& outcome, const std::string& name)
+{
+    if (outcome.analysis) {
+        const std::string& series = outcome.parameters.series;
+        const auto line = [&](const std::string& path) {
+            return FileLine(series.empty() ? BaseName(path) : BaseName(path) + ":" + series);
+        };
+        const std::string old = line(outcome.path);
+        std::string& report = outcome.analysis->report;
+        if (report.starts_with(old))
+            report.replace(0, old.size(), line(name));
+    }
+    outcome.path = name;
 }
 
 std::string OutcomeFigureSvg(const FileOutcome& outcome)

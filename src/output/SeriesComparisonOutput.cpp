@@ -1,38 +1,9 @@
 #include "output/SeriesComparisonOutput.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace korvel {
 
 namespace {
-
 using Kind = ResultCell::Kind;
-
-std::string format(const char* pattern, double value)
-{
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "NA" : (value > 0 ? "inf" : "-inf");
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
-
-std::string figure(double value)
-{
-    return format("%.4g", value);
-}
-
-std::string hours(double value)
-{
-    return format("%.2f", value);
-}
-
-std::string pValue(double p)
-{
-    return p < 0.0001 ? "p < 0.0001" : "p = " + format("%.4f", p);
-}
-
 } // namespace
 
 std::vector<ResultColumn> SeriesComparisonColumns()
@@ -102,30 +73,6 @@ std::vector<ResultCell> SeriesComparisonCells(const SeriesComparison& comparison
     add(comparison.dfResidual);
     add(comparison.iterations);
     return cells;
-}
-
-std::string SeriesComparisonBlock(const SeriesComparison& comparison, const std::string& first,
-                                  const std::string& second)
-{
-    std::string block = "Two series compared (" + second + " minus " + first + ", period "
-        + figure(comparison.periodHours) + " h, " + std::to_string(comparison.n1) + " and "
-        + std::to_string(comparison.n2) + " values):";
-    if (!comparison.determined())
-        return block + "\nundetermined: " + comparison.undeterminedReason;
-    const auto line
-        = [](const char* name, const WaldEstimate& e, std::string (*show)(double), const char* unit) {
-              return std::string("\n") + name + ": " + show(e.value) + unit + " (95% CI "
-                  + show(e.interval.first) + " to " + show(e.interval.second) + unit + "), " + pValue(e.p);
-          };
-    block += "\n" + first + ": MESOR " + figure(comparison.mesor1.value) + ", amplitude "
-        + figure(comparison.amplitude1.value) + ", acrophase " + hours(comparison.acrophase1Hours.value)
-        + " h";
-    block += line("MESOR difference", comparison.diffMesor, figure, "")
-        + line("Amplitude difference", comparison.diffAmplitude, figure, "")
-        + line("Acrophase difference", comparison.diffAcrophaseHours, hours, " h");
-    block
-        += "\nResidual SD: " + figure(comparison.residualSd) + " (" + figure(comparison.dfResidual) + " df)";
-    return block;
 }
 
 } // namespace korvel

@@ -24,6 +24,7 @@ std::vector<ResultCell> SeriesComparisonCells(const SeriesComparison& comparison
 
 // "Two series compared (NAME2 minus NAME1, period P h, n1 and n2 values):" and the
 // estimates with their 95% intervals and p; for an undetermined comparison its reason.
+// (In StudyReport.cpp, with the other study blocks' number formats.)
 std::string SeriesComparisonBlock(const SeriesComparison& comparison, const std::string& first,
                                   const std::string& second);
 

@@ -1,5 +1,6 @@
 #include "output/StudyColumns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -12,6 +13,7 @@ using Kind = ResultCell::Kind;
 using Cells = std::vector<ResultCell>;
 
 const ResultColumn GroupColumns[] = {{"group", Kind::Text}};
+const ResultColumn TableColumns[] = {{"clock", Kind::Text}, {"missing", Kind::Number}};
 const ResultColumn ErrorColumns[] = {
     {"cosinor_beta", Kind::Number},
     {"cosinor_beta_se", Kind::Number},
@@ -92,7 +94,7 @@ struct Offsets
 {
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
     std::size_t group = None, errors = None, autoPeriod = None, comparison = None, components = None,
-                cycles = None, periodogram = None, rest = None, count = 0;
+                cycles = None, periodogram = None, rest = None, table = None, count = 0;
 };
 
 Offsets offsetsOf(const CsvColumns& columns)
@@ -104,7 +106,7 @@ Offsets offsetsOf(const CsvColumns& columns)
             at.count += size;
         }
     };
-    take(columns.groups, at.group, std::size(GroupColumns));
+    take(columns.groups || columns.table, at.group, std::size(GroupColumns));
     take(columns.cosinor, at.errors, std::size(ErrorColumns));
     take(columns.autoPeriod, at.autoPeriod, std::size(AutoColumns));
     take(columns.groups, at.comparison, std::size(ComparisonColumns));
@@ -112,6 +114,7 @@ Offsets offsetsOf(const CsvColumns& columns)
     take(columns.perCycle, at.cycles, std::size(CycleColumns));
     take(columns.periodogram, at.periodogram, std::size(PeriodogramColumns));
     take(columns.restActivity, at.rest, std::size(RestColumns));
+    take(columns.table, at.table, std::size(TableColumns));
     return at;
 }
 
@@ -272,7 +275,7 @@ std::vector<ResultColumn> StudyColumns(const CsvColumns& columns)
         if (asked)
             all.insert(all.end(), std::begin(block), std::end(block));
     };
-    add(columns.groups, GroupColumns);
+    add(columns.groups || columns.table, GroupColumns);
     add(columns.cosinor, ErrorColumns);
     add(columns.autoPeriod, AutoColumns);
     add(columns.groups, ComparisonColumns);
@@ -280,6 +283,7 @@ std::vector<ResultColumn> StudyColumns(const CsvColumns& columns)
     add(columns.perCycle, CycleColumns);
     add(columns.periodogram, PeriodogramColumns);
     add(columns.restActivity, RestColumns);
+    add(columns.table, TableColumns);
     return all;
 }
 
@@ -289,6 +293,10 @@ void SetStudyCells(Cells& row, std::size_t at, const FileOutcome& outcome, const
     BlockCells(row, at, offsets.group).set(0, text(outcome.group));
     if (outcome.error)
         return;
+    BlockCells table(row, at, offsets.table);
+    table.set(0, text(outcome.parameters.clock));
+    if (outcome.parameters.missing)
+        table.set(1, number(static_cast<double>(*outcome.parameters.missing)));
     if (outcome.cosinor)
         setErrors(BlockCells(row, at, offsets.errors), *outcome.cosinor, outcome.cosinorErrors);
     if (!outcome.study)
@@ -348,11 +356,16 @@ std::vector<Cells> StudyRows(const FileOutcome& outcome, const CsvColumns& colum
     return rows;
 }
 
-Cells ComparisonCells(const PopulationComparison& comparison, const CsvColumns& columns)
+Cells ComparisonCells(const PopulationComparison& comparison, const CsvColumns& columns,
+                      const std::string& series)
 {
-    Cells row(ResultColumns(columns).size());
+    const std::vector<ResultColumn> all = ResultColumns(columns);
+    Cells row(all.size());
     row[0] = text("comparison");
     row[1] = number(static_cast<double>(comparison.subjects));
+    const auto seriesAt
+        = std::find_if(all.begin(), all.end(), [](const ResultColumn& c) { return c.name == "series"; });
+    row[static_cast<std::size_t>(seriesAt - all.begin())] = text(series);
     const std::size_t at = studyBase(columns);
     BlockCells block(row, at, offsetsOf(columns).comparison);
     block.set(0, number(static_cast<double>(comparison.groups.size())));

@@ -11,7 +11,9 @@
 //     columns hold that cycle's fit), cycles_* and residual_lag1 (the summary, on the file's row);
 //   periodogram: ls_period_h, ls_power, ls_fap, chisq_period_h, chisq_qp, chisq_critical,
 //     chisq_significant;
-//   rest-activity: is, iv, ra, l5, l5_onset_h, m10, m10_onset_h, ra_days.
+//   rest-activity: is, iv, ra, l5, l5_onset_h, m10, m10_onset_h, ra_days;
+//   table: group too (a long table's group column, else the --groups file's), and last
+//     clock and missing (the values left out of the series).
 // A file's rows: its own, then one per component, then one per cycle (the file and series
 // repeated, the method's columns empty).
 
@@ -40,7 +42,9 @@ void SetPopulationStudyCells(std::vector<ResultCell>& row, std::size_t at, const
 // The rows of a file's components and cycles.
 std::vector<std::vector<ResultCell>> StudyRows(const FileOutcome& outcome, const CsvColumns& columns);
 
-// The comparison's row: file "comparison", points the subjects compared.
-std::vector<ResultCell> ComparisonCells(const PopulationComparison& comparison, const CsvColumns& columns);
+// The comparison's row: file "comparison", points the subjects compared, series the
+// variable compared (empty: the only one).
+std::vector<ResultCell> ComparisonCells(const PopulationComparison& comparison, const CsvColumns& columns,
+                                        const std::string& series = {});
 
 } // namespace korvel

@@ -29,6 +29,12 @@ struct AnalysisParameters
     double skip = 0; // cycles skipped, likewise; 0 for one cycle
     long valuesUsed = 0; // values the method read, skipped cycles not counted
     std::string series; // the name of the series within a table file; empty for plain files
+    // A table's series: the clock its times were taken on ("local" or "elapsed"), the
+    // value column it holds when named otherwise (a long table's series SUBJECT:COLUMN)
+    // and the values missing from it.
+    std::string clock;
+    std::string column;
+    std::optional<long> missing;
 };
 
 // A warning about a column of a table that has no outcome of its own (one left out of

@@ -9,6 +9,7 @@
 #include "state/Errors.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -81,6 +82,8 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     outcome.path = path;
     outcome.parameters.series = series.column.name;
     outcome.parameters.periodHours = options.periodHours;
+    outcome.parameters.clock = ClockName(options.table.clock);
+    outcome.parameters.missing = series.missing;
     outcome.cosinor = FitCosinorFromMoments(series.cosinor, outcome.parameters.periodHours);
     outcome.warnings = WholeCycleNotices(options);
     runStudy(options, rows, series.cosinor, outcome);
@@ -99,12 +102,124 @@ FileOutcome seriesOutcome(const AnalysisOptions& options, const std::string& pat
     return outcome;
 }
 
+// A long table's subjects, each to a collector (and with graphs a sampler) of its own.
+class SubjectSplit : public TableSink
+{
+public:
+    SubjectSplit(TableSeriesPlan plan, bool sample, bool keep)
+        : m_plan(std::move(plan))
+        , m_sample(sample)
+        , m_keep(keep)
+    {
+    }
+
+    // With a study analysis, the keeper holds every row of the subject's columns.
+    struct Part
+    {
+        Part(const TableSeriesPlan& plan, bool sample)
+            : collector(plan)
+            , sampler(collector, plan)
+            , keeper(sample ? static_cast<TableSink&>(sampler) : collector)
+        {
+        }
+        TableSeriesCollector collector;
+        TableSampler sampler;
+        TableSeriesKeeper keeper;
+    };
+
+    void begin(const TableLayout& layout) override { m_layout = layout; }
+    void subject(std::size_t index, double firstClockHours) override
+    {
+        if (index == m_parts.size()) {
+            m_parts.push_back(std::make_unique<Part>(m_plan, m_sample));
+            TableLayout layout = m_layout;
+            layout.firstClockHours = firstClockHours;
+            sinkOf(*m_parts.back()).begin(layout);
+        }
+        m_current = &sinkOf(*m_parts[index]);
+    }
+    void row(double elapsedHours, const double* values) override { m_current->row(elapsedHours, values); }
+    std::vector<std::unique_ptr<Part>>& parts() { return m_parts; }
+
+private:
+    TableSink& sinkOf(Part& part)
+    {
+        if (m_keep)
+            return part.keeper;
+        return m_sample ? static_cast<TableSink&>(part.sampler) : part.collector;
+    }
+
+    TableSeriesPlan m_plan;
+    bool m_sample = false;
+    bool m_keep = false;
+    TableLayout m_layout;
+    std::vector<std::unique_ptr<Part>> m_parts;
+    TableSink* m_current = nullptr;
+};
+
+// The summary of one subject, as the summary of a table holding its rows alone.
+TableSummary subjectSummary(const TableSummary& table, const TableSubject& subject)
+{
+    TableSummary one;
+    one.layout = table.layout;
+    one.layout.firstClockHours = subject.firstClockHours;
+    one.dateOrder = table.dateOrder;
+    one.rows = subject.rows;
+    one.missing = subject.missing;
+    one.isValueColumn = table.isValueColumn;
+    one.firstStepHours = subject.firstStepHours;
+    one.firstUnevenRow = subject.firstUnevenRow;
+    return one;
+}
+
+std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const std::string& path)
+{
+    const TableSeriesPlan plan = planOf(options);
+    SubjectSplit split(plan, options.drawGraph, options.study.needsSeries());
+    const TableSummary summary = ReadTable(ReadingPath(path), options.table, split);
+    std::vector<FileOutcome> outcomes;
+    for (std::size_t i = 0; i < summary.subjects.size(); ++i) {
+        const TableSubject& subject = summary.subjects[i];
+        SubjectSplit::Part& part = *split.parts()[i];
+        const TableSummary one = subjectSummary(summary, subject);
+        std::vector<SeriesSample> samples
+            = options.drawGraph ? part.sampler.finish(one) : std::vector<SeriesSample>{};
+        std::vector<StudySeries> rows
+            = options.study.needsSeries() ? part.keeper.finish(one) : std::vector<StudySeries>{};
+        std::size_t k = 0;
+        part.collector.finish(one, BaseName(path) + ":" + subject.name, [&](TableSeries& series) {
+            const std::string column = series.column.name;
+            series.column.name = subject.name + ":" + column;
+            outcomes.push_back(seriesOutcome(options, path, series,
+                                             k < samples.size() ? &samples[k] : nullptr,
+                                             k < rows.size() ? &rows[k] : nullptr));
+            outcomes.back().parameters.column = column;
+            outcomes.back().group = subject.group;
+            ++k;
+        });
+        split.parts()[i].reset(); // each subject's cycles are freed as it is done
+    }
+    if (outcomes.empty()) {
+        FileOutcome outcome;
+        outcome.path = path;
+        outcome.error = "no value column: no column but the time holds a number";
+        outcomes.push_back(std::move(outcome));
+    }
+    for (const LeftOutColumn& left : summary.leftOut)
+        outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
+    auto& warnings = outcomes.front().warnings;
+    warnings.insert(warnings.begin(), summary.notices.begin(), summary.notices.end());
+    return outcomes;
+}
+
 } // namespace
 
 std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std::string& path)
 {
     std::optional<TableSeriesCollector> collecting(std::in_place, planOf(options));
     try {
+        if (!options.table.subjectColumn.empty())
+            return analyseSubjects(options, path);
         const TableSeriesPlan plan = planOf(options);
         TableSeriesCollector& collector = *collecting;
         // With graphs, a sample of each column for the series the phase search cannot draw.
@@ -136,6 +251,8 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
         }
         for (const LeftOutColumn& left : summary.leftOut)
             outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
+        auto& warnings = outcomes.front().warnings;
+        warnings.insert(warnings.begin(), summary.notices.begin(), summary.notices.end());
         return outcomes;
     } catch (const std::bad_alloc&) {
         const std::size_t columns = collecting->columnCount();

@@ -133,7 +133,8 @@ TEST_P(CliTableEquivalence, PhaseSearchAsOnAValuesOnlyFile)
 
     tableArguments.insert(tableArguments.begin(), {"--format", "csv"});
     plainArguments.insert(plainArguments.begin(), {"--format", "csv"});
-    const auto tableRow = csvFields(lines(run(tableArguments).out).at(1));
+    const auto tableCsv = lines(run(tableArguments).out);
+    auto tableRow = csvFields(tableCsv.at(1));
     const auto plainRow = csvFields(lines(run(plainArguments).out).at(1));
     EXPECT_EQ(tableRow.at(0), "even.csv");
     // points ... threshold_h, error, and what the method used (period_h ... values_used).
@@ -143,13 +144,23 @@ TEST_P(CliTableEquivalence, PhaseSearchAsOnAValuesOnlyFile)
     EXPECT_EQ(plainRow.at(22), "");
     // The cosinor of the same values at the same times: from running sums here, from the
     // values there, equal to rounding. Without cycles given it has the whole record.
-    ASSERT_EQ(tableRow.size(), plainRow.size());
+    // A table's row has its group after the cosinor's, and ends with its clock and
+    // missing values; the rest lines up with the plain file's.
+    ASSERT_EQ(tableRow.size(), plainRow.size() + 3);
+    const auto header = csvFields(tableCsv.at(0));
+    const auto group = std::find(header.begin(), header.end(), "group") - header.begin();
+    ASSERT_EQ(header.at(header.size() - 2), "clock");
+    EXPECT_EQ(tableRow.at(tableRow.size() - 2), "local");
+    EXPECT_EQ(tableRow.at(tableRow.size() - 1), "0");
+    EXPECT_EQ(tableRow.at(static_cast<std::size_t>(group)), "");
+    tableRow.resize(tableRow.size() - 2);
+    tableRow.erase(tableRow.begin() + group);
     if (!c.sameCosinor) {
         EXPECT_EQ(tableRow.at(23), "504");
         return;
     }
     EXPECT_EQ(tableRow.at(23), plainRow.at(23)); // cosinor_n
-    for (std::size_t i = 24; i < tableRow.size(); ++i) {
+    for (std::size_t i = 24; i < plainRow.size(); ++i) {
         const double a = std::stod(tableRow.at(i));
         const double b = std::stod(plainRow.at(i));
         EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::abs(b))) << "column " << i;

@@ -67,7 +67,7 @@ FileOutcome analysedOutcome()
     result.threshold.Found = true;
     result.threshold.ClockTime = 21.6;
     outcome.analysis = result;
-    outcome.parameters = {24, 7, -1.5, 1, 0, 205, ""};
+    outcome.parameters = {24, 7, -1.5, 1, 0, 205, "", {}, {}, {}};
     return outcome;
 }
 
@@ -97,7 +97,7 @@ TEST(CsvRow, IntervalsAndThresholdNotFound)
     outcome.summary.meanInterval = {{-1e-20, 1.5}};
     outcome.summary.amplitudeInterval = {{2, 3}};
     outcome.analysis->threshold.Found = false;
-    outcome.parameters = {12, 60, std::nullopt, 2.5, 1, 24, ""};
+    outcome.parameters = {12, 60, std::nullopt, 2.5, 1, 24, "", {}, {}, {}};
     EXPECT_EQ(CsvRow(outcome, WithThreshold),
               "dir/x.txt,205.71428571428572,0.1,-1e-20,1.5,2.5,2,3,6.000000000000028,-0.3,"
               "24.5,0.3333333333333333,> 0.05,FALSE,NA,,12,60,,2.5,1,24,");

@@ -46,7 +46,10 @@ public:
     void row(double elapsedHours, const double* values) override
     {
         require(std::isfinite(elapsedHours), "elapsed time not finite");
-        require(rows == 0 ? elapsedHours == 0 : elapsedHours > m_previous, "elapsed times not increasing");
+        // On the local clock a change of offset may set the wall clock back (the autumn
+        // hour), by at most the widest difference of UTC offsets (-12 h to +14 h); every
+        // real time still increases, which the reader checks.
+        require(rows == 0 ? elapsedHours == 0 : elapsedHours > m_previous - 26, "elapsed times going back");
         m_previous = elapsedHours;
         for (std::size_t k = 0; k < m_width; ++k)
             require(std::isnan(values[k]) || std::isfinite(values[k]), "value not finite");

@@ -92,6 +92,28 @@ TableOptions order(DateOrder d)
     return o;
 }
 
+TableOptions elapsedClock()
+{
+    TableOptions options;
+    options.clock = TableClock::Elapsed;
+    return options;
+}
+
+TableOptions inZone(const char* zone)
+{
+    TableOptions options;
+    options.timeZone = zone;
+    return options;
+}
+
+TableOptions bySubject(const char* subject, const char* group)
+{
+    TableOptions options;
+    options.subjectColumn = subject;
+    options.groupColumn = group;
+    return options;
+}
+
 struct Accepted
 {
     const char* name;
@@ -163,12 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1}, {2}, {3}, {4}}},
         Accepted{"CenturyNotLeap", "time,v\n2100-02-28,1\n2100-03-01,2\n", {}, {0, 24}, 0, {{1}, {2}}},
         // 08:00 at +02:00 is 06:00Z: the second row is an hour later, the clock is as written.
-        Accepted{"Offsets",
+        // Offsets: real elapsed time with the elapsed clock, the clock as written with the local one.
+        Accepted{"OffsetsElapsed",
                  "time,v\n2024-03-01T08:00+02:00,1\n2024-03-01T07:00Z,2\n2024-03-01T03:30-04:00,3\n",
+                 elapsedClock(),
+                 {0, 1, 1.5},
+                 8,
+                 {{1}, {2}, {3}}},
+        Accepted{"OffsetsLocal",
+                 "time,v\n2024-03-01T08:00+02:00,1\n2024-03-01T09:00+02:00,2\n2024-03-01T09:30+01:00,3\n",
                  {},
                  {0, 1, 1.5},
                  8,
                  {{1}, {2}, {3}}},
+        // A zone takes every time to its clock: 07:00Z is 08:00 in Paris in winter.
+        Accepted{"ZoneClock",
+                 "time,v\n2024-03-01T07:00Z,1\n2024-03-01T10:00+02:00,2\n",
+                 inZone("Europe/Paris"),
+                 {0, 1},
+                 8,
+                 {{1}, {2}}},
         Accepted{"ClockOnlyRollsOverTwice",
                  "clock,v\n22:00,1\n23:30,2\n01:00,3\n23:00,4\n00:30:30,5\n",
                  {},
@@ -319,6 +355,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 3,
                 "column 'time': '2023-02-29' is not a time"},
+        Refused{
+            "RepeatedHourNeedsZone",
+            "time,v\n2024-10-27T01:30,1\n2024-10-27T01:00,2\n",
+            {},
+            3,
+            "time '2024-10-27T01:00' is not later than the one before (if the clocks went back an hour here, "
+            "give the time zone, --timezone Area/City, to read the repeated hour)"},
+        Refused{
+            "SpringGap", "time,v\n2024-03-31T00:30,1\n2024-03-31T01:30,2\n", inZone("Europe/London"), 3,
+            "column 'time': '2024-03-31T01:30' is no time in Europe/London: the clocks went forward over it"},
+        Refused{
+            "UnknownZone", "time,v\n2024-03-31T00:30,1\n", inZone("Europe/Nowhere"), 0,
+            "no time zone 'Europe/Nowhere' in the time zone database (an IANA name such as Europe/London)"},
+        Refused{"SubjectGoesBack",
+                "id,time,v\nA,2024-01-01T10:00,1\nB,2024-01-01T08:00,1\nA,2024-01-01T09:00,2\n",
+                bySubject("id", ""), 4,
+                "time '2024-01-01T09:00' is not later than the one before of subject 'A'..."},
+        Refused{"TwoGroups", "id,g,time,v\nA,x,2024-01-01T10:00,1\nA,y,2024-01-01T11:00,1\n",
+                bySubject("id", "g"), 3,
+                "column 'g': subject 'A' is in group 'y' here and in group 'x' before"},
         Refused{"NotLater",
                 "time,v\n1:00,1\n2:00,2\n2:00,3\n",
                 {},

@@ -20,7 +20,7 @@ cli_rows <- function(...) {
 }
 
 expect_same_figures <- function(rows, expected) {
-  kinds <- korvel_columns(cosinor = TRUE)
+  kinds <- korvel_columns(cosinor = TRUE, table = TRUE)
   expect_identical(names(rows), names(expected))
   for (name in names(rows)) {
     text <- expected[[name]]
@@ -277,4 +277,43 @@ test_that("the population of a table's series is korvel-cli's", {
   expect_same_figures(population, last)
   report <- do.call(run_cli, as.list(c("--table", "--decimal-comma", "--population", paths)))$out
   expect_true(endsWith(report, paste0("\n", attr(population, "report"))))
+})
+
+test_that("a long data frame with POSIXct times gives korvel-cli's figures for its table", {
+  skip_if(cli == "", "KORVEL_CLI is not set")
+  # Two subjects across the autumn change in Berlin, a rhythm on the local clock, one
+  # value missing; the second subject's rows come first.
+  times <- seq(as.POSIXct("2024-10-25 00:00:00", tz = "Europe/Berlin"), by = "hour", length.out = 120)
+  local <- as.POSIXlt(times)
+  clock <- local$hour + local$min / 60
+  one <- function(subject, group, acrophase) {
+    data.frame(subject = subject, group = group, time = times,
+               # three decimals: write.csv's 15 digits keep them exactly
+               activity = round(50 + 20 * cos(2 * pi * (clock - acrophase) / 24) + (seq_along(times) %% 7) / 10, 3))
+  }
+  study <- rbind(one("s2", "treated", 16), one("s1", "control", 14))
+  study$activity[30] <- NA
+  path <- tempfile(fileext = ".csv")
+  written <- study
+  written$time <- format(study$time, "%Y-%m-%d %H:%M:%S") # local times, the repeated hour twice
+  utils::write.csv(written, path, row.names = FALSE, na = "NA")
+  arguments <- c("--table", "--subject-column", "subject", "--group-column", "group",
+                 "--timezone", "Europe/Berlin", path)
+  expected <- cli_rows(arguments)
+  # The command line compares the groups after the series (--group-column): the series' rows.
+  expected <- expected[!(expected$file %in% c("population", "comparison")), ]
+  rows <- suppressWarnings(korvel_table(study, subject_column = "subject", group_column = "group"))
+  expect_identical(rows$file, c("study", "study"))
+  expected$file <- rows$file
+  # ... and of its columns those of a table's series (the comparison's are its own).
+  expect_true(all(names(rows) %in% names(expected)))
+  expected <- expected[, names(rows)]
+  expect_same_figures(rows, expected)
+  report <- gsub(toupper(basename(path)), "STUDY", run_cli(arguments)$out, fixed = TRUE)
+  expect_identical(attr(rows, "report"), substr(report, 1, nchar(attr(rows, "report"))))
+  expect_identical(rows$group, c("treated", "control"))
+  expect_identical(rows$missing, c(1, 0))
+  # The zone is the data frame's own; a time missing is refused with its row.
+  study$time[3] <- NA
+  expect_error(korvel_table(study, subject_column = "subject"), "time row 3 is missing")
 })
