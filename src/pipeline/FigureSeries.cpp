@@ -109,6 +109,7 @@ std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& o
             series.values = table.column(k);
             series.epochMinutes = step;
             series.wholeRecord = true;
+            series.firstDay = table.layout().firstDay;
             result[i] = std::move(series);
         }
     }
