@@ -214,6 +214,8 @@ ActogramInput SeriesActogram(const FigureSeries& series, bool doublePlotted, Fig
     input.epochMinutes = series.epochMinutes;
     input.values = series.values;
     input.valueName = series.valueName;
+    if (!series.band.empty())
+        input.band = ActogramBand{series.bandName, {}, series.band, false};
     input.doublePlotted = doublePlotted;
     input.size = size;
     return input;

@@ -26,6 +26,10 @@ struct FigureSeries
     // The calendar date of the day hours count from (days from 1970-01-01), when the times
     // carry dates.
     std::optional<std::int64_t> firstDay;
+    // The values of the band column asked for (AnalysisOptions::actogramBand), one per value,
+    // NaN missing; empty without one.
+    std::string bandName;
+    std::vector<double> band;
 };
 
 // The series of each outcome of one file, in their order (none for an outcome without
