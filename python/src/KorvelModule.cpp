@@ -215,11 +215,9 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
     // A table's series has its clock, missing and group figures too.
-    // A table with a group column compares its groups, as korvel-cli does: the comparison's
-    // columns are there too (empty on a series' row).
-    const bool table = !outcome.parameters.clock.empty();
-    CsvColumns columns = ColumnsFor(options, table && !options.table.groupColumn.empty());
-    columns.table = table;
+    // A table's series has its clock, missing and group figures too.
+    CsvColumns columns = ColumnsFor(options);
+    columns.table = !outcome.parameters.clock.empty();
     const std::vector<ResultColumn> names = ResultColumns(columns);
     setFigures(result, names, ResultCells(outcome, columns));
     for (const std::vector<ResultCell>& row : StudyRows(outcome, columns))

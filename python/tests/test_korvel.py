@@ -600,7 +600,8 @@ def test_a_pandas_frame_gives_the_clis_figures_for_its_table(cli, tmp_path, case
     export.to_csv(path, index=False)
     rows = cli_rows(cli, ["--table", "--subject-column", "subject", "--group-column", "group", *arguments,
                           str(path)])
-    # The series' rows; the groups' populations and comparison follow them.
+    # The command line compares the groups after the series (--group-column): the series' rows,
+    # and of their columns those of a table's series (the comparison's are its own).
     rows = [row for row in rows if row["file"] not in ("population", "comparison")]
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
@@ -609,7 +610,9 @@ def test_a_pandas_frame_gives_the_clis_figures_for_its_table(cli, tmp_path, case
     assert [r.to_dict()["missing"] for r in results] == [1, 0]
     for result, row in zip(results, rows, strict=True):
         row["file"] = "study"
-        assert_same_figures(result.to_dict(), row)
+        figures = result.to_dict()
+        assert set(figures) <= set(row)
+        assert_same_figures(figures, {name: row[name] for name in figures})
         assert result.report.startswith("File: STUDY:")
 
 

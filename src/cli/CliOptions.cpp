@@ -264,6 +264,7 @@ ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments)
             return refuse(fault);
     }
     options.figures.grouped = options.groupsFile.has_value();
+    options.actogramBand = options.figures.band;
     if (const std::string fault = FinishFigureOptions(options.figures, options.svgDir.has_value());
         !fault.empty())
         return refuse(fault);

@@ -12,7 +12,7 @@ bool IsFigureFlag(std::string_view name)
 
 bool IsFigureValueOption(std::string_view name)
 {
-    return name == "--figure-size" || name == "--html" || name == "--summary";
+    return name == "--figure-size" || name == "--html" || name == "--summary" || name == "--actogram-band";
 }
 
 void ApplyFigureFlag(FigureOptions& options, std::string_view name)
@@ -29,6 +29,11 @@ std::string ApplyFigureOption(FigureOptions& options, std::string_view name, con
         if (!size)
             return "--figure-size must be column or page, not '" + value + "'";
         options.size = *size;
+    } else if (name == "--actogram-band") {
+        if (value.empty())
+            return "--actogram-band needs a column name";
+        options.band = value;
+        options.actogram = true;
     } else if (value.empty() || value == "-") {
         return std::string(name) + " needs a file name";
     } else if (name == "--html") {
@@ -55,6 +60,8 @@ std::string_view FigureUsageText()
     return "  --actogram        with --svg, also DIR/NAME.actogram.svg: the double-plotted\n"
            "                    actogram of each evenly spaced table series\n"
            "  --single-plotted  the actogram one day a row (implies --actogram)\n"
+           "  --actogram-band C a value column (light, or a second variable) drawn as a band\n"
+           "                    under the other series' actograms (implies --actogram)\n"
            "                    (--periodogram with --svg also draws DIR/NAME.periodogram.svg:\n"
            "                    the Lomb-Scargle periodogram with its peak and FAP = 0.05 line)\n"
            "  --figure-size S   column (85 mm wide, the default) or page (180 mm)\n"

@@ -4,6 +4,7 @@
 //
 //   --actogram           with --svg, also NAME.actogram.svg (double-plotted) of each table series
 //   --single-plotted     the actogram one day a row
+//   --actogram-band C    a value column drawn as a band under the other series' actograms
 //   --periodogram        with --svg, also NAME.periodogram.svg (Lomb–Scargle, 16 to 32 h)
 //   --figure-size S      column (85 mm, the default) or page (180 mm)
 //   --html FILE          the study report, one self-contained HTML file
@@ -23,6 +24,7 @@ struct FigureOptions
     bool actogram = false;
     bool singlePlotted = false;
     bool periodogram = false;
+    std::string band; // --actogram-band C: the column drawn as a band under the actograms
     FigureSize size = FigureSize::Column85mm;
     bool grouped = false; // --groups was given (the analyses read it; each outcome holds its group)
     std::optional<std::string> html;

@@ -605,8 +605,10 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
     const TableLayout& layout = m_summary.layout;
     const long line = m_records.line();
     if (layout.form == TableTimeForm::Epochs) {
-        if (!record.started)
+        if (!record.started) {
             record.summary.firstClockHours = layout.firstClockHours;
+            record.summary.firstDay = m_shape.epochs->startDay;
+        }
         return static_cast<double>(record.summary.rows) * m_shape.epochs->epochSeconds / SecondsPerHour;
     }
     if (layout.form == TableTimeForm::DecimalHours) {
@@ -633,6 +635,11 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
         record.summary.firstClockHours
             = (static_cast<double>(((time.local.whole % 86400) + 86400) % 86400) + time.local.fraction)
             / SecondsPerHour;
+        // Clock times alone count their days from 0: no calendar date.
+        if (layout.form != TableTimeForm::ClockOnly) {
+            const std::int64_t whole = time.local.whole;
+            record.summary.firstDay = (whole >= 0 ? whole : whole - 86399) / 86400;
+        }
     } else {
         const double back = secondsBetween(record.previous.real, time.real);
         if (!(back > 0)) {
@@ -735,6 +742,7 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
     }
     if (m_firstRow) {
         m_summary.layout.firstClockHours = subject.firstClockHours;
+        m_summary.layout.firstDay = subject.firstDay;
         m_sink.begin(m_summary.layout);
     }
     if (m_subjectColumn != 0 && (m_firstRow || before != m_currentRecord || !record.started))

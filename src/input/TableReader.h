@@ -132,6 +132,9 @@ struct TableLayout
     // Clock time of day of the first row in hours, 0 to below 24 (decimal hours: as
     // written, less whole days).
     double firstClockHours = 0;
+    // The first row's calendar date on the clock of firstClockHours, when the times carry
+    // dates (days from 1970-01-01); none for clock times alone and decimal hours.
+    std::optional<std::int64_t> firstDay;
 };
 
 class TableSink
@@ -165,6 +168,7 @@ struct TableSubject
     std::string name;
     std::string group; // empty without a group column
     double firstClockHours = 0;
+    std::optional<std::int64_t> firstDay; // as TableLayout's, of the subject's first row
     long rows = 0;
     std::vector<long> missing; // per value candidate
     double firstStepHours = 0;

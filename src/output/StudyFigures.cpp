@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -201,12 +202,20 @@ ActogramInput SeriesActogram(const FigureSeries& series, bool doublePlotted, Fig
         throw std::invalid_argument("an actogram needs evenly spaced values");
     ActogramInput input;
     input.title = series.name;
-    input.datesKnown = false;
     const double firstDay = std::floor(series.hours.front() / 24);
+    input.datesKnown = series.firstDay.has_value();
+    if (series.firstDay) {
+        const std::chrono::year_month_day date{
+            std::chrono::sys_days{std::chrono::days{*series.firstDay + static_cast<std::int64_t>(firstDay)}}};
+        input.firstDate = {static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                           static_cast<unsigned>(date.day())};
+    }
     input.firstClockHours = series.hours.front() - 24 * firstDay;
     input.epochMinutes = series.epochMinutes;
     input.values = series.values;
     input.valueName = series.valueName;
+    if (!series.band.empty())
+        input.band = ActogramBand{series.bandName, {}, series.band, false};
     input.doublePlotted = doublePlotted;
     input.size = size;
     return input;

@@ -95,6 +95,11 @@ std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& o
         return result;
     }
     const double step = evenStepMinutes(table.hours());
+    std::optional<std::size_t> band;
+    for (std::size_t k = 0; k < table.layout().valueCandidates.size(); ++k)
+        if (!options.actogramBand.empty() && summary.isValueColumn[k]
+            && columnName(table.layout(), table.layout().valueCandidates[k]) == options.actogramBand)
+            band = k;
     for (std::size_t k = 0; k < table.layout().valueCandidates.size(); ++k) {
         if (!summary.isValueColumn[k])
             continue;
@@ -109,6 +114,11 @@ std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& o
             series.values = table.column(k);
             series.epochMinutes = step;
             series.wholeRecord = true;
+            series.firstDay = table.layout().firstDay;
+            if (band && *band != k) {
+                series.bandName = options.actogramBand;
+                series.band = table.column(*band);
+            }
             result[i] = std::move(series);
         }
     }

@@ -8,6 +8,7 @@
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/FileAnalysis.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ struct FigureSeries
     std::vector<double> values; // in the data's units; NaN where missing
     double epochMinutes = 0; // the step between values when evenly spaced; 0 otherwise
     bool wholeRecord = false; // every value of the record (a table); false: one (averaged) cycle
+    // The calendar date of the day hours count from (days from 1970-01-01), when the times
+    // carry dates.
+    std::optional<std::int64_t> firstDay;
+    // The values of the band column asked for (AnalysisOptions::actogramBand), one per value,
+    // NaN missing; empty without one.
+    std::string bandName;
+    std::vector<double> band;
 };
 
 // The series of each outcome of one file, in their order (none for an outcome without

@@ -293,6 +293,30 @@ TEST_F(CliTable, PopulationPoolsOneVariableAcrossTheTables)
         << subjects.out;
 }
 
+TEST_F(CliTable, ActogramBandIsDrawnUnderTheOtherSeries)
+{
+    std::ofstream table(s_folder / "band.csv");
+    table << "time,activity,light\n";
+    for (int i = 0; i < 96; ++i)
+        table << "2024-06-0" << 1 + i / 48 << "T" << (i % 48) / 20 << (i % 48) / 2 % 10 << ":"
+              << (i % 2 ? "30" : "00") << ":00,"
+              << 200 + 100 * std::cos(2 * M_PI * ((i % 48) / 2.0 - 14) / 24) << ","
+              << ((i % 48) >= 14 && (i % 48) < 40 ? 1000 : 0) << "\n";
+    table.close();
+    const fs::path figures = s_folder / "band-figures";
+    fs::create_directories(figures);
+    const test::CliRun drawn
+        = run({"--table", "--svg", figures.string(), "--actogram-band", "light", "band.csv"});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    const auto read = [&](const char* name) {
+        std::ifstream in(figures / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(read("band_activity.actogram.svg").find("light (band)"), std::string::npos);
+    EXPECT_EQ(read("band_light.actogram.svg").find("(band)"), std::string::npos);
+    EXPECT_NE(read("band_activity.actogram.svg").find(">2024-06-02<"), std::string::npos);
+}
+
 TEST_F(CliTable, DeviceOptionsAreCheckedAndADeviceExportIsAnalysed)
 {
     const test::CliRun bad = run({"--table", "--device", "fitbit", "even.csv"});

@@ -98,6 +98,13 @@ TEST(StudyFigures, MarksWhereTheFitsSay)
     const std::string actogram = ActogramSvg(SeriesActogram(study[0].series, true, FigureSize::Column85mm));
     EXPECT_NE(actogram.find(">Day<"), std::string::npos);
     EXPECT_NE(actogram.find(">4<"), std::string::npos);
+    // Times with dates put the dates down the side, from the day the hours count from.
+    FigureSeries dated = study[0].series;
+    dated.firstDay = 19783; // 2024-03-01
+    const std::string withDates = ActogramSvg(SeriesActogram(dated, true, FigureSize::Column85mm));
+    EXPECT_NE(withDates.find(">Date<"), std::string::npos);
+    EXPECT_NE(withDates.find(">2024-03-01<"), std::string::npos);
+    EXPECT_NE(withDates.find(">2024-03-04<"), std::string::npos);
     std::string reason;
     const auto periodogram = SeriesPeriodogram(study[0].series, FigureSize::Column85mm, reason);
     ASSERT_TRUE(periodogram && periodogram->peak);
