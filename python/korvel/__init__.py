@@ -9,7 +9,8 @@ from . import _korvel
 from ._korvel import DataError, Result
 
 __all__ = ["DataError", "Result", "analyse", "analyse_file", "analyse_table", "read_table", "cosinor",
-           "population_cosinor", "figure", "columns", "column_kinds", "to_frame", "analyse_frame"]
+           "population_cosinor", "compare_groups", "compare_series", "figure", "columns", "column_kinds",
+           "to_frame", "analyse_frame"]
 
 
 def _by_reference(function):
@@ -32,6 +33,8 @@ analyse_table = _by_reference(_korvel.analyse_table)
 read_table = _by_reference(_korvel.read_table)
 cosinor = _by_reference(_korvel.cosinor)
 population_cosinor = _by_reference(_korvel.population_cosinor)
+compare_groups = _by_reference(_korvel.compare_groups)
+compare_series = _by_reference(_korvel.compare_series)
 figure = _by_reference(_korvel.figure)
 columns = _by_reference(_korvel.columns)
 column_kinds = _by_reference(_korvel.column_kinds)

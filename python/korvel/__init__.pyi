@@ -28,6 +28,8 @@ class Result:
     def missing(self) -> int | None:
         """cosinor: the NaN values left out; None for the other results."""
     def to_dict(self) -> dict[str, Figure]: ...
+    rows: list[dict[str, Figure]]
+    """The rows korvel-cli writes after this one: components, cycles; compare_groups' populations."""
     def _repr_svg_(self) -> str | None:
         """The profile (Jupyter shows it); None without figures=True or when none can be drawn."""
     points: float
@@ -67,7 +69,7 @@ class Result:
 def analyse(
     values: Sequence[float] | Any,
     *,
-    period: float = 24,
+    period: float | Literal["auto"] = 24,
     spacing: float = 6,
     first_point: float = 0,
     times: Sequence[float] | Any | None = None,
@@ -77,6 +79,13 @@ def analyse(
     cosinor: bool = False,
     name: Path | None = None,
     figures: bool = False,
+    harmonics: int | None = None,
+    components: Sequence[float] | None = None,
+    per_cycle: bool = False,
+    periodogram: bool = False,
+    period_range: tuple[float, float] | None = None,
+    rest_activity: bool = False,
+    bin: float = 60,
 ) -> Result:
     """Analyse values held in memory (period hours > 0, spacing minutes > 0, first_point
     hours, times hours 0 to 24, average >= 1, skip >= 0, threshold percent)."""
@@ -84,7 +93,7 @@ def analyse(
 def analyse_file(
     path: Path,
     *,
-    period: float = 24,
+    period: float | Literal["auto"] = 24,
     spacing: float = 6,
     first_point: float = 0,
     times: bool = False,
@@ -93,6 +102,13 @@ def analyse_file(
     threshold: float | None = None,
     cosinor: bool = False,
     figures: bool = False,
+    harmonics: int | None = None,
+    components: Sequence[float] | None = None,
+    per_cycle: bool = False,
+    periodogram: bool = False,
+    period_range: tuple[float, float] | None = None,
+    rest_activity: bool = False,
+    bin: float = 60,
 ) -> Result:
     """Analyse a data file as korvel-cli does; figures=True keeps the series korvel.figure draws."""
 
@@ -119,7 +135,7 @@ def read_table(
 def analyse_table(
     path: Path,
     *,
-    period: float = 24,
+    period: float | Literal["auto"] = 24,
     average: float | None = None,
     skip: float = 0,
     threshold: float | None = None,
@@ -131,6 +147,13 @@ def analyse_table(
     value_columns: Sequence[str | int] | None = None,
     date_order: Literal["dmy", "mdy"] | None = None,
     figures: bool = False,
+    harmonics: int | None = None,
+    components: Sequence[float] | None = None,
+    per_cycle: bool = False,
+    periodogram: bool = False,
+    period_range: tuple[float, float] | None = None,
+    rest_activity: bool = False,
+    bin: float = 60,
 ) -> list[Result]:
     """One Result per value column, as korvel-cli --table."""
 
@@ -155,6 +178,38 @@ def figure(
     actogram or periodogram; of several the group profiles, clock or acrophases, grouped by
     a mapping of series to group (as --groups), one group per Result, or their own groups."""
 
-def columns(*, cosinor: bool = False) -> tuple[str, ...]: ...
-def column_kinds(*, cosinor: bool = False) -> dict[str, Literal["number", "text", "flag"]]: ...
+def compare_groups(
+    results: Mapping[str, Iterable[Result]] | Iterable[Result], groups: Mapping[Path, str] | None = None
+) -> Result:
+    """Groups compared as korvel-cli --groups: the comparison row; rows: each group's population."""
+
+def compare_series(
+    t1: Sequence[float] | Any,
+    y1: Sequence[float] | Any,
+    t2: Sequence[float] | Any,
+    y2: Sequence[float] | Any,
+    period: float = 24,
+    *,
+    names: tuple[str, str] | None = None,
+) -> Result:
+    """Two series compared on their observations, as korvel-cli compare."""
+
+def columns(*, cosinor: bool = False, table: bool = False, groups: bool = False, period: float | Literal["auto"] = 24,
+            harmonics: int | None = None,
+            components: Sequence[float] | None = None,
+            per_cycle: bool = False,
+            periodogram: bool = False,
+            period_range: tuple[float, float] | None = None,
+            rest_activity: bool = False,
+            bin: float = 60,
+            ) -> tuple[str, ...]: ...
+def column_kinds(*, cosinor: bool = False, table: bool = False, groups: bool = False, period: float | Literal["auto"] = 24,
+            harmonics: int | None = None,
+            components: Sequence[float] | None = None,
+            per_cycle: bool = False,
+            periodogram: bool = False,
+            period_range: tuple[float, float] | None = None,
+            rest_activity: bool = False,
+            bin: float = 60,
+            ) -> dict[str, Literal["number", "text", "flag"]]: ...
 def to_frame(results: Iterable[Result | Mapping[str, Figure]]) -> pandas.DataFrame: ...

@@ -3,7 +3,9 @@
 
 #include "analysis/Cosinor.h"
 #include "analysis/CosinorErrors.h"
+#include "analysis/PopulationComparison.h"
 #include "analysis/PopulationCosinor.h"
+#include "analysis/SeriesComparison.h"
 #include "FigureBindings.h"
 #include "HeldNumbers.h"
 #include "input/TableColumns.h"
@@ -11,8 +13,12 @@
 #include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
+#include "output/FigureDrawing.h"
 #include "output/Outcomes.h"
 #include "output/ReportWriter.h"
+#include "output/SeriesComparisonOutput.h"
+#include "output/StudyColumns.h"
+#include "output/StudyReport.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/FileAnalysis.h"
 #include "pipeline/StandardInput.h"
@@ -21,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -94,14 +101,60 @@ py::object cellObject(const ResultCell& cell, bool path)
     return py::none();
 }
 
-AnalysisOptions analysisOptions(const NumericRequest& request, bool cosinor)
+// The study keywords of analyse, analyse_file and analyse_table.
+struct StudyKeywords
+{
+    std::optional<int> harmonics;
+    std::optional<std::vector<double>> components;
+    bool perCycle = false;
+    bool periodogram = false;
+    std::optional<std::pair<double, double>> periodRange;
+    bool restActivity = false;
+    double binMinutes = 60;
+};
+
+// period: hours, or "auto" for the Lomb-Scargle peak (the phase search keeps 24 h).
+double periodHoursOf(const py::object& period, StudyRequest& study)
+{
+    if (py::isinstance<py::str>(period)) {
+        if (std::string(py::str(period)) != "auto")
+            raise(PyExc_ValueError, "period must be hours or 'auto', not " + std::string(py::str(period)));
+        study.autoPeriod = true;
+        return 24;
+    }
+    return period.cast<double>();
+}
+
+AnalysisOptions analysisOptions(const NumericRequest& request, bool cosinor, StudyRequest study = {},
+                                const StudyKeywords& keywords = {})
 {
     AnalysisOptions options;
     const std::string fault = OptionsFromNumbers(request, options);
     if (!fault.empty())
         raise(PyExc_ValueError, fault);
-    options.cosinor = cosinor;
+    study.harmonics = keywords.harmonics.value_or(0);
+    study.components = keywords.components.value_or(std::vector<double>{});
+    study.perCycle = keywords.perCycle;
+    study.periodogram = keywords.periodogram;
+    if (keywords.periodRange) {
+        study.range.minHours = keywords.periodRange->first;
+        study.range.maxHours = keywords.periodRange->second;
+    }
+    study.restActivity = keywords.restActivity;
+    study.binMinutes = keywords.binMinutes;
+    if (const std::string studyFault = StudyRequestFault(study); !studyFault.empty())
+        raise(PyExc_ValueError, studyFault);
+    options.study = study;
+    options.cosinor = cosinor || StudyNeedsCosinor(study);
     return options;
+}
+
+py::dict figuresDict(const std::vector<ResultColumn>& columns, const std::vector<ResultCell>& cells)
+{
+    py::dict figures;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        figures[py::str(std::string(columns[i].name))] = cellObject(cells[i], columns[i].name == "file");
+    return figures;
 }
 
 void setFigures(Result& result, const std::vector<ResultColumn>& columns,
@@ -162,14 +215,19 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
     // A table's series has its clock, missing and group figures too.
-    const CsvColumns columns{.thresholdTicked = options.thresholdTicked,
-                             .cosinor = options.cosinor,
-                             .table = !outcome.parameters.clock.empty()};
-    setFigures(result, ResultColumns(columns), ResultCells(outcome, columns));
+    // A table's series has its clock, missing and group figures too.
+    CsvColumns columns = ColumnsFor(options);
+    columns.table = !outcome.parameters.clock.empty();
+    const std::vector<ResultColumn> names = ResultColumns(columns);
+    setFigures(result, names, ResultCells(outcome, columns));
+    for (const std::vector<ResultCell>& row : StudyRows(outcome, columns))
+        result.rows.append(figuresDict(names, row));
     if (outcome.parameters.missing)
         result.missing = py::int_(*outcome.parameters.missing);
     result.report = text(PrintedReport(FileReport(outcome)));
     result.cosinor = pooledPart(outcome.cosinor);
+    result.path = outcome.path;
+    result.series = outcome.parameters.series;
     return result;
 }
 
@@ -181,13 +239,14 @@ py::tuple resultState(const Result& r)
     if (r.cosinor)
         cosinor = py::make_tuple(r.cosinor->periodHours, r.cosinor->determined, r.cosinor->coefficients.mesor,
                                  r.cosinor->coefficients.beta, r.cosinor->coefficients.gamma);
-    return py::make_tuple(r.figures, r.report, r.warnings, r.file, r.missing, cosinor);
+    return py::make_tuple(r.figures, r.report, r.warnings, r.file, r.missing, cosinor, r.rows,
+                          py::bytes(r.path), py::bytes(r.series));
 }
 
 Result resultFromState(const py::tuple& state)
 {
-    if (state.size() != 6)
-        raise(PyExc_ValueError, "a Result's state has 6 fields, not " + std::to_string(state.size()));
+    if (state.size() != 6 && state.size() != 9)
+        raise(PyExc_ValueError, "a Result's state has 9 fields, not " + std::to_string(state.size()));
     Result r;
     r.figures = state[0].cast<py::dict>();
     r.report = state[1].cast<py::str>();
@@ -199,6 +258,11 @@ Result resultFromState(const py::tuple& state)
         r.cosinor = PooledPart{c[0].cast<double>(),
                                c[1].cast<bool>(),
                                {c[2].cast<double>(), c[3].cast<double>(), c[4].cast<double>()}};
+    }
+    if (state.size() == 9) {
+        r.rows = state[6].cast<py::list>();
+        r.path = state[7].cast<std::string>();
+        r.series = state[8].cast<std::string>();
     }
     return r;
 }
@@ -277,6 +341,7 @@ Result cosinor(const py::object& times, const py::object& values, double period,
     result.report = text(PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries)));
     if (!series.empty())
         result.file = pathText(series);
+    result.path = series;
     result.missing = py::int_(missing);
     result.cosinor = pooledPart(fit);
     return result;
@@ -334,12 +399,18 @@ Result withFigures(Result result, const AnalysisOptions& options, bool isTable, 
     return result;
 }
 
-Result analyse(const py::object& values, double period, double spacing, double firstPoint,
+Result analyse(const py::object& values, const py::object& periodGiven, double spacing, double firstPoint,
                const py::object& times, std::optional<double> average, double skip,
-               std::optional<double> threshold, bool cosinor, const py::object& name, bool figures)
+               std::optional<double> threshold, bool cosinor, const py::object& name, bool figures,
+               std::optional<int> harmonics, std::optional<std::vector<double>> components, bool perCycle,
+               bool periodogram, std::optional<std::pair<double, double>> periodRange, bool restActivity,
+               double binMinutes)
 {
-    AnalysisOptions options
-        = analysisOptions({period, spacing, firstPoint, !times.is_none(), average, skip, threshold}, cosinor);
+    StudyRequest study;
+    const double period = periodHoursOf(periodGiven, study);
+    AnalysisOptions options = analysisOptions(
+        {period, spacing, firstPoint, !times.is_none(), average, skip, threshold}, cosinor, study,
+        {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
     options.drawGraph = figures;
     const HeldNumbers heldValues(values, "values");
     std::optional<HeldNumbers> heldTimes;
@@ -479,19 +550,26 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
     return series;
 }
 
-py::list analyseTable(const py::object& path, double period, std::optional<double> average, double skip,
-                      std::optional<double> threshold, const std::optional<std::string>& delimiter,
-                      bool decimalComma, bool header, const py::object& timeColumn,
-                      const py::object& dateColumn,
+py::list analyseTable(const py::object& path, const py::object& periodGiven, std::optional<double> average,
+                      double skip, std::optional<double> threshold,
+                      const std::optional<std::string>& delimiter, bool decimalComma, bool header,
+                      const py::object& timeColumn, const py::object& dateColumn,
                       const std::optional<std::vector<py::object>>& valueColumns,
                       const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
                       const std::optional<std::string>& clock, const py::object& subjectColumn,
                       const py::object& groupColumn, const py::object& name,
                       const std::optional<std::string>& device, std::optional<long> skipLines,
-                      const py::object& maskColumns, bool figures)
+                      const py::object& maskColumns, bool figures, std::optional<int> harmonics,
+                      std::optional<std::vector<double>> components, bool perCycle, bool periodogram,
+                      std::optional<std::pair<double, double>> periodRange, bool restActivity,
+                      double binMinutes)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
-    AnalysisOptions options = analysisOptions({period, 6, 0, false, average, skip, threshold}, true);
+    StudyRequest study;
+    const double period = periodHoursOf(periodGiven, study);
+    AnalysisOptions options = analysisOptions(
+        {period, 6, 0, false, average, skip, threshold}, true, study,
+        {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
     options.table
         = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
                        {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
@@ -518,12 +596,17 @@ py::list analyseTable(const py::object& path, double period, std::optional<doubl
     return results;
 }
 
-Result analyseFile(const py::object& path, double period, double spacing, double firstPoint, bool times,
-                   std::optional<double> average, double skip, std::optional<double> threshold, bool cosinor,
-                   bool figures)
+Result analyseFile(const py::object& path, const py::object& periodGiven, double spacing, double firstPoint,
+                   bool times, std::optional<double> average, double skip, std::optional<double> threshold,
+                   bool cosinor, bool figures, std::optional<int> harmonics,
+                   std::optional<std::vector<double>> components, bool perCycle, bool periodogram,
+                   std::optional<std::pair<double, double>> periodRange, bool restActivity, double binMinutes)
 {
-    AnalysisOptions options
-        = analysisOptions({period, spacing, firstPoint, times, average, skip, threshold}, cosinor);
+    StudyRequest study;
+    const double period = periodHoursOf(periodGiven, study);
+    AnalysisOptions options = analysisOptions(
+        {period, spacing, firstPoint, times, average, skip, threshold}, cosinor, study,
+        {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
     options.drawGraph = figures;
     const std::string file = pathBytes(path);
     FileOutcome outcome;
@@ -564,18 +647,46 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     return py::bytes(rows);
 }
 
-py::tuple columnNames(bool cosinor, bool table)
+// The columns of a Result of these options, as korvel-cli writes them (groups: those of
+// a run that compares groups, whose comparison row compare_groups gives).
+std::vector<ResultColumn> columnsOf(bool cosinor, bool table, bool groups, const py::object& period,
+                                    std::optional<int> harmonics,
+                                    std::optional<std::vector<double>> components, bool perCycle,
+                                    bool periodogram, std::optional<std::pair<double, double>> periodRange,
+                                    bool restActivity, double binMinutes)
+{
+    StudyRequest study;
+    const double hours = periodHoursOf(period, study);
+    AnalysisOptions options = analysisOptions(
+        {hours, 6, 0, false, std::nullopt, 0, std::nullopt}, cosinor || groups, study,
+        {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
+    CsvColumns columns = ColumnsFor(options, groups);
+    columns.table = table;
+    return ResultColumns(columns);
+}
+
+py::tuple columnNames(bool cosinor, bool table, bool groups, const py::object& period,
+                      std::optional<int> harmonics, std::optional<std::vector<double>> components,
+                      bool perCycle, bool periodogram, std::optional<std::pair<double, double>> periodRange,
+                      bool restActivity, double binMinutes)
 {
     py::list names;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{.cosinor = cosinor, .table = table}))
+    for (const ResultColumn& column :
+         columnsOf(cosinor, table, groups, period, harmonics, std::move(components), perCycle, periodogram,
+                   periodRange, restActivity, binMinutes))
         names.append(std::string(column.name));
     return py::tuple(names);
 }
 
-py::dict columnKinds(bool cosinor, bool table)
+py::dict columnKinds(bool cosinor, bool table, bool groups, const py::object& period,
+                     std::optional<int> harmonics, std::optional<std::vector<double>> components,
+                     bool perCycle, bool periodogram, std::optional<std::pair<double, double>> periodRange,
+                     bool restActivity, double binMinutes)
 {
     py::dict kinds;
-    for (const ResultColumn& column : ResultColumns(CsvColumns{.cosinor = cosinor, .table = table})) {
+    for (const ResultColumn& column :
+         columnsOf(cosinor, table, groups, period, harmonics, std::move(components), perCycle, periodogram,
+                   periodRange, restActivity, binMinutes)) {
         const char* kind = column.kind == ResultCell::Kind::Number ? "number"
             : column.kind == ResultCell::Kind::Flag                ? "flag"
                                                                    : "text";
@@ -583,6 +694,152 @@ py::dict columnKinds(bool cosinor, bool table)
     }
     return kinds;
 }
+
+// The Results of compare_groups, by group in order: a mapping of group to Results, or
+// Results with a mapping of series names to groups (named as --groups FILE names them).
+struct GroupedResults
+{
+    std::vector<std::string> order;
+    std::vector<std::vector<const Result*>> members;
+};
+
+GroupedResults groupedResults(const py::object& results, const py::object& groups)
+{
+    const auto asResult = [](const py::handle& item) -> const Result& {
+        if (!py::isinstance<Result>(item)) {
+            PyErr_Format(PyExc_TypeError, "compare_groups takes Results, not %s",
+                         Py_TYPE(item.ptr())->tp_name);
+            throw py::error_already_set();
+        }
+        return item.cast<const Result&>();
+    };
+    GroupedResults grouped;
+    if (groups.is_none()) {
+        if (!py::isinstance<py::dict>(results))
+            raise(PyExc_TypeError, "compare_groups takes a dict of group to Results, or Results and groups=");
+        for (const auto& [group, members] : results.cast<py::dict>()) {
+            grouped.order.push_back(std::string(py::str(group)));
+            grouped.members.emplace_back();
+            for (const py::handle item : members)
+                grouped.members.back().push_back(&asResult(item));
+        }
+        return grouped;
+    }
+    std::map<std::string, std::string> groupOf;
+    for (const auto& [name, group] : groups.cast<py::dict>()) {
+        const std::string g = py::str(group);
+        groupOf[pathBytes(name)] = g;
+        if (std::find(grouped.order.begin(), grouped.order.end(), g) == grouped.order.end())
+            grouped.order.push_back(g);
+    }
+    grouped.members.resize(grouped.order.size());
+    for (const py::handle item : results) {
+        const Result& result = asResult(item);
+        const std::string group = GroupOfSeries(groupOf, result.path, result.series);
+        const auto at = std::find(grouped.order.begin(), grouped.order.end(), group);
+        const std::string name = result.series.empty() ? result.path : result.path + ":" + result.series;
+        if (at == grouped.order.end())
+            warnNamed(name.empty() ? "values" : name, "not named in groups: left out of the groups");
+        else
+            grouped.members[static_cast<std::size_t>(at - grouped.order.begin())].push_back(&result);
+    }
+    return grouped;
+}
+
+// As korvel-cli --groups: each group's population-mean cosinor (the rows) and the
+// comparison of the groups (the figures).
+Result compareGroups(const py::object& results, const py::object& groups)
+{
+    const GroupedResults grouped = groupedResults(results, groups);
+    std::optional<double> periodHours;
+    std::vector<std::vector<CosinorCoefficients>> members(grouped.order.size());
+    for (std::size_t g = 0; g < members.size(); ++g)
+        for (const Result* fit : grouped.members[g]) {
+            if (!fit->cosinor)
+                raise(PyExc_ValueError,
+                      "a result without a cosinor: analyse with cosinor=True, or use korvel.cosinor");
+            if (periodHours && *periodHours != fit->cosinor->periodHours)
+                raise(PyExc_ValueError,
+                      "the fits have different periods: " + RoundTripText(*periodHours) + " and "
+                          + RoundTripText(fit->cosinor->periodHours) + " h");
+            periodHours = fit->cosinor->periodHours;
+            if (fit->cosinor->determined)
+                members[g].push_back(fit->cosinor->coefficients);
+        }
+    CsvColumns columns{false, true};
+    columns.groups = true;
+    const std::vector<ResultColumn> names = ResultColumns(columns);
+    Result result;
+    std::string report;
+    for (std::size_t g = 0; g < members.size(); ++g) {
+        const CosinorFit population = FitPopulationCosinor(members[g], periodHours.value_or(0));
+        const auto errors = PopulationCosinorErrors(members[g]);
+        result.rows.append(
+            figuresDict(names, PopulationCells(population, columns, grouped.order[g], errors)));
+        if (population.determined())
+            AppendPrintedReport(report,
+                                "Group " + grouped.order[g] + ": "
+                                    + CosinorBlock(population, CosinorKind::Population)
+                                    + PopulationErrorsLine(population, errors));
+        else
+            warn(result, "group " + grouped.order[g],
+                 "population cosinor undetermined: " + population.undeterminedReason);
+    }
+    const PopulationComparison comparison = ComparePopulationCosinors(members, periodHours.value_or(0));
+    if (comparison.determined())
+        AppendPrintedReport(report, ComparisonBlock(comparison, grouped.order));
+    else
+        warn(result, "groups compared", "undetermined: " + comparison.undeterminedReason);
+    setFigures(result, names, ComparisonCells(comparison, columns));
+    result.report = text(report);
+    return result;
+}
+
+Result compareSeries(const py::object& t1, const py::object& y1, const py::object& t2, const py::object& y2,
+                     double period, const std::optional<std::pair<py::object, py::object>>& names)
+{
+    const HeldNumbers times1(t1, "t1"), values1(y1, "y1"), times2(t2, "t2"), values2(y2, "y2");
+    const double periodHours = periodOf(period);
+    const std::string first = names ? std::string(py::str(names->first)) : "y1";
+    const std::string second = names ? std::string(py::str(names->second)) : "y2";
+    SeriesComparison comparison;
+    try {
+        py::gil_scoped_release unlocked;
+        comparison = CompareSeriesCosinors(times1.span(), values1.span(), times2.span(), values2.span(),
+                                           periodHours);
+    } catch (const std::invalid_argument& e) {
+        raise(PyExc_ValueError, e.what());
+    }
+    Result result;
+    if (!comparison.determined())
+        warn(result, first + ", " + second, "comparison undetermined: " + comparison.undeterminedReason);
+    setFigures(result, SeriesComparisonColumns(), SeriesComparisonCells(comparison, first, second));
+    result.report = text(PrintedReport(SeriesComparisonBlock(comparison, first, second)));
+    return result;
+}
+
+const char* const CompareGroupsDoc = R"(Groups of subjects compared, as korvel-cli --groups compares them.
+
+results: a dict of group name to Results (each holding a cosinor: from cosinor, or
+    analyse/analyse_file/analyse_table with cosinor=True), the groups in its order; or
+    Results with groups, a dict of series name to group, each series named as in the
+    csv of --groups FILE (a file as given, without its folder or its extension, or
+    FILE:COLUMN for a table's series), the groups in the order of their first name.
+    Results whose cosinor is undetermined are left out; all share one period.
+Returns a Result whose figures are korvel-cli's comparison row (file 'comparison': the
+tests compare_* across the groups, and for two groups the differences diff_*, second
+minus first) and whose rows are each group's population row (file 'population', group).
+An undetermined group or comparison gives a warning and NA figures.)";
+
+const char* const CompareSeriesDoc = R"(Two series compared on their observations, as korvel-cli compare.
+
+t1, y1 and t2, y2: each series' times (hours after clock midnight of the time origin)
+    and values; NaN values are missing, left out and counted. period: hours (default 24).
+    names: the two series' names for the figures series1, series2 and the report.
+The two-series nonlinear cosinor y = k1 + k2 g + (a1 + a2 g) cos(w t - (phi1 + phi2 g)),
+g 0 for the first series and 1 for the second: the differences (second minus first) of
+MESOR, amplitude and acrophase (hours) with 95% Wald intervals and p-values.
+Returns a Result of the columns of korvel-cli compare --format csv.)";
 
 const char* const AnalyseDoc = R"(Analyse a series of values held in memory.
 
@@ -724,6 +981,11 @@ PYBIND11_MODULE(_korvel, m)
                   "The file as given (a str, as os.fsdecode makes it), the name given to values or a "
                   "cosinor, 'population', or None.")
               .def_property_readonly(
+                  "rows", [](const Result& r) { return py::list(r.rows); },
+                  "The rows korvel-cli writes after this one, as dicts by column name: each component's and "
+                  "each cycle's (with harmonics=, components=, per_cycle=), or compare_groups' population "
+                  "rows.")
+              .def_property_readonly(
                   "missing", [](const Result& r) { return r.missing; },
                   "cosinor: how many values were NaN and left out; None for the other results.")
               .def(
@@ -740,7 +1002,7 @@ PYBIND11_MODULE(_korvel, m)
               .def("__dir__",
                    [](const Result& r) {
                        py::list names = py::list(r.figures.attr("keys")());
-                       for (const char* extra : {"report", "warnings", "file", "missing", "to_dict"})
+                       for (const char* extra : {"report", "warnings", "file", "missing", "rows", "to_dict"})
                            if (!r.figures.contains(extra))
                                names.append(extra);
                        return names;
@@ -757,14 +1019,20 @@ PYBIND11_MODULE(_korvel, m)
               });
 
     DefineFigures(m, resultClass);
-    m.def("analyse", &analyse, AnalyseDoc, py::arg("values"), py::kw_only(), py::arg("period") = 24.0,
-          py::arg("spacing") = 6.0, py::arg("first_point") = 0.0, py::arg("times") = py::none(),
-          py::arg("average") = py::none(), py::arg("skip") = 0.0, py::arg("threshold") = py::none(),
-          py::arg("cosinor") = false, py::arg("name") = py::none(), py::arg("figures") = false);
+    m.def("analyse", &analyse, AnalyseDoc, py::arg("values"), py::kw_only(),
+          py::arg("period") = py::float_(24.0), py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
+          py::arg("times") = py::none(), py::arg("average") = py::none(), py::arg("skip") = 0.0,
+          py::arg("threshold") = py::none(), py::arg("cosinor") = false, py::arg("name") = py::none(),
+          py::arg("figures") = false, py::arg("harmonics") = py::none(), py::arg("components") = py::none(),
+          py::arg("per_cycle") = false, py::arg("periodogram") = false, py::arg("period_range") = py::none(),
+          py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     m.def("analyse_file", &analyseFile, AnalyseFileDoc, py::arg("path"), py::kw_only(),
-          py::arg("period") = 24.0, py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
+          py::arg("period") = py::float_(24.0), py::arg("spacing") = 6.0, py::arg("first_point") = 0.0,
           py::arg("times") = false, py::arg("average") = py::none(), py::arg("skip") = 0.0,
-          py::arg("threshold") = py::none(), py::arg("cosinor") = false, py::arg("figures") = false);
+          py::arg("threshold") = py::none(), py::arg("cosinor") = false, py::arg("figures") = false,
+          py::arg("harmonics") = py::none(), py::arg("components") = py::none(), py::arg("per_cycle") = false,
+          py::arg("periodogram") = false, py::arg("period_range") = py::none(),
+          py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     // read_table's arrays need numpy's C interface, which pybind11 looks up once, under a
     // lock of its own, the first time it is used. Looked up here, while the import of this
     // module holds Python's import lock, so that no call can hold the GIL while it waits for
@@ -792,14 +1060,16 @@ PYBIND11_MODULE(_korvel, m)
               py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
               py::arg("mask_column") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
-          py::arg("period") = 24.0, py::arg("average") = py::none(), py::arg("skip") = 0.0,
+          py::arg("period") = py::float_(24.0), py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
           py::arg("decimal_comma") = false, py::arg("header") = true, py::arg("time_column") = py::none(),
           py::arg("date_column") = py::none(), py::arg("value_columns") = py::none(),
           py::arg("date_order") = py::none(), py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
           py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
           py::arg("name") = py::none(), py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
-          py::arg("mask_column") = py::none(), py::arg("figures") = false);
+          py::arg("mask_column") = py::none(), py::arg("figures") = false, py::arg("harmonics") = py::none(),
+          py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
+          py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));
@@ -809,9 +1079,20 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("skip") = 0.0, py::arg("threshold") = py::none(), py::arg("cosinor") = false,
           py::arg("table") = false);
     m.def("columns", &columnNames,
-          "The names of the figures of a Result, in the order of korvel-cli's CSV (table: with the "
-          "clock, missing and group of a table's series).",
-          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false);
+          "The names of the figures of a Result of these options, in the order of korvel-cli's CSV (table: "
+          "with the clock, missing and group of a table's series; groups: the columns of a run comparing "
+          "groups).",
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false, py::arg("groups") = false,
+          py::arg("period") = py::float_(24.0), py::arg("harmonics") = py::none(),
+          py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
+          py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);
     m.def("column_kinds", &columnKinds, "The kind of each column's figures: 'number', 'text' or 'flag'.",
-          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false);
+          py::kw_only(), py::arg("cosinor") = false, py::arg("table") = false, py::arg("groups") = false,
+          py::arg("period") = py::float_(24.0), py::arg("harmonics") = py::none(),
+          py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
+          py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);
+    m.def("compare_groups", &compareGroups, CompareGroupsDoc, py::arg("results"),
+          py::arg("groups") = py::none());
+    m.def("compare_series", &compareSeries, CompareSeriesDoc, py::arg("t1"), py::arg("y1"), py::arg("t2"),
+          py::arg("y2"), py::arg("period") = 24.0, py::kw_only(), py::arg("names") = py::none());
 }

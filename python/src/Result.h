@@ -44,6 +44,8 @@ struct Result
     py::object missing = py::none();
     std::optional<PooledPart> cosinor;
     std::shared_ptr<const FigureHeld> drawn;
+    py::list rows; // the rows after the result's own: components, cycles; a comparison's groups
+    std::string path, series; // as the core names them, for the groups of compare_groups
 };
 
 } // namespace korvel::python

@@ -33,8 +33,20 @@
     .Call(`_korvel_korvelPopulation`, mesor, beta, gamma, period, determined, series)
 }
 
-.korvel_columns <- function(cosinor, table) {
-    .Call(`_korvel_korvelColumns`, cosinor, table)
+.korvel_columns <- function(options, table, groups) {
+    .Call(`_korvel_korvelColumns`, options, table, groups)
+}
+
+.korvel_group_of <- function(names, groups, paths, series) {
+    .Call(`_korvel_korvelGroupOf`, names, groups, paths, series)
+}
+
+.korvel_compare_groups <- function(order, group, mesor, beta, gamma, period, determined) {
+    .Call(`_korvel_korvelCompareGroups`, order, group, mesor, beta, gamma, period, determined)
+}
+
+.korvel_compare_series <- function(t1, y1, t2, y2, period, first, second) {
+    .Call(`_korvel_korvelCompareSeries`, t1, y1, t2, y2, period, first, second)
 }
 
 .korvel_number_text <- function(numbers) {

@@ -45,11 +45,27 @@
   x
 }
 
-.options <- function(period, spacing, first_point, average, skip, threshold, cosinor) {
-  list(period = .option(period, "period"), spacing = .option(spacing, "spacing"),
-       first_point = .option(first_point, "first_point"), average = .option(average, "average", TRUE),
-       skip = .option(skip, "skip"), threshold = .option(threshold, "threshold", TRUE),
-       cosinor = isTRUE(cosinor))
+# The study analyses asked for; period "auto": the cosinor at the Lomb-Scargle peak.
+.study <- function(period, harmonics = NULL, components = NULL, per_cycle = FALSE, periodogram = FALSE,
+                   period_range = NULL, rest_activity = FALSE, bin = 60) {
+  list(auto_period = identical(period, "auto"),
+       harmonics = if (is.null(harmonics)) NULL else as.integer(.option(harmonics, "harmonics")),
+       components = if (is.null(components)) NULL else .numbers(components, "components"),
+       per_cycle = isTRUE(per_cycle), periodogram = isTRUE(periodogram),
+       period_range = if (is.null(period_range)) NULL else .numbers(period_range, "period_range"),
+       rest_activity = isTRUE(rest_activity), bin = .option(bin, "bin"))
+}
+
+.options <- function(period, spacing, first_point, average, skip, threshold, cosinor, study = NULL) {
+  if (identical(period, "auto"))
+    period <- 24 # the phase search keeps the default; the cosinor takes the peak's
+  options <- list(period = .option(period, "period"), spacing = .option(spacing, "spacing"),
+                  first_point = .option(first_point, "first_point"),
+                  average = .option(average, "average", TRUE), skip = .option(skip, "skip"),
+                  threshold = .option(threshold, "threshold", TRUE), cosinor = isTRUE(cosinor))
+  if (!is.null(study))
+    options$study <- study
+  options
 }
 
 # Paths as the file system takes them: "~" expanded, in the native encoding.
@@ -68,6 +84,15 @@
   structure(row, class = "data.frame", row.names = 1L)
 }
 
+# An outcome's row, then the rows of its components and cycles, as korvel-cli writes them.
+.rows <- function(outcome, figures = FALSE) {
+  extra <- lapply(outcome$rows, function(row) {
+    row$file <- outcome$figures$file
+    .row(list(figures = row, held = NULL), figures)
+  })
+  do.call(rbind, c(list(.row(outcome, figures)), extra))
+}
+
 # The cosinor coefficients of each row, for korvel_population: a data frame (mesor,
 # beta, gamma, period, determined), NA where a row has no cosinor.
 .coefficients <- function(outcomes) {
@@ -77,15 +102,21 @@
   table <- as.data.frame(do.call(rbind, rows))
   table$determined <- table$determined == 1
   table$series <- table$series == 1
+  # The names korvel_compare_groups finds the subjects' groups by.
+  table$path <- vapply(outcomes, function(o) if (is.null(o$path)) "" else o$path, character(1))
+  table$series_name <- vapply(outcomes, function(o) if (is.null(o$series)) "" else o$series, character(1))
   table
 }
 
 # Rows of outcomes, with the reports as korvel-cli prints them (one empty line between
 # two) and the cosinor coefficients as attributes.
-.frame <- function(outcomes, cosinor, figures = FALSE) {
-  rows <- do.call(rbind, lapply(outcomes, .row, figures = figures))
-  if (is.null(rows))
-    rows <- .row(list(figures = lapply(.korvel_columns(isTRUE(cosinor), FALSE), function(k) logical(0))))
+.frame <- function(outcomes, cosinor, figures = FALSE, options = NULL, table = FALSE) {
+  rows <- do.call(rbind, lapply(outcomes, .rows, figures = figures))
+  if (is.null(rows)) {
+    if (is.null(options))
+      options <- .options(24, 6, 0, NULL, 0, NULL, cosinor)
+    rows <- .row(list(figures = lapply(.korvel_columns(options, isTRUE(table), FALSE), function(k) logical(0))))
+  }
   reports <- vapply(outcomes, function(o) o$report, character(1))
   attr(rows, "report") <- paste(reports[!is.na(reports)], collapse = "\n")
   if (isTRUE(cosinor))
@@ -100,8 +131,8 @@
 
 korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, times = NULL,
                            average = NULL, skip = 0, threshold = NULL, cosinor = FALSE,
-                           name = "", figures = FALSE) {
-  options <- .options(period, spacing, first_point, average, skip, threshold, cosinor)
+                           name = "", figures = FALSE, ...) {
+  options <- .options(period, spacing, first_point, average, skip, threshold, cosinor, .study(period, ...))
   options$figures <- isTRUE(figures)
   values <- .present(values, "values", "value")
   if (!is.null(times))
@@ -110,12 +141,13 @@ korvel_analyse <- function(values, period = 24, spacing = 6, first_point = 0, ti
   .warn_all(outcome)
   if (!is.na(outcome$error))
     stop(outcome$error, call. = FALSE)
-  .frame(list(outcome), cosinor, isTRUE(figures))
+  .frame(list(outcome), cosinor, isTRUE(figures), options)
 }
 
 korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times = FALSE,
-                        average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, figures = FALSE) {
-  options <- .options(period, spacing, first_point, average, skip, threshold, cosinor)
+                        average = NULL, skip = 0, threshold = NULL, cosinor = FALSE, figures = FALSE,
+                        ...) {
+  options <- .options(period, spacing, first_point, average, skip, threshold, cosinor, .study(period, ...))
   options$figures <- isTRUE(figures)
   path <- as.character(path)
   native <- .paths(path)
@@ -128,7 +160,7 @@ korvel_file <- function(path, period = 24, spacing = 6, first_point = 0, times =
       warning(paste0(p, ": ", outcome$error), call. = FALSE)
     outcome
   })
-  .frame(outcomes, cosinor, isTRUE(figures))
+  .frame(outcomes, cosinor, isTRUE(figures), options)
 }
 
 korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold = NULL,
@@ -136,8 +168,8 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
                          time_column = NULL, date_column = NULL, value_columns = NULL,
                          date_order = NULL, timezone = NULL, clock = NULL, subject_column = NULL,
                          group_column = NULL, device = NULL, skip_lines = NULL,
-                         mask_column = NULL, figures = FALSE) {
-  options <- .options(period, 6, 0, average, skip, threshold, TRUE)
+                         mask_column = NULL, figures = FALSE, ...) {
+  options <- .options(period, 6, 0, average, skip, threshold, TRUE, .study(period, ...))
   options$figures <- isTRUE(figures)
   column <- function(c) if (is.null(c)) NULL else as.character(c)
   table <- list(delimiter = delimiter, decimal_comma = isTRUE(decimal_comma), header = isTRUE(header),
@@ -152,7 +184,7 @@ korvel_table <- function(path, period = 24, average = NULL, skip = 0, threshold 
   native <- .paths(path)
   outcomes <- unlist(lapply(seq_along(path), function(i) .table_series(native[[i]], path[[i]], options, table, "")),
                      recursive = FALSE)
-  .frame(outcomes, TRUE, isTRUE(figures))
+  .frame(outcomes, TRUE, isTRUE(figures), options)
 }
 
 # The series of one table file, named p in the figures and the warnings (and in the
@@ -231,15 +263,7 @@ korvel_cosinor <- function(t, y, period = 24) {
 }
 
 korvel_population <- function(fits) {
-  if (is.data.frame(fits))
-    fits <- list(fits)
-  tables <- lapply(fits, function(f) {
-    table <- attr(f, "cosinor")
-    if (is.null(table))
-      stop("a fit without a cosinor: use korvel_cosinor, or cosinor = TRUE", call. = FALSE)
-    table
-  })
-  table <- do.call(rbind, tables)
+  table <- .cosinors(fits)
   if (is.null(table)) # no fits: the core says why there is no population
     table <- data.frame(mesor = numeric(0), beta = numeric(0), gamma = numeric(0), period = numeric(0),
                         determined = logical(0), series = logical(0))
@@ -249,6 +273,66 @@ korvel_population <- function(fits) {
   .frame(list(outcome), TRUE)
 }
 
-korvel_columns <- function(cosinor = FALSE, table = FALSE) {
-  .korvel_columns(isTRUE(cosinor), isTRUE(table))
+korvel_columns <- function(cosinor = FALSE, table = FALSE, groups = FALSE, period = 24, ...) {
+  .korvel_columns(.options(period, 6, 0, NULL, 0, NULL, isTRUE(cosinor) || isTRUE(groups), .study(period, ...)),
+                  isTRUE(table), isTRUE(groups))
+}
+
+.cosinors <- function(fits) {
+  if (is.data.frame(fits))
+    fits <- list(fits)
+  tables <- lapply(fits, function(f) {
+    table <- attr(f, "cosinor")
+    if (is.null(table))
+      stop("a fit without a cosinor: use korvel_cosinor, or cosinor = TRUE", call. = FALSE)
+    table
+  })
+  do.call(rbind, tables)
+}
+
+# fits: a named list of group to fits (data frames from korvel_file, korvel_table,
+# korvel_cosinor ... with their cosinor), the groups in its order; or fits with groups, a
+# named character vector of series name to group, named as --groups FILE names them.
+# Returns the comparison row (file "comparison"), with each group's population row in the
+# attribute "populations" and the report in "report".
+korvel_compare_groups <- function(fits, groups = NULL) {
+  if (is.null(groups)) {
+    if (is.null(names(fits)) || is.data.frame(fits))
+      stop("fits must be a named list of group to fits, or give groups", call. = FALSE)
+    order <- names(fits)
+    tables <- lapply(seq_along(fits), function(g) {
+      table <- .cosinors(fits[[g]])
+      table$group <- rep(g, nrow(table))
+      table
+    })
+    table <- do.call(rbind, tables)
+  } else {
+    if (is.null(names(groups)))
+      stop("groups must be a named character vector of series name to group", call. = FALSE)
+    table <- .cosinors(fits)
+    order <- unique(as.character(groups))
+    found <- .korvel_group_of(enc2native(names(groups)), as.character(groups), table$path, table$series_name)
+    for (i in which(found == ""))
+      warning(paste0(table$path[i], if (nzchar(table$series_name[i])) paste0(":", table$series_name[i]),
+                     ": not named in groups: left out of the groups"), call. = FALSE)
+    table$group <- match(found, order)
+  }
+  outcome <- .korvel_compare_groups(order, as.integer(table$group), table$mesor, table$beta, table$gamma,
+                                    table$period, table$determined)
+  .warn_all(outcome)
+  row <- .row(outcome)
+  attr(row, "populations") <- do.call(rbind, lapply(outcome$rows, function(f) .row(list(figures = f))))
+  attr(row, "report") <- outcome$report
+  row
+}
+
+# Two series compared on their observations (the two-series cosinor): the differences,
+# second minus first, with 95% Wald intervals and p, as korvel-cli compare --format csv.
+korvel_compare_series <- function(t1, y1, t2, y2, period = 24, names = c("y1", "y2")) {
+  outcome <- .korvel_compare_series(.numbers(t1, "t1"), .numbers(y1, "y1"), .numbers(t2, "t2"),
+                                    .numbers(y2, "y2"), .option(period, "period"), names[[1]], names[[2]])
+  .warn_all(outcome)
+  row <- .row(outcome)
+  attr(row, "report") <- outcome$report
+  row
 }

@@ -3,14 +3,20 @@
 
 #include "analysis/Cosinor.h"
 #include "analysis/CosinorErrors.h"
+#include "analysis/PopulationComparison.h"
 #include "analysis/PopulationCosinor.h"
+#include "analysis/SeriesComparison.h"
 #include "FigureGlue.h"
 #include "input/TableOptionTexts.h"
 #include "input/TablePreamble.h"
 #include "output/CosinorReport.h"
 #include "output/CsvWriter.h"
+#include "output/FigureDrawing.h"
 #include "output/Outcomes.h"
 #include "output/ReportWriter.h"
+#include "output/SeriesComparisonOutput.h"
+#include "output/StudyColumns.h"
+#include "output/StudyReport.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/FileAnalysis.h"
 #include "pipeline/TableAnalysis.h"
@@ -18,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <Rcpp.h>
 #include <span>
@@ -51,7 +58,30 @@ korvel::AnalysisOptions analysisOptions(const Rcpp::List& given, bool timeMarks)
     const std::string fault = korvel::OptionsFromNumbers(request, options);
     if (!fault.empty())
         Rcpp::stop(fault);
-    options.cosinor = Rcpp::as<bool>(given["cosinor"]);
+    // The study analyses (NULL or absent: none), as korvel_file's arguments give them.
+    korvel::StudyRequest& study = options.study;
+    if (given.containsElementNamed("study")) {
+        const Rcpp::List asked = given["study"];
+        study.autoPeriod = Rcpp::as<bool>(asked["auto_period"]);
+        if (!Rf_isNull(asked["harmonics"]))
+            study.harmonics = Rcpp::as<int>(asked["harmonics"]);
+        if (!Rf_isNull(asked["components"]))
+            study.components = Rcpp::as<std::vector<double>>(asked["components"]);
+        study.perCycle = Rcpp::as<bool>(asked["per_cycle"]);
+        study.periodogram = Rcpp::as<bool>(asked["periodogram"]);
+        if (!Rf_isNull(asked["period_range"])) {
+            const auto range = Rcpp::as<std::vector<double>>(asked["period_range"]);
+            if (range.size() != 2)
+                Rcpp::stop("period_range must be c(min, max)");
+            study.range.minHours = range[0];
+            study.range.maxHours = range[1];
+        }
+        study.restActivity = Rcpp::as<bool>(asked["rest_activity"]);
+        study.binMinutes = Rcpp::as<double>(asked["bin"]);
+        if (const std::string studyFault = korvel::StudyRequestFault(study); !studyFault.empty())
+            Rcpp::stop(studyFault);
+    }
+    options.cosinor = Rcpp::as<bool>(given["cosinor"]) || korvel::StudyNeedsCosinor(study);
     options.drawGraph = given.containsElementNamed("figures") && Rcpp::as<bool>(given["figures"]);
     return options;
 }
@@ -123,15 +153,24 @@ Rcpp::List resultList(Rcpp::List figures, const std::optional<std::string>& repo
 Rcpp::List toList(const korvel::FileOutcome& outcome, const korvel::AnalysisOptions& options)
 {
     // A table's series has its clock, missing and group figures too.
-    const korvel::CsvColumns columns{.thresholdTicked = options.thresholdTicked,
-                                     .cosinor = options.cosinor,
-                                     .table = !outcome.parameters.clock.empty()};
+    korvel::CsvColumns columns = korvel::ColumnsFor(options);
+    columns.table = !outcome.parameters.clock.empty();
+    const std::vector<ResultColumn> names = korvel::ResultColumns(columns);
     std::optional<std::string> report;
     if (outcome.analysis || outcome.methodNotRun)
         report = korvel::PrintedReport(korvel::FileReport(outcome));
-    return resultList(figuresOf(korvel::ResultColumns(columns), korvel::ResultCells(outcome, columns)),
-                      report, outcome.warnings, outcome.error, outcome.cosinor,
-                      !outcome.parameters.series.empty());
+    Rcpp::List result
+        = resultList(figuresOf(names, korvel::ResultCells(outcome, columns)), report, outcome.warnings,
+                     outcome.error, outcome.cosinor, !outcome.parameters.series.empty());
+    // The rows of its components and cycles, which korvel-cli writes after the file's.
+    const auto rows = korvel::StudyRows(outcome, columns);
+    Rcpp::List extra(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        extra[i] = figuresOf(names, rows[i]);
+    result["rows"] = extra;
+    result["path"] = outcome.path;
+    result["series"] = outcome.parameters.series;
+    return result;
 }
 
 std::span<const double> spanOf(const Rcpp::NumericVector& numbers)
@@ -388,9 +427,98 @@ Rcpp::List korvelPopulation(Rcpp::NumericVector mesor, Rcpp::NumericVector beta,
 }
 
 // [[Rcpp::export(.korvel_columns)]]
-Rcpp::CharacterVector korvelColumns(bool cosinor, bool table)
+Rcpp::CharacterVector korvelColumns(Rcpp::List options, bool table, bool groups)
 {
-    return kindsOf(korvel::ResultColumns(korvel::CsvColumns{.cosinor = cosinor, .table = table}));
+    korvel::CsvColumns columns = korvel::ColumnsFor(analysisOptions(options, false), groups);
+    columns.table = table;
+    return kindsOf(korvel::ResultColumns(columns));
+}
+
+// The groups of subjects named by path and series, from a map of names to groups (as
+// --groups FILE names them); "" for a subject not named.
+// [[Rcpp::export(.korvel_group_of)]]
+Rcpp::CharacterVector korvelGroupOf(std::vector<std::string> names, std::vector<std::string> groups,
+                                    std::vector<std::string> paths, std::vector<std::string> series)
+{
+    std::map<std::string, std::string> groupOf;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        groupOf[names[i]] = groups[i];
+    Rcpp::CharacterVector found(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        found[i] = korvel::GroupOfSeries(groupOf, paths[i], series[i]);
+    return found;
+}
+
+// As korvel-cli --groups: each subject's group (by its index in order), the determined
+// fits of each group make its population; the comparison's figures, the populations'
+// rows and the report.
+// [[Rcpp::export(.korvel_compare_groups)]]
+Rcpp::List korvelCompareGroups(std::vector<std::string> order, Rcpp::IntegerVector group,
+                               Rcpp::NumericVector mesor, Rcpp::NumericVector beta, Rcpp::NumericVector gamma,
+                               Rcpp::NumericVector period, Rcpp::LogicalVector determined)
+{
+    std::vector<std::vector<korvel::CosinorCoefficients>> members(order.size());
+    std::optional<double> periodHours;
+    for (R_xlen_t i = 0; i < mesor.size(); ++i) {
+        if (Rcpp::NumericVector::is_na(period[i]) || group[i] == NA_INTEGER)
+            continue;
+        if (periodHours && *periodHours != period[i])
+            Rcpp::stop("the fits have different periods: " + korvel::RoundTripText(*periodHours) + " and "
+                       + korvel::RoundTripText(period[i]) + " h");
+        periodHours = period[i];
+        if (determined[i] == TRUE)
+            members[static_cast<std::size_t>(group[i] - 1)].push_back({mesor[i], beta[i], gamma[i]});
+    }
+    korvel::CsvColumns columns{false, true};
+    columns.groups = true;
+    const std::vector<ResultColumn> names = korvel::ResultColumns(columns);
+    std::string report;
+    std::vector<std::string> warnings;
+    Rcpp::List populations(order.size());
+    for (std::size_t g = 0; g < order.size(); ++g) {
+        const korvel::CosinorFit population
+            = korvel::FitPopulationCosinor(members[g], periodHours.value_or(0));
+        const auto errors = korvel::PopulationCosinorErrors(members[g]);
+        populations[g] = figuresOf(names, korvel::PopulationCells(population, columns, order[g], errors));
+        if (population.determined())
+            korvel::AppendPrintedReport(
+                report,
+                "Group " + order[g] + ": " + korvel::CosinorBlock(population, korvel::CosinorKind::Population)
+                    + korvel::PopulationErrorsLine(population, errors));
+        else
+            warnings.push_back("group " + order[g]
+                               + ": population cosinor undetermined: " + population.undeterminedReason);
+    }
+    const korvel::PopulationComparison comparison
+        = korvel::ComparePopulationCosinors(members, periodHours.value_or(0));
+    if (comparison.determined())
+        korvel::AppendPrintedReport(report, korvel::ComparisonBlock(comparison, order));
+    else
+        warnings.push_back("groups compared: undetermined: " + comparison.undeterminedReason);
+    Rcpp::List result = resultList(figuresOf(names, korvel::ComparisonCells(comparison, columns)), report,
+                                   warnings, std::nullopt, std::nullopt);
+    result["rows"] = populations;
+    return result;
+}
+
+// [[Rcpp::export(.korvel_compare_series)]]
+Rcpp::List korvelCompareSeries(Rcpp::NumericVector t1, Rcpp::NumericVector y1, Rcpp::NumericVector t2,
+                               Rcpp::NumericVector y2, double period, std::string first, std::string second)
+{
+    korvel::AnalysisOptions unused;
+    if (const std::string fault = korvel::SetNumericOption(unused, "period", period); !fault.empty())
+        Rcpp::stop(fault);
+    if (t1.size() != y1.size() || t2.size() != y2.size())
+        Rcpp::stop("each series needs one time for each value");
+    const korvel::SeriesComparison comparison
+        = korvel::CompareSeriesCosinors(spanOf(t1), spanOf(y1), spanOf(t2), spanOf(y2), period);
+    std::vector<std::string> warnings;
+    if (!comparison.determined())
+        warnings.push_back("comparison undetermined: " + comparison.undeterminedReason);
+    return resultList(figuresOf(korvel::SeriesComparisonColumns(),
+                                korvel::SeriesComparisonCells(comparison, first, second)),
+                      korvel::PrintedReport(korvel::SeriesComparisonBlock(comparison, first, second)),
+                      warnings, std::nullopt, std::nullopt);
 }
 
 // The shortest text that reads back to each double, as korvel-cli writes numbers: lets

@@ -121,14 +121,63 @@ BEGIN_RCPP
 END_RCPP
 }
 // korvelColumns
-Rcpp::CharacterVector korvelColumns(bool cosinor, bool table);
-RcppExport SEXP _korvel_korvelColumns(SEXP cosinorSEXP, SEXP tableSEXP) {
+Rcpp::CharacterVector korvelColumns(Rcpp::List options, bool table, bool groups);
+RcppExport SEXP _korvel_korvelColumns(SEXP optionsSEXP, SEXP tableSEXP, SEXP groupsSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< bool >::type cosinor(cosinorSEXP);
+    Rcpp::traits::input_parameter< Rcpp::List >::type options(optionsSEXP);
     Rcpp::traits::input_parameter< bool >::type table(tableSEXP);
-    rcpp_result_gen = Rcpp::wrap(korvelColumns(cosinor, table));
+    Rcpp::traits::input_parameter< bool >::type groups(groupsSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelColumns(options, table, groups));
+    return rcpp_result_gen;
+END_RCPP
+}
+// korvelGroupOf
+Rcpp::CharacterVector korvelGroupOf(std::vector<std::string> names, std::vector<std::string> groups, std::vector<std::string> paths, std::vector<std::string> series);
+RcppExport SEXP _korvel_korvelGroupOf(SEXP namesSEXP, SEXP groupsSEXP, SEXP pathsSEXP, SEXP seriesSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type names(namesSEXP);
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type groups(groupsSEXP);
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type paths(pathsSEXP);
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type series(seriesSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelGroupOf(names, groups, paths, series));
+    return rcpp_result_gen;
+END_RCPP
+}
+// korvelCompareGroups
+Rcpp::List korvelCompareGroups(std::vector<std::string> order, Rcpp::IntegerVector group, Rcpp::NumericVector mesor, Rcpp::NumericVector beta, Rcpp::NumericVector gamma, Rcpp::NumericVector period, Rcpp::LogicalVector determined);
+RcppExport SEXP _korvel_korvelCompareGroups(SEXP orderSEXP, SEXP groupSEXP, SEXP mesorSEXP, SEXP betaSEXP, SEXP gammaSEXP, SEXP periodSEXP, SEXP determinedSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type order(orderSEXP);
+    Rcpp::traits::input_parameter< Rcpp::IntegerVector >::type group(groupSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type mesor(mesorSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type beta(betaSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type gamma(gammaSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type period(periodSEXP);
+    Rcpp::traits::input_parameter< Rcpp::LogicalVector >::type determined(determinedSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelCompareGroups(order, group, mesor, beta, gamma, period, determined));
+    return rcpp_result_gen;
+END_RCPP
+}
+// korvelCompareSeries
+Rcpp::List korvelCompareSeries(Rcpp::NumericVector t1, Rcpp::NumericVector y1, Rcpp::NumericVector t2, Rcpp::NumericVector y2, double period, std::string first, std::string second);
+RcppExport SEXP _korvel_korvelCompareSeries(SEXP t1SEXP, SEXP y1SEXP, SEXP t2SEXP, SEXP y2SEXP, SEXP periodSEXP, SEXP firstSEXP, SEXP secondSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type t1(t1SEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type y1(y1SEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type t2(t2SEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericVector >::type y2(y2SEXP);
+    Rcpp::traits::input_parameter< double >::type period(periodSEXP);
+    Rcpp::traits::input_parameter< std::string >::type first(firstSEXP);
+    Rcpp::traits::input_parameter< std::string >::type second(secondSEXP);
+    rcpp_result_gen = Rcpp::wrap(korvelCompareSeries(t1, y1, t2, y2, period, first, second));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -153,7 +202,10 @@ static const R_CallMethodDef CallEntries[] = {
     {"_korvel_korvelFile", (DL_FUNC) &_korvel_korvelFile, 3},
     {"_korvel_korvelCosinor", (DL_FUNC) &_korvel_korvelCosinor, 3},
     {"_korvel_korvelPopulation", (DL_FUNC) &_korvel_korvelPopulation, 6},
-    {"_korvel_korvelColumns", (DL_FUNC) &_korvel_korvelColumns, 2},
+    {"_korvel_korvelColumns", (DL_FUNC) &_korvel_korvelColumns, 3},
+    {"_korvel_korvelGroupOf", (DL_FUNC) &_korvel_korvelGroupOf, 4},
+    {"_korvel_korvelCompareGroups", (DL_FUNC) &_korvel_korvelCompareGroups, 7},
+    {"_korvel_korvelCompareSeries", (DL_FUNC) &_korvel_korvelCompareSeries, 7},
     {"_korvel_korvelNumberText", (DL_FUNC) &_korvel_korvelNumberText, 1},
     {NULL, NULL, 0}
 };

@@ -286,6 +286,7 @@ std::string UsageText()
     return std::string("Usage: korvel-cli [OPTION]... FILE...\n"
                        "       korvel-cli --table [OPTION]... FILE...\n"
                        "       korvel-cli merge OUT SHARD...\n"
+                       "       korvel-cli compare [--period H] [--format text|csv] FILE1 FILE2\n"
                        "Find the acrophase of a daily rhythm in each data FILE and print the results.\n"
                        "A FILE of - is standard input.\n"
                        "\n"

@@ -2,6 +2,7 @@
 
 #include "analysis/PopulationCosinor.h"
 #include "cli/CliOptions.h"
+#include "cli/CompareSeries.h"
 #include "cli/MergeShards.h"
 #include "cli/OrderedParallel.h"
 #include "cli/PartialOutput.h"
@@ -431,6 +432,8 @@ int RunCli(std::vector<std::string> arguments, std::string_view version, std::os
 {
     if (!arguments.empty() && arguments.front() == "merge")
         return RunMerge({arguments.begin() + 1, arguments.end()}, out, err);
+    if (!arguments.empty() && arguments.front() == "compare")
+        return RunCompare({arguments.begin() + 1, arguments.end()}, out, err);
     const std::string command = CommandText(arguments);
     const ParsedCommandLine parsed = ParseCommandLine(std::move(arguments));
     int status = ExitAnalysed;

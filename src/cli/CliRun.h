@@ -17,7 +17,8 @@ inline constexpr int ExitUsage = 2; // a usage error; nothing analysed
 // arguments: the command line without the program name; version for --version.
 // errIsTerminal: err is a terminal, on which a long run shows its progress line.
 // "merge" as the first argument is the merge of shard outputs (MergeShards.h); a data
-// file of that name is given as ./merge.
+// file of that name is given as ./merge. "compare" is the comparison of two series
+// (CompareSeries.h); a data file of that name is given as ./compare.
 int RunCli(std::vector<std::string> arguments, std::string_view version, std::ostream& out, std::ostream& err,
            bool errIsTerminal = false);
 

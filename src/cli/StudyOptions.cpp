@@ -134,7 +134,13 @@ std::string_view StudyUsageText()
            "  --period-range MIN,MAX  the periods they try, in hours (default 16,32)\n"
            "  --period auto     fit the cosinor at the Lomb-Scargle peak\n"
            "  --rest-activity   also IS, IV, RA, L5 and M10 of the whole days\n"
-           "  --bin MIN         the bins of the rest-activity measures (default 60)\n";
+           "  --bin MIN         the bins of the rest-activity measures (default 60)\n"
+           "\n"
+           "korvel-cli compare FILE1 FILE2 compares two series on their observations (two\n"
+           "conditions of one subject, or two groups pooled): each FILE a table as --table\n"
+           "reads it, its first value column at the table's hours; the two-series cosinor's\n"
+           "MESOR, amplitude and acrophase differences (FILE2 minus FILE1) with 95% Wald\n"
+           "intervals and p-values; --period H (default 24), --format csv for one row.\n";
 }
 
 } // namespace korvel::cli

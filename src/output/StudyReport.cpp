@@ -1,5 +1,7 @@
 #include "output/StudyReport.h"
 
+#include "output/SeriesComparisonOutput.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -179,6 +181,30 @@ std::string ComparisonBlock(const PopulationComparison& comparison, const std::v
             + "\nAcrophase difference" + which + ": " + hours(diff->acrophaseHours.value) + " h"
             + interval(diff->acrophaseHours.interval, hours);
     }
+    return block;
+}
+
+std::string SeriesComparisonBlock(const SeriesComparison& comparison, const std::string& first,
+                                  const std::string& second)
+{
+    std::string block = "Two series compared (" + second + " minus " + first + ", period "
+        + figure(comparison.periodHours) + " h, " + std::to_string(comparison.n1) + " and "
+        + std::to_string(comparison.n2) + " values):";
+    if (!comparison.determined())
+        return block + "\nundetermined: " + comparison.undeterminedReason;
+    const auto line
+        = [](const char* name, const WaldEstimate& e, std::string (*show)(double), const char* unit) {
+              return std::string("\n") + name + ": " + show(e.value) + unit + " (95% CI "
+                  + show(e.interval.first) + " to " + show(e.interval.second) + unit + "), " + pValue(e.p);
+          };
+    block += "\n" + first + ": MESOR " + figure(comparison.mesor1.value) + ", amplitude "
+        + figure(comparison.amplitude1.value) + ", acrophase " + hours(comparison.acrophase1Hours.value)
+        + " h";
+    block += line("MESOR difference", comparison.diffMesor, figure, "")
+        + line("Amplitude difference", comparison.diffAmplitude, figure, "")
+        + line("Acrophase difference", comparison.diffAcrophaseHours, hours, " h");
+    block
+        += "\nResidual SD: " + figure(comparison.residualSd) + " (" + figure(comparison.dfResidual) + " df)";
     return block;
 }
 

@@ -6,6 +6,8 @@
 
 #include "analysis/Periodogram.h"
 
+#include <span>
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -27,5 +29,16 @@ struct StudyRequest
         return multiComponent() || perCycle || periodogram || autoPeriod || restActivity;
     }
 };
+
+// The bin widths the rest-activity measures accept: minutes that divide 5 hours and a day.
+std::span<const double> RestActivityBins();
+
+// The fault of a request a program hands over, by the names the bindings use (harmonics,
+// components, period_range, bin); empty when accepted.
+std::string StudyRequestFault(const StudyRequest& request);
+
+// The analyses whose rows hold a cosinor (components, each cycle, the period found), so
+// that the file's own cosinor is fitted as well, as the command line fits it.
+bool StudyNeedsCosinor(const StudyRequest& request);
 
 } // namespace korvel

@@ -3,6 +3,7 @@
 #include "analysis/Periodogram.h"
 #include "analysis/PopulationComparison.h"
 #include "analysis/RestActivity.h"
+#include "analysis/SeriesComparison.h"
 #include "cli/CliRun.h"
 #include "cli/CsvRows.h"
 
@@ -193,6 +194,61 @@ TEST_F(CliStudy, FaultyStudyOptionsAreRefused)
     EXPECT_EQ(run({"--groups", (dir / "bad.csv").string(), files[0], files[1], files[2]}, out, err),
               ExitUsage);
     EXPECT_NE(err.find("line 1: a series and its group"), std::string::npos) << err;
+}
+
+// korvel-cli compare: two tables of hours and values, the core's two-series cosinor on
+// the same numbers; FILE2 minus FILE1.
+TEST_F(CliStudy, CompareGivesTheTwoSeriesCosinor)
+{
+    std::vector<double> hours, first, second;
+    for (int i = 0; i < 96; ++i) {
+        const double t = i * 0.5;
+        hours.push_back(t);
+        first.push_back(5 + 2 * std::cos(2 * M_PI * (t - 14) / 24) + 0.1 * std::sin(3.1 * t));
+        second.push_back(6 + 1.5 * std::cos(2 * M_PI * (t - 16) / 24) + 0.1 * std::cos(2.3 * t));
+    }
+    const auto table = [&](const std::string& name, const std::vector<double>& values) {
+        std::ofstream out(dir / name);
+        out.precision(17);
+        out << "hours,value\n";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out << hours[i] << ',' << values[i] << '\n';
+        return (dir / name).string();
+    };
+    const std::string a = table("a.csv", first), b = table("b.csv", second);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"compare", "--format", "csv", a, b}, "test", out, err), ExitAnalysed) << err.str();
+    const std::vector<Row> rows = csvRows(out.str());
+    ASSERT_EQ(rows.size(), 1u);
+    const SeriesComparison expected = CompareSeriesCosinors(hours, first, hours, second, 24);
+    ASSERT_TRUE(expected.determined());
+    EXPECT_EQ(rows[0].at("series1"), a);
+    EXPECT_EQ(num(rows[0], "n2"), 96);
+    EXPECT_EQ(num(rows[0], "diff_mesor"), expected.diffMesor.value);
+    EXPECT_EQ(num(rows[0], "diff_amplitude_ci_low"), expected.diffAmplitude.interval.first);
+    EXPECT_EQ(num(rows[0], "diff_acrophase_h"), expected.diffAcrophaseHours.value);
+    EXPECT_EQ(num(rows[0], "diff_acrophase_p"), expected.diffAcrophaseHours.p);
+    EXPECT_NEAR(expected.diffAcrophaseHours.value, 2, 0.05);
+
+    std::ostringstream text, textErr;
+    ASSERT_EQ(RunCli({"compare", "--period", "24", a, b}, "test", text, textErr), ExitAnalysed);
+    EXPECT_EQ(text.str().rfind(
+                  "Two series compared (" + b + " minus " + a + ", period 24 h, 96 and 96 values):", 0),
+              0u)
+        << text.str();
+    EXPECT_NE(text.str().find("Acrophase difference: 2."), std::string::npos) << text.str();
+
+    for (const std::vector<std::string>& faulty :
+         std::vector<std::vector<std::string>>{{"compare", a},
+                                               {"compare", "--period", "0", a, b},
+                                               {"compare", "--format", "svg", a, b},
+                                               {"compare", "--spacing", "6", a, b}}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(RunCli(faulty, "test", o, e), ExitUsage) << faulty[1];
+    }
+    std::ostringstream o, e;
+    EXPECT_EQ(RunCli({"compare", a, (dir / "absent.csv").string()}, "test", o, e), ExitFileFailed);
+    EXPECT_NE(e.str().find("absent.csv"), std::string::npos) << e.str();
 }
 
 } // namespace
