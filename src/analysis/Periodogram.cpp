@@ -288,6 +288,9 @@ ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours,
         out.undeterminedReason = "values so large that their sums of squares overflow";
         return out;
     }
+    bool contiguous = true; // value i in slot i: every bin's values a stride apart
+    for (std::size_t i = 0; i < slot.size() && contiguous; ++i)
+        contiguous = slot[i] == static_cast<long>(i);
     const double tried = static_cast<double>(lastBins - firstBins + 1);
     const double n = static_cast<double>(out.n);
     std::vector<double> binSum;
@@ -296,10 +299,38 @@ ChiSquarePeriodogram ComputeChiSquarePeriodogram(std::span<const double> hours,
     for (long bins = firstBins; bins <= lastBins; ++bins) {
         binSum.assign(static_cast<std::size_t>(bins), 0.0);
         binCount.assign(static_cast<std::size_t>(bins), 0);
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const auto h = static_cast<std::size_t>(slot[i] % bins);
-            binSum[h] += x[i];
-            ++binCount[h];
+        if (contiguous) {
+            // Value i in slot i (evenly spaced, no gap): bin h holds x[h], x[h + bins], ...,
+            // added in that order as the general loop adds them, a row of bins at a time.
+            for (std::size_t first = 0; first < x.size(); first += static_cast<std::size_t>(bins)) {
+                const std::size_t width = std::min(static_cast<std::size_t>(bins), x.size() - first);
+                for (std::size_t h = 0; h < width; ++h)
+                    binSum[h] += x[first + h];
+            }
+            const auto rows = static_cast<long>(x.size()) / bins;
+            const auto rest = static_cast<long>(x.size()) % bins;
+            for (long h = 0; h < bins; ++h)
+                binCount[static_cast<std::size_t>(h)] = rows + (h < rest ? 1 : 0);
+        } else {
+            // The phase bin of each value, slot mod bins, followed from the value before
+            // (times mostly step forward by a bin or so), with a division only where the
+            // step is not small: the same bins, a division for a few values in place of one
+            // for each.
+            long previous = 0;
+            long h = 0;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const long step = slot[i] - previous;
+                if (step >= 0 && step < bins) {
+                    h += step;
+                    if (h >= bins)
+                        h -= bins;
+                } else {
+                    h = slot[i] % bins;
+                }
+                previous = slot[i];
+                binSum[static_cast<std::size_t>(h)] += x[i];
+                ++binCount[static_cast<std::size_t>(h)];
+            }
         }
         // With the values centred, n_h (M_h - M)^2 = S_h^2 / n_h.
         double between = 0;
