@@ -21,8 +21,9 @@ public:
     }
 
     // A long table's subjects: a set of columns each, timed from the subject's first row.
-    void subject(std::size_t index, double firstClockHours) override
+    void subject(std::size_t index, const TableLayout& layout) override
     {
+        const double firstClockHours = layout.firstClockHours;
         if (index >= m_subjects.size())
             m_subjects.resize(index + 1, m_subjects[0]);
         if (m_clocks.size() <= index)

@@ -745,8 +745,12 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
         m_summary.layout.firstDay = subject.firstDay;
         m_sink.begin(m_summary.layout);
     }
-    if (m_subjectColumn != 0 && (m_firstRow || before != m_currentRecord || !record.started))
-        m_sink.subject(m_currentRecord, subject.firstClockHours);
+    if (m_subjectColumn != 0 && (m_firstRow || before != m_currentRecord || !record.started)) {
+        TableLayout layout = m_summary.layout;
+        layout.firstClockHours = subject.firstClockHours;
+        layout.firstDay = subject.firstDay;
+        m_sink.subject(m_currentRecord, layout);
+    }
     m_sink.row(elapsed, m_values.data());
     m_firstRow = false;
     record.started = true;

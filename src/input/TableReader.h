@@ -148,10 +148,10 @@ public:
     // column.
     virtual void row(double elapsedHours, const double* values) = 0;
     // With a subject column, before the rows of a subject (its index in
-    // TableSummary::subjects) whenever the subject differs from the row before's;
-    // firstClockHours as TableLayout's, of the subject's first row. The rows that
-    // follow are timed from that first row.
-    virtual void subject(std::size_t /*index*/, double /*firstClockHours*/) { }
+    // TableSummary::subjects) whenever the subject differs from the row before's; layout
+    // as begin's, with firstClockHours and firstDay those of the subject's first row. The
+    // rows that follow are timed from that first row.
+    virtual void subject(std::size_t /*index*/, const TableLayout& /*layout*/) { }
 };
 
 // A column that is neither a time nor a value column, and why: "line 2: '36,8' is not

@@ -1,10 +1,13 @@
 #include "pipeline/StudySeriesSources.h"
 
+#include <chrono>
+
 namespace korvel {
 
 void TableSeriesKeeper::begin(const TableLayout& layout)
 {
     m_firstClockHours = layout.firstClockHours;
+    m_firstDay = layout.firstDay;
     m_hours.clear();
     m_values.assign(layout.valueCandidates.size(), {});
     m_next.begin(layout);
@@ -27,6 +30,9 @@ std::vector<StudySeries> TableSeriesKeeper::finish(const TableSummary& summary)
             one.elapsedHours = m_hours;
             one.values = std::move(m_values[k]);
             one.originClockHour = m_firstClockHours;
+            if (m_firstDay)
+                one.originDate
+                    = std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{*m_firstDay}}};
             series.push_back(std::move(one));
         }
     return series;

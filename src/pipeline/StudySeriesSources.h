@@ -7,6 +7,8 @@
 #include "pipeline/StudyAnalyses.h"
 #include "recording/ValueSink.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace korvel {
@@ -50,6 +52,7 @@ public:
 private:
     TableSink& m_next;
     double m_firstClockHours = 0;
+    std::optional<std::int64_t> m_firstDay; // the calendar day of the first row, when dated
     std::vector<double> m_hours;
     std::vector<std::vector<double>> m_values; // per value candidate
 };

@@ -128,12 +128,10 @@ public:
     };
 
     void begin(const TableLayout& layout) override { m_layout = layout; }
-    void subject(std::size_t index, double firstClockHours) override
+    void subject(std::size_t index, const TableLayout& layout) override
     {
         if (index == m_parts.size()) {
             m_parts.push_back(std::make_unique<Part>(m_plan, m_sample));
-            TableLayout layout = m_layout;
-            layout.firstClockHours = firstClockHours;
             sinkOf(*m_parts.back()).begin(layout);
         }
         m_current = &sinkOf(*m_parts[index]);

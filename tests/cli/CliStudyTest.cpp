@@ -178,6 +178,20 @@ TEST_F(CliStudy, PeriodogramsRestActivityCyclesAndComponentsAreTheCoresFigures)
     EXPECT_NEAR(num(row, "cycles_acrophase_h"), 14, 2);
 }
 
+TEST_F(CliStudy, ADatedTablesCyclesCarryTheirDates)
+{
+    std::string out, err;
+    ASSERT_EQ(
+        run({"--table", "--format", "csv", "--per-cycle", std::string(KORVEL_EXAMPLES) + "/study/s01.csv"},
+            out, err),
+        ExitAnalysed)
+        << err;
+    const std::vector<Row> rows = csvRows(out);
+    ASSERT_EQ(rows.size(), 1u + 4); // the series and its four days
+    for (int day = 0; day < 4; ++day)
+        EXPECT_EQ(rows[1 + day].at("cycle_date"), "2024-03-0" + std::to_string(1 + day));
+}
+
 TEST_F(CliStudy, FaultyStudyOptionsAreRefused)
 {
     std::string out, err;
