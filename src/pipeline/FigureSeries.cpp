@@ -11,29 +11,47 @@ namespace korvel {
 
 namespace {
 
-// Every row of every value candidate.
+// Every row of every value candidate, one record per subject of a long table (one for
+// any other table).
 class WholeTable : public TableSink
 {
 public:
+    struct Record
+    {
+        TableLayout layout; // firstClockHours and firstDay of the record's first row
+        std::vector<double> hours;
+        std::vector<std::vector<double>> columns;
+    };
+
     void begin(const TableLayout& layout) override
     {
         m_layout = layout;
-        m_columns.assign(layout.valueCandidates.size(), {});
+        m_records.assign(1,
+                         Record{layout, {}, std::vector<std::vector<double>>(layout.valueCandidates.size())});
+        m_current = &m_records[0];
+    }
+    void subject(std::size_t index, const TableLayout& layout) override
+    {
+        if (index >= m_records.size())
+            m_records.resize(index + 1);
+        Record& record = m_records[index];
+        if (record.columns.empty())
+            record = Record{layout, {}, std::vector<std::vector<double>>(layout.valueCandidates.size())};
+        m_current = &record;
     }
     void row(double elapsedHours, const double* values) override
     {
-        m_hours.push_back(m_layout.firstClockHours + elapsedHours);
-        for (std::size_t k = 0; k < m_columns.size(); ++k)
-            m_columns[k].push_back(values[k]);
+        m_current->hours.push_back(m_current->layout.firstClockHours + elapsedHours);
+        for (std::size_t k = 0; k < m_current->columns.size(); ++k)
+            m_current->columns[k].push_back(values[k]);
     }
     const TableLayout& layout() const { return m_layout; }
-    const std::vector<double>& hours() const { return m_hours; }
-    const std::vector<double>& column(std::size_t k) const { return m_columns[k]; }
+    const std::vector<Record>& records() const { return m_records; }
 
 private:
     TableLayout m_layout;
-    std::vector<double> m_hours;
-    std::vector<std::vector<double>> m_columns;
+    std::vector<Record> m_records;
+    Record* m_current = nullptr;
 };
 
 std::string columnName(const TableLayout& layout, long number)
@@ -94,32 +112,42 @@ std::vector<std::optional<FigureSeries>> FigureSeriesOf(const AnalysisOptions& o
     } catch (const std::exception&) {
         return result;
     }
-    const double step = evenStepMinutes(table.hours());
     std::optional<std::size_t> band;
     for (std::size_t k = 0; k < table.layout().valueCandidates.size(); ++k)
         if (!options.actogramBand.empty() && summary.isValueColumn[k]
             && columnName(table.layout(), table.layout().valueCandidates[k]) == options.actogramBand)
             band = k;
-    for (std::size_t k = 0; k < table.layout().valueCandidates.size(); ++k) {
-        if (!summary.isValueColumn[k])
+    const bool bySubject = !summary.subjects.empty();
+    for (std::size_t r = 0; r < table.records().size(); ++r) {
+        const WholeTable::Record& record = table.records()[r];
+        if (record.columns.empty())
             continue;
-        const std::string name = columnName(table.layout(), table.layout().valueCandidates[k]);
-        for (std::size_t i = 0; i < outcomes.size(); ++i) {
-            if (outcomes[i].error || outcomes[i].parameters.series != name)
+        // A long table's series are SUBJECT:COLUMN.
+        const std::string prefix
+            = bySubject && r < summary.subjects.size() ? summary.subjects[r].name + ":" : "";
+        const double step = evenStepMinutes(record.hours);
+        for (std::size_t k = 0; k < table.layout().valueCandidates.size(); ++k) {
+            if (!summary.isValueColumn[k])
                 continue;
-            FigureSeries series;
-            series.name = BaseName(path) + ":" + name;
-            series.valueName = name;
-            series.hours = table.hours();
-            series.values = table.column(k);
-            series.epochMinutes = step;
-            series.wholeRecord = true;
-            series.firstDay = table.layout().firstDay;
-            if (band && *band != k) {
-                series.bandName = options.actogramBand;
-                series.band = table.column(*band);
+            const std::string column = columnName(table.layout(), table.layout().valueCandidates[k]);
+            const std::string name = prefix + column;
+            for (std::size_t i = 0; i < outcomes.size(); ++i) {
+                if (outcomes[i].error || outcomes[i].parameters.series != name)
+                    continue;
+                FigureSeries series;
+                series.name = BaseName(path) + ":" + name;
+                series.valueName = column;
+                series.hours = record.hours;
+                series.values = record.columns[k];
+                series.epochMinutes = step;
+                series.wholeRecord = true;
+                series.firstDay = record.layout.firstDay;
+                if (band && *band != k) {
+                    series.bandName = options.actogramBand;
+                    series.band = record.columns[*band];
+                }
+                result[i] = std::move(series);
             }
-            result[i] = std::move(series);
         }
     }
     return result;

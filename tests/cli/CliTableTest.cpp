@@ -317,6 +317,28 @@ TEST_F(CliTable, ActogramBandIsDrawnUnderTheOtherSeries)
     EXPECT_NE(read("band_activity.actogram.svg").find(">2024-06-02<"), std::string::npos);
 }
 
+TEST_F(CliTable, ALongTableDrawsEachSubjectsFigures)
+{
+    std::ofstream table(s_folder / "long.csv");
+    table << "subject,time,activity\n";
+    for (const auto& [subject, peak] : {std::pair{"a", 14}, std::pair{"b", 16}, std::pair{"c", 18}})
+        for (int i = 0; i < 48; ++i)
+            table << subject << ",2024-06-0" << 1 + i / 24 << "T" << (i % 24) / 10 << (i % 24) % 10
+                  << ":00:00," << 100 + 50 * std::cos(2 * M_PI * (i % 24 - peak) / 24) << "\n";
+    table.close();
+    const fs::path figures = s_folder / "long-figures";
+    fs::create_directories(figures);
+    const test::CliRun drawn = run(
+        {"--table", "--subject-column", "subject", "--svg", figures.string(), "--actogram", "long.csv"});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    for (const char* subject : {"a", "b", "c"}) {
+        EXPECT_TRUE(fs::exists(figures / (std::string("long_") + subject + "_activity.svg"))) << subject;
+        EXPECT_TRUE(fs::exists(figures / (std::string("long_") + subject + "_activity.actogram.svg")))
+            << subject;
+    }
+    EXPECT_TRUE(fs::exists(figures / "study.clock.svg"));
+}
+
 TEST_F(CliTable, DeviceOptionsAreCheckedAndADeviceExportIsAnalysed)
 {
     const test::CliRun bad = run({"--table", "--device", "fitbit", "even.csv"});
