@@ -170,6 +170,24 @@ TableSummary subjectSummary(const TableSummary& table, const TableSubject& subje
     return one;
 }
 
+// The end of a table's analysis: a table without a value column is an error; the columns
+// left out and the reader's notices go with the first outcome.
+std::vector<FileOutcome> withTableNotices(std::vector<FileOutcome> outcomes, const std::string& path,
+                                          const TableSummary& summary)
+{
+    if (outcomes.empty()) {
+        FileOutcome outcome;
+        outcome.path = path;
+        outcome.error = "no value column: no column but the time holds a number";
+        outcomes.push_back(std::move(outcome));
+    }
+    for (const LeftOutColumn& left : summary.leftOut)
+        outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
+    auto& warnings = outcomes.front().warnings;
+    warnings.insert(warnings.begin(), summary.notices.begin(), summary.notices.end());
+    return outcomes;
+}
+
 std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const std::string& path)
 {
     const TableSeriesPlan plan = planOf(options);
@@ -197,17 +215,7 @@ std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const s
         });
         split.parts()[i].reset(); // each subject's cycles are freed as it is done
     }
-    if (outcomes.empty()) {
-        FileOutcome outcome;
-        outcome.path = path;
-        outcome.error = "no value column: no column but the time holds a number";
-        outcomes.push_back(std::move(outcome));
-    }
-    for (const LeftOutColumn& left : summary.leftOut)
-        outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
-    auto& warnings = outcomes.front().warnings;
-    warnings.insert(warnings.begin(), summary.notices.begin(), summary.notices.end());
-    return outcomes;
+    return withTableNotices(std::move(outcomes), path, summary);
 }
 
 } // namespace
@@ -241,17 +249,7 @@ std::vector<FileOutcome> AnalyseTable(const AnalysisOptions& options, const std:
             if (outcomes.size() <= rows.size())
                 rows[outcomes.size() - 1] = StudySeries{}; // done with its rows
         });
-        if (outcomes.empty()) {
-            FileOutcome outcome;
-            outcome.path = path;
-            outcome.error = "no value column: no column but the time holds a number";
-            outcomes.push_back(std::move(outcome));
-        }
-        for (const LeftOutColumn& left : summary.leftOut)
-            outcomes.front().columnWarnings.push_back({left.column.name, "left out: " + left.reason});
-        auto& warnings = outcomes.front().warnings;
-        warnings.insert(warnings.begin(), summary.notices.begin(), summary.notices.end());
-        return outcomes;
+        return withTableNotices(std::move(outcomes), path, summary);
     } catch (const std::bad_alloc&) {
         const std::size_t columns = collecting->columnCount();
         collecting.reset(); // the message needs a little of what the columns held
