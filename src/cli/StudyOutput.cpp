@@ -175,7 +175,11 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
             report.inputs.push_back({file, IsStandardInput(file) ? std::nullopt : DigestFile(file)});
         report.periodHours = period;
         report.phaseSearch = true;
-        report.periodogram = options.figures.periodogram;
+        report.periodogram
+            = options.figures.periodogram || options.study.periodogram || options.study.autoPeriod;
+        report.multiComponent = options.study.multiComponent();
+        report.perCycle = options.study.perCycle;
+        report.restActivity = options.study.restActivity;
         report.series = seriesRows(subjects);
         if (grouped || subjects.size() >= 3)
             report.groups = groups;

@@ -129,9 +129,20 @@ std::string methods(const HtmlReportInput& in)
                 "and acrophase together by the bivariate F test on (&beta;, &gamma;) (Hotelling's T&sup2; "
                 "for two "
                 "groups), and amplitudes and acrophases separately; reviewed by Cornelissen (2014).";
+    if (in.multiComponent)
+        text += " The cosinor of several components was fitted by least squares, with each component's "
+                "amplitude and acrophase from its own joint confidence region (Cornelissen 2014).";
+    if (in.perCycle)
+        text += " Each whole cycle was also fitted alone, and the cycles summarised with t intervals of the "
+                "MESOR and amplitude and a circular mean of the acrophases with an interval from their "
+                "spread across cycles.";
     if (in.periodogram)
         text += " Periodograms are the generalised Lomb&ndash;Scargle periodogram (Zechmeister &amp; "
-                "K&uuml;rster 2009) from 16 to 32 h with the false-alarm bound of Baluev (2008).";
+                "K&uuml;rster 2009) with the false-alarm bound of Baluev (2008), and the chi-square "
+                "periodogram (Sokolove &amp; Bushell 1978) with its Bonferroni 5% line.";
+    if (in.restActivity)
+        text += " Interdaily stability, intradaily variability, relative amplitude, L5 and M10 are those of "
+                "Van Someren et al. (1999), on hourly means of the whole days.";
     return "<p>" + text + "</p>\n";
 }
 
@@ -207,7 +218,14 @@ std::string HtmlReportText(const HtmlReportInput& in)
         html += "<li>Zechmeister M, K&uuml;rster M (2009). The generalised Lomb-Scargle periodogram. "
                 "<i>Astronomy &amp; Astrophysics</i> 496: 577&ndash;584.</li>\n"
                 "<li>Baluev RV (2008). Assessing the statistical significance of periodogram peaks. "
-                "<i>MNRAS</i> 385: 1279&ndash;1285.</li>\n";
+                "<i>MNRAS</i> 385: 1279&ndash;1285.</li>\n"
+                "<li>Sokolove PG, Bushell WN (1978). The chi square periodogram: its utility for analysis of "
+                "circadian rhythms. <i>Journal of Theoretical Biology</i> 72: 131&ndash;160.</li>\n";
+    if (in.restActivity)
+        html += "<li>Van Someren EJW, Swaab DF, Colenda CC, Cohen W, McCall WV, Rosenquist PB (1999). Bright "
+                "light therapy: improved sensitivity to its effects on rest-activity rhythms in Alzheimer "
+                "patients by application of nonparametric methods. <i>Chronobiology International</i> 16: "
+                "505&ndash;518.</li>\n";
     html += "</ul>\n";
 
     if (!in.groups.empty()) {

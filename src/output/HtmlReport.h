@@ -34,7 +34,10 @@ struct HtmlReportInput
     std::vector<ReportInput> inputs;
     double periodHours = 24;
     bool phaseSearch = true; // the phase search ran on some series
-    bool periodogram = false; // periodograms drawn
+    bool periodogram = false; // periodograms computed or drawn
+    bool multiComponent = false; // the cosinor of several components
+    bool perCycle = false; // each cycle fitted alone
+    bool restActivity = false; // the non-parametric rest-activity measures
     std::vector<SummaryRow> series; // one per series
     std::vector<SummaryRow> groups; // the population-mean cosinor of each group
     std::optional<PopulationComparison> comparison; // with two groups or more

@@ -146,6 +146,12 @@ TEST(HtmlReport, SectionsEscapedAndSelfContained)
     EXPECT_NE(html.find("4 missing values"), std::string::npos);
     EXPECT_EQ(html.find("http"), std::string::npos); // nothing fetched
     EXPECT_EQ(html.find("src="), std::string::npos);
+    EXPECT_EQ(html.find("Van Someren"), std::string::npos); // only the methods that ran are cited
+    in.restActivity = true;
+    in.periodogram = true;
+    const std::string more = HtmlReportText(in);
+    EXPECT_NE(more.find("Van Someren et al. (1999)"), std::string::npos);
+    EXPECT_NE(more.find("Sokolove PG, Bushell WN (1978)"), std::string::npos);
 }
 
 } // namespace
