@@ -102,9 +102,18 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
         = StudySubjectsOf(options, options.tables, path, outcomes);
     const FigureChoice choice{f.size, f.singlePlotted, options.periodHours};
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        if (!subjects[i])
-            continue;
         SeriesFigures& out = drawn[i];
+        if (!subjects[i]) {
+            // A series analysed but without the values its figures draw is named, not skipped.
+            if (!outcomes[i].error && (outcomes[i].analysis || outcomes[i].cosinor))
+                out.notes.push_back("no figure: its values could not be read again");
+            continue;
+        }
+        if (!options.actogramBand.empty() && options.svgDir && f.actogram && subjects[i]->series.band.empty()
+            && outcomes[i].parameters.column != options.actogramBand
+            && outcomes[i].parameters.series != options.actogramBand)
+            out.notes.push_back("no band under the actogram: '" + options.actogramBand
+                                + "' is not a value column of this table");
         const auto draw = [&](FigureKind kind, std::string& svg) {
             DrawnFigure figure = DrawSeriesFigure(*subjects[i], kind, choice);
             svg = std::move(figure.svg);

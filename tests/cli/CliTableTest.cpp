@@ -315,6 +315,13 @@ TEST_F(CliTable, ActogramBandIsDrawnUnderTheOtherSeries)
     EXPECT_NE(read("band_activity.actogram.svg").find("light (band)"), std::string::npos);
     EXPECT_EQ(read("band_light.actogram.svg").find("(band)"), std::string::npos);
     EXPECT_NE(read("band_activity.actogram.svg").find(">2024-06-02<"), std::string::npos);
+    // A band column the table does not hold is named, not passed over.
+    const test::CliRun missing
+        = run({"--table", "--svg", figures.string(), "--actogram-band", "lux", "band.csv"});
+    EXPECT_NE(missing.err.find("band.csv:activity: warning: no band under the actogram: 'lux' is not a value "
+                               "column of this table"),
+              std::string::npos)
+        << missing.err;
 }
 
 TEST_F(CliTable, ALongTableDrawsEachSubjectsFigures)
