@@ -52,9 +52,9 @@ def assert_row(figures, row):
 @pytest.fixture(scope="module")
 def subjects(tmp_path_factory):
     folder = tmp_path_factory.mktemp("study")
-    specs = [(10, 3, 14, 1), (11, 2.5, 15, 2), (9.5, 3.2, 13.5, 3), (10.2, 2.8, 14.5, 4),
+    shapes = [(10, 3, 14, 1), (11, 2.5, 15, 2), (9.5, 3.2, 13.5, 3), (10.2, 2.8, 14.5, 4),
              (12, 2, 17, 5), (12.5, 1.6, 18, 6), (11.8, 2.2, 16.5, 7), (12.2, 1.9, 17.5, 8)]
-    return [write_subject(folder / f"s{k}.txt", *spec) for k, spec in enumerate(specs)]
+    return [write_subject(folder / f"s{k}.txt", *shape) for k, shape in enumerate(shapes)]
 
 
 STUDY_CASES = [

@@ -20,8 +20,9 @@ using InDouble = boost::math::policies::policy<boost::math::policies::promote_do
 using FisherF = boost::math::fisher_f_distribution<double, InDouble>;
 using StudentsT = boost::math::students_t_distribution<double, InDouble>;
 
-// An angle brought into (-pi, pi].
-double wrapped(double radians)
+} // namespace
+
+double WrappedAngle(double radians)
 {
     const double turn = 2 * std::numbers::pi;
     double angle = std::remainder(radians, turn);
@@ -29,8 +30,6 @@ double wrapped(double radians)
         angle += turn;
     return angle;
 }
-
-} // namespace
 
 SplitMean MeanOf(std::span<const double> values)
 {
@@ -75,8 +74,8 @@ void SetRhythm(CosinorFit& fit, const SymmetricMatrix2& regionShape)
     fit.amplitudeInterval = AmplitudeRange(region);
     fit.acrophaseInterval.reset();
     if (const auto tangents = TangentAngles(region)) {
-        const double low = hours + std::min(0.0, wrapped(tangents->first - phi)) * hoursPerRadian;
-        const double high = hours + std::max(0.0, wrapped(tangents->second - phi)) * hoursPerRadian;
+        const double low = hours + std::min(0.0, WrappedAngle(tangents->first - phi)) * hoursPerRadian;
+        const double high = hours + std::max(0.0, WrappedAngle(tangents->second - phi)) * hoursPerRadian;
         fit.acrophaseInterval = Interval{low, high};
     }
 }

@@ -76,6 +76,9 @@ void SetRhythm(CosinorFit& fit, const SymmetricMatrix2& regionShape);
 // not all finite becomes undetermined with tooLargeReason (with n and the period kept).
 void Unscale(CosinorFit& fit, int mesorExponent, int rhythmExponent, const std::string& tooLargeReason);
 
+// An angle in radians brought into (-pi, pi].
+double WrappedAngle(double radians);
+
 // Upper 0.95 point of F(2, df) and the two-sided 95% point of Student's t with df
 // (Boost.Math, evaluated in double: a few units in the last place).
 double FCritical95(double dfResidual);

@@ -28,13 +28,4 @@ double TwoSidedP(double value, double se, double df)
     return 2 * boost::math::cdf(boost::math::complement(boost::math::students_t(df), ratio));
 }
 
-double WrappedAngle(double radians)
-{
-    const double turn = 2 * std::numbers::pi;
-    double angle = std::remainder(radians, turn);
-    if (angle <= -std::numbers::pi)
-        angle += turn;
-    return angle;
-}
-
 } // namespace korvel

@@ -28,7 +28,5 @@ TestResult FTest(double f, double df1, double df2);
 Estimate EstimateWithInterval(double value, double se, double df);
 // Two-sided p of Student's t test of value = 0 with the given standard error.
 double TwoSidedP(double value, double se, double df);
-// An angle in radians brought into (-pi, pi].
-double WrappedAngle(double radians);
 
 } // namespace korvel

@@ -4,7 +4,7 @@
 // forest. Pure functions; the writers (ProfileFigure.h and the others) draw them.
 //
 // Method. A series' cosinor band needs the covariance of (M, β, γ): V = s² (XᵀX)⁻¹,
-// s the fit's residual SD and X the design (1, cos wt, sin wt) over the times of the
+// s the fit's residual SD and X the model matrix (1, cos wt, sin wt) over the times of the
 // series' non-missing values, scaled by n / m when the fit took n values and the series
 // holds m (a plain file's averaged cycle stands for its n / m cycles; exact when the
 // fitted cycles share their clock times). The band's critical value is Student's t at

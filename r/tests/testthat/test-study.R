@@ -36,9 +36,9 @@ subject_file <- function(dir, k, mesor, amplitude, peak) {
 
 dir <- tempfile("study")
 dir.create(dir)
-specs <- list(c(10, 3, 14), c(11, 2.5, 15), c(9.5, 3.2, 13.5), c(10.2, 2.8, 14.5),
+shapes <- list(c(10, 3, 14), c(11, 2.5, 15), c(9.5, 3.2, 13.5), c(10.2, 2.8, 14.5),
               c(12, 2, 17), c(12.5, 1.6, 18), c(11.8, 2.2, 16.5), c(12.2, 1.9, 17.5))
-files <- vapply(seq_along(specs), function(k) subject_file(dir, k, specs[[k]][1], specs[[k]][2], specs[[k]][3]),
+files <- vapply(seq_along(shapes), function(k) subject_file(dir, k, shapes[[k]][1], shapes[[k]][2], shapes[[k]][3]),
                 character(1))
 
 test_that("the study options give korvel-cli's rows", {
