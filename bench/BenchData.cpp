@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +53,11 @@ public:
         m_length = static_cast<std::size_t>(end - m_line);
     }
     void blank() { m_line[m_length++] = ' '; }
+    void text(std::string_view text)
+    {
+        std::memcpy(m_line + m_length, text.data(), text.size());
+        m_length += text.size();
+    }
     void append(double value)
     {
         const auto [end, ec]
@@ -156,20 +163,67 @@ WrittenFile WriteCycleFile(const std::filesystem::path& path, std::uintmax_t tar
     return written;
 }
 
+namespace {
+
+// The values of subject number `subject` of a cohort, one a minute.
+class CohortValues
+{
+public:
+    explicit CohortValues(long subject)
+        : m_rng(static_cast<std::uint64_t>(subject) + 11)
+        , m_phase(std::uniform_real_distribution<double>(0, 1440)(m_rng))
+        , m_amplitude(std::uniform_real_distribution<double>(5, 30)(m_rng))
+        , m_noise(0, std::uniform_real_distribution<double>(2, 10)(m_rng))
+    {
+    }
+    double at(long minute)
+    {
+        return 100 + m_amplitude * std::cos(TwoPi * (static_cast<double>(minute % 1440) - m_phase) / 1440)
+            + m_noise(m_rng);
+    }
+
+private:
+    std::mt19937_64 m_rng;
+    double m_phase;
+    double m_amplitude;
+    std::normal_distribution<double> m_noise;
+};
+
+} // namespace
+
 WrittenFile WriteCohortRecording(const std::filesystem::path& path, long days, long subject)
 {
-    std::mt19937_64 rng(static_cast<std::uint64_t>(subject) + 11);
-    const double phase = std::uniform_real_distribution<double>(0, 1440)(rng);
-    const double amplitude = std::uniform_real_distribution<double>(5, 30)(rng);
-    std::normal_distribution<double> noise(0, std::uniform_real_distribution<double>(2, 10)(rng));
+    CohortValues recording(subject);
     LineWriter writer(path);
     const long values = days * 1440;
     for (long k = 0; k < values; ++k) {
-        writer.number(100 + amplitude * std::cos(TwoPi * (static_cast<double>(k % 1440) - phase) / 1440)
-                      + noise(rng));
+        writer.number(recording.at(k));
         writer.endLine();
     }
     return {writer.bytes(), days, values};
+}
+
+WrittenFile WriteCohortTable(const std::filesystem::path& path, long days, long firstSubject, long subjects)
+{
+    LineWriter writer(path);
+    writer.text("subject,time,value");
+    writer.endLine();
+    for (long subject = firstSubject; subject < firstSubject + subjects; ++subject) {
+        CohortValues recording(subject);
+        char name[32];
+        const int nameLength = std::snprintf(name, sizeof name, "s%05ld,", subject);
+        for (long k = 0; k < days * 1440; ++k) {
+            // From Monday 2024-03-04, a week without a change of clock.
+            char time[32];
+            const int timeLength = std::snprintf(time, sizeof time, "2024-03-%02ldT%02ld:%02ld:00,",
+                                                 4 + k / 1440, k % 1440 / 60, k % 60);
+            writer.text({name, static_cast<std::size_t>(nameLength)});
+            writer.text({time, static_cast<std::size_t>(timeLength)});
+            writer.append(recording.at(k));
+            writer.endLine();
+        }
+    }
+    return {writer.bytes(), days * subjects, days * 1440 * subjects};
 }
 
 WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n)

@@ -55,6 +55,11 @@ WrittenFile WriteValuesFile(const std::filesystem::path& path, long values, long
 // amplitude and noise follow from the subject number, so every file differs.
 WrittenFile WriteCohortRecording(const std::filesystem::path& path, long days, long subject);
 
+// Writes the same recordings of subjects firstSubject to firstSubject + subjects - 1 as one
+// long table "subject,time,value" (subject s00012 and on, ISO times a minute apart from
+// 2024-03-04T00:00:00), a subject's rows after the one before's.
+WrittenFile WriteCohortTable(const std::filesystem::path& path, long days, long firstSubject, long subjects);
+
 // Writes n pairs "<time mark> <value>", marks 24 / n hours apart from 0.
 WrittenFile WriteTimeMarkedFile(const std::filesystem::path& path, long n);
 

@@ -10,10 +10,15 @@
 //   korvel-bench-datafile cohort FOLDER COUNT     COUNT recordings of 7 days at 1 minute (10 080
 //                                                 values), FOLDER/r00000.txt and on, each its own
 //                                                 subject, and FOLDER/list.txt naming them
+//   korvel-bench-datafile cohort-long FOLDER COUNT PER_FILE
+//                                                 the same COUNT recordings as long tables of
+//                                                 PER_FILE subjects each (subject, time, value),
+//                                                 FOLDER/long000.csv and on, and FOLDER/list.txt
 // and prints the number of whole cycles written and the size in bytes (in all).
 
 #include "BenchData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,9 +31,10 @@
 int main(int argc, char** argv)
 {
     using namespace korvel::bench;
-    const std::string usage = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly "
-                              "PATH | year PATH | many FOLDER COUNT"
-                              " | table PATH MEGABYTES | cohort FOLDER COUNT";
+    const std::string usage
+        = "usage: korvel-bench-datafile cycles PATH MEGABYTES | longest PATH | hourly "
+          "PATH | year PATH | many FOLDER COUNT"
+          " | table PATH MEGABYTES | cohort FOLDER COUNT | cohort-long FOLDER COUNT PER_FILE";
     try {
         const std::string kind = argc > 1 ? argv[1] : "";
         WrittenFile written;
@@ -64,6 +70,23 @@ int main(int argc, char** argv)
                 written.bytes += recording.bytes;
                 written.cycles += recording.cycles;
                 written.values += recording.values;
+                list << (folder / name).string() << "\n";
+            }
+            if (!list.flush())
+                throw std::runtime_error("cannot write " + (folder / "list.txt").string());
+        } else if (kind == "cohort-long" && argc == 5) {
+            const std::filesystem::path folder = argv[2];
+            const long count = std::stol(argv[3]);
+            const long perFile = std::max(1L, std::stol(argv[4]));
+            std::ofstream list(folder / "list.txt", std::ios::binary);
+            for (long first = 0; first < count; first += perFile) {
+                char name[32];
+                std::snprintf(name, sizeof name, "long%03ld.csv", first / perFile);
+                const WrittenFile table
+                    = WriteCohortTable(folder / name, 7, first, std::min(perFile, count - first));
+                written.bytes += table.bytes;
+                written.cycles += table.cycles;
+                written.values += table.values;
                 list << (folder / name).string() << "\n";
             }
             if (!list.flush())

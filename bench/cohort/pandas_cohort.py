@@ -23,13 +23,23 @@ def design(n):
     return numpy.column_stack([numpy.ones(n), numpy.cos(angle), numpy.sin(angle)])
 
 
-def main(listing):
+def recordings(paths, long):
+    for path in paths:
+        if not long:
+            yield path, pandas.read_csv(path, header=None, dtype=numpy.float64).to_numpy()[:, 0]
+            continue
+        table = pandas.read_csv(path, parse_dates=["time"], dtype={"subject": str, "value": numpy.float64})
+        for subject, rows in table.groupby("subject", sort=False):
+            rows = rows.sort_values("time")
+            yield f"{path}:{subject}", rows["value"].to_numpy()
+
+
+def main(listing, long):
     designs = {}
     out = sys.stdout
     with open(listing) as f:
         paths = [line.rstrip("\r\n") for line in f if line.strip()]
-    for path in paths:
-        values = pandas.read_csv(path, header=None, dtype=numpy.float64).to_numpy()[:, 0]
+    for path, values in recordings(paths, long):
         days = values.size // MINUTES_PER_DAY
         profile = values[: days * MINUTES_PER_DAY].reshape(days, MINUTES_PER_DAY).mean(axis=0)
         z = (profile - profile.mean()) / profile.std(ddof=1)
@@ -44,4 +54,4 @@ def main(listing):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[-1], "--long" in sys.argv[1:-1])
