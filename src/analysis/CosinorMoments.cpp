@@ -3,6 +3,7 @@
 #include "state/SquareSums.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvel {
@@ -90,53 +91,55 @@ void CosinorMoments::merge(const CosinorMoments& given)
     n += other.n;
 }
 
-void CosinorAccumulator::flush()
+namespace {
+
+// The moments of one block of n > 0 points, point(i) giving c, s and y of the i-th, in
+// two passes: means, then centred products. origin: the running moments' own, or the
+// first y; low, high: the running extremes, when any point was added before.
+template <class Point>
+CosinorMoments blockMoments(const Point& point, int n, double origin, const CosinorMoments& before)
 {
-    if (m_count == 0)
-        return;
-    const int n = m_count;
-    m_count = 0;
-    double* const points = m_block.get(); // c, s and y of each point
     CosinorMoments block;
     block.n = n;
-    block.origin = m_moments.n > 0 ? m_moments.origin : points[2];
-    double origin = block.origin;
-    double low = points[2];
-    double high = points[2];
+    block.origin = origin;
+    double low = point(0)[2];
+    double high = low;
     double sumC = 0;
     double sumS = 0;
     double sumY = 0;
     for (int i = 0; i < n; ++i) {
-        sumC += points[3 * i];
-        sumS += points[3 * i + 1];
-        sumY += points[3 * i + 2] - origin;
-        low = std::min(low, points[3 * i + 2]);
-        high = std::max(high, points[3 * i + 2]);
+        const auto p = point(i);
+        sumC += p[0];
+        sumS += p[1];
+        sumY += p[2] - origin;
+        low = std::min(low, p[2]);
+        high = std::max(high, p[2]);
     }
     block.low = low;
     block.high = high;
-    if (m_moments.n > 0) {
-        low = std::min(low, m_moments.low);
-        high = std::max(high, m_moments.high);
+    if (before.n > 0) {
+        low = std::min(low, before.low);
+        high = std::max(high, before.high);
     }
     block.exponent = SpreadExponent(low, high);
-    if (block.exponent != 0) {
-        // Scaled in place, the values enter as ScaledDifference(y, origin) gives them.
-        origin = std::ldexp(origin, -block.exponent);
+    // Scaled, the values enter as ScaledDifference(y, origin) gives them.
+    const int exponent = block.exponent;
+    const auto y = [exponent](double v) { return exponent == 0 ? v : std::ldexp(v, -exponent); };
+    if (exponent != 0) {
+        origin = std::ldexp(origin, -exponent);
         sumY = 0;
-        for (int i = 0; i < n; ++i) {
-            points[3 * i + 2] = std::ldexp(points[3 * i + 2], -block.exponent);
-            sumY += points[3 * i + 2] - origin;
-        }
+        for (int i = 0; i < n; ++i)
+            sumY += y(point(i)[2]) - origin;
     }
     const double meanC = sumC / n;
     const double meanS = sumS / n;
     const double meanY = sumY / n;
     double cc = 0, ss = 0, cs = 0, cy = 0, sy = 0, yy = 0;
     for (int i = 0; i < n; ++i) {
-        const double dc = points[3 * i] - meanC;
-        const double ds = points[3 * i + 1] - meanS;
-        const double dy = (points[3 * i + 2] - origin) - meanY;
+        const auto p = point(i);
+        const double dc = p[0] - meanC;
+        const double ds = p[1] - meanS;
+        const double dy = (y(p[2]) - origin) - meanY;
         cc += dc * dc;
         ss += ds * ds;
         cs += dc * ds;
@@ -153,7 +156,41 @@ void CosinorAccumulator::flush()
     block.cy = cy;
     block.sy = sy;
     block.yy = yy;
-    m_moments.merge(block);
+    return block;
+}
+
+} // namespace
+
+void CosinorAccumulator::flush()
+{
+    if (m_count == 0)
+        return;
+    const int n = m_count;
+    m_count = 0;
+    const double* const points = m_block.get(); // c, s and y of each point
+    const auto point = [points](int i) {
+        return std::array{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+    };
+    m_moments.merge(blockMoments(point, n, m_moments.n > 0 ? m_moments.origin : points[2], m_moments));
+}
+
+void CosinorAccumulator::add(const double* c, const double* s, const double* y, std::size_t count)
+{
+    std::size_t i = 0;
+    while (i < count) {
+        if (m_count == 0 && count - i >= static_cast<std::size_t>(BlockSize)) {
+            const auto point = [c, s, y, i](int k) {
+                const std::size_t at = i + static_cast<std::size_t>(k);
+                return std::array{c[at], s[at], y[at]};
+            };
+            m_moments.merge(
+                blockMoments(point, BlockSize, m_moments.n > 0 ? m_moments.origin : y[i], m_moments));
+            i += static_cast<std::size_t>(BlockSize);
+            continue;
+        }
+        add(c[i], s[i], y[i]);
+        ++i;
+    }
 }
 
 void CosinorAccumulator::grow()
@@ -165,25 +202,36 @@ void CosinorAccumulator::grow()
     m_capacity = capacity;
 }
 
-void CosinorSums::drain()
+void CosinorSums::take(const double* hours, const double* values, std::size_t count)
 {
     double c[Held], s[Held];
-    CosinesAndSines(m_angles, m_hours.data(), m_count, c, s);
-    for (std::size_t i = 0; i < m_count; ++i)
-        m_sums.add(c[i], s[i], m_values[i]);
+    CosinesAndSines(m_angles, hours, count, c, s);
+    m_sums.add(c, s, values, count);
+}
+
+void CosinorSums::drain()
+{
+    take(m_hours.data(), m_values.data(), m_count);
     m_count = 0;
 }
 
 void CosinorSums::add(std::span<const double> hours, std::span<const double> values)
 {
-    drain();
-    constexpr std::size_t chunk = CosinorAccumulator::BlockSize;
-    double c[chunk], s[chunk];
-    for (std::size_t from = 0; from < values.size(); from += chunk) {
-        const std::size_t count = std::min(chunk, values.size() - from);
-        CosinesAndSines(m_angles, hours.data() + from, count, c, s);
-        for (std::size_t i = 0; i < count; ++i)
-            m_sums.add(c[i], s[i], values[from + i]);
+    std::size_t from = 0;
+    while (from < values.size()) {
+        const std::size_t left = values.size() - from;
+        if (m_count == 0 && left >= Held) {
+            take(hours.data() + from, values.data() + from, Held);
+            from += Held;
+            continue;
+        }
+        const std::size_t count = std::min(Held - m_count, left);
+        std::copy_n(hours.data() + from, count, m_hours.data() + m_count);
+        std::copy_n(values.data() + from, count, m_values.data() + m_count);
+        m_count += count;
+        from += count;
+        if (m_count == Held)
+            drain();
     }
 }
 

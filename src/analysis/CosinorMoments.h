@@ -54,7 +54,9 @@ double ScaledDifference(double a, double b, int exponent);
 // (means, then centred products), into the running ones: the same sums as adding the
 // points one by one, to rounding, at a fraction of the cost (no division per point).
 // The block's storage grows with the points it holds (up to BlockSize of them), so
-// that an accumulator of a few points, or of none, costs next to nothing.
+// that an accumulator of a few points, or of none, costs next to nothing. A whole block
+// handed over at once, while none is held, is summed where it lies, without a copy: the
+// blocks, and so the sums, are the same to the bit however the points are handed over.
 class CosinorAccumulator
 {
 public:
@@ -71,6 +73,8 @@ public:
         if (++m_count == BlockSize)
             flush();
     }
+    // The points (c[i], s[i], y[i]), i < count, in order.
+    void add(const double* c, const double* s, const double* y, std::size_t count);
     // The moments of every point added so far.
     const CosinorMoments& moments()
     {
@@ -97,8 +101,9 @@ private:
 // The running sums of a series handed over value by value with its time, or a span at a
 // time, at the angles the cosinor takes (PeriodAngles.h): how a file's or held series'
 // cosinor is gathered without keeping its values, as a table's columns are. The times
-// wait in a small buffer so that their cos and sin are taken several at once; the sums
-// are the same to the bit however the points are handed over.
+// wait in a buffer of a block so that their cos and sin are taken many at once; a run of
+// a whole block or more is taken where it lies. The sums are the same to the bit however
+// the points are handed over.
 class CosinorSums final : public TimedValueSink
 {
 public:
@@ -113,6 +118,10 @@ public:
         if (++m_count == Held)
             drain();
     }
+    void addRun(std::span<const double> hours, std::span<const double> values) override
+    {
+        add(hours, values);
+    }
     // The pairs of two spans of equal length, in order.
     void add(std::span<const double> hours, std::span<const double> values);
     const CosinorMoments& moments()
@@ -122,8 +131,10 @@ public:
     }
 
 private:
-    static constexpr std::size_t Held = 64;
+    static constexpr std::size_t Held = CosinorAccumulator::BlockSize;
     void drain();
+    // The cos and sin of count <= Held times, into the sums with their values.
+    void take(const double* hours, const double* values, std::size_t count);
 
     PeriodAngles m_angles;
     CosinorAccumulator m_sums;
