@@ -79,6 +79,34 @@ KORVEL_CLONES void wideCosSin(const PeriodAngles& a, const double* t, std::size_
     }
 }
 
+// fdlibm's pi/2 = p1 + p1t + ..., p1 of 33 significant bits.
+constexpr double HalfPiHigh = 1.57079632673412561417e+00;
+constexpr double HalfPiLow = 6.07710050650619224932e-11;
+constexpr double QuadrantsPerRadian = 6.36619772367581382433e-01; // 2 / pi
+constexpr double NearQuadrants = 1024;
+
+KORVEL_CLONES void wideAngleCosSin(const double* x, std::size_t groups, double* c, double* s)
+{
+    for (std::size_t g = 0; g < groups; ++g) {
+        Wide angle, sine, cosine;
+        __builtin_memcpy(&angle, x + g * Lanes, sizeof angle);
+        const Wide shifted = angle * QuadrantsPerRadian + RoundingShift;
+        const Wide q = shifted - RoundingShift;
+        const Wide r = (angle - q * HalfPiHigh) - q * HalfPiLow;
+        kernels(r, sine, cosine);
+        WideInt bits;
+        __builtin_memcpy(&bits, &shifted, sizeof bits);
+        const WideInt quadrant = bits & 3;
+        const WideInt odd = (quadrant & 1) != 0;
+        Wide cs = odd ? sine : cosine;
+        Wide sn = odd ? cosine : sine;
+        cs = ((quadrant + 1) & 2) != 0 ? -cs : cs;
+        sn = (quadrant & 2) != 0 ? -sn : sn;
+        __builtin_memcpy(c + g * Lanes, &cs, sizeof cs);
+        __builtin_memcpy(s + g * Lanes, &sn, sizeof sn);
+    }
+}
+
 bool farTime(const PeriodAngles& a, double t)
 {
     return !(std::abs(t * a.quartersPerHour) < QuarterLimit);
@@ -138,6 +166,27 @@ void CosineAndSine(const PeriodAngles& a, double hours, double& c, double& s)
         c = -c;
     if ((quadrant & 2) != 0)
         s = -s;
+}
+
+void CosinesAndSinesOfAngles(const double* radians, std::size_t count, double* c, double* s)
+{
+    const std::size_t whole = count / Lanes * Lanes;
+    wideAngleCosSin(radians, whole / Lanes, c, s);
+    if (whole < count) {
+        double x[Lanes] = {}, ct[Lanes], st[Lanes];
+        for (std::size_t i = whole; i < count; ++i)
+            x[i - whole] = radians[i];
+        wideAngleCosSin(x, 1, ct, st);
+        for (std::size_t i = whole; i < count; ++i) {
+            c[i] = ct[i - whole];
+            s[i] = st[i - whole];
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (!(std::abs(radians[i] * QuadrantsPerRadian) <= NearQuadrants)) {
+            c[i] = std::cos(radians[i]);
+            s[i] = std::sin(radians[i]);
+        }
 }
 
 } // namespace korvel
