@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace korvel {
 
@@ -202,8 +204,37 @@ void CosinorAccumulator::grow()
     m_capacity = capacity;
 }
 
+CosinorAngleTable::CosinorAngleTable(double periodHours, std::vector<double> hours)
+    : m_period(periodHours)
+    , m_hours(std::move(hours))
+    , m_cosines(m_hours.size())
+    , m_sines(m_hours.size())
+{
+    CosinesAndSines(PeriodAngles(periodHours), m_hours.data(), m_hours.size(), m_cosines.data(),
+                    m_sines.data());
+}
+
+bool CosinorAngleTable::find(std::size_t first, const double* hours, std::size_t count, const double*& c,
+                             const double*& s) const
+{
+    if (first > m_hours.size() || count > m_hours.size() - first
+        || std::memcmp(hours, m_hours.data() + first, count * sizeof(double)) != 0)
+        return false;
+    c = m_cosines.data() + first;
+    s = m_sines.data() + first;
+    return true;
+}
+
 void CosinorSums::take(const double* hours, const double* values, std::size_t count)
 {
+    const double* tableC = nullptr;
+    const double* tableS = nullptr;
+    const std::size_t first = m_taken;
+    m_taken += count;
+    if (m_table != nullptr && m_table->find(first, hours, count, tableC, tableS)) {
+        m_sums.add(tableC, tableS, values, count);
+        return;
+    }
     double c[Held], s[Held];
     CosinesAndSines(m_angles, hours, count, c, s);
     m_sums.add(c, s, values, count);

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace korvel {
 
@@ -98,6 +99,30 @@ private:
     std::unique_ptr<double[]> m_block; // c, s and y of each point held
 };
 
+// The cos and sin of a run of times, taken once for many series read at the same times
+// (the files of a cohort, read with the same period, spacing and first point), as
+// CosinesAndSines gives them. A CosinorSums given the table takes a block's angles from it
+// when the block's times are the table's own at the same place, bit for bit, and takes
+// them afresh otherwise: the sums are the same either way. Read-only once made, so that
+// any number of threads may share it.
+class CosinorAngleTable
+{
+public:
+    CosinorAngleTable(double periodHours, std::vector<double> hours);
+
+    double periodHours() const { return m_period; }
+    // The cos and sin of points first .. first + count - 1 of the table, when hours are
+    // its times there; false otherwise.
+    bool find(std::size_t first, const double* hours, std::size_t count, const double*& c,
+              const double*& s) const;
+
+private:
+    double m_period;
+    std::vector<double> m_hours;
+    std::vector<double> m_cosines;
+    std::vector<double> m_sines;
+};
+
 // The running sums of a series handed over value by value with its time, or a span at a
 // time, at the angles the cosinor takes (PeriodAngles.h): how a file's or held series'
 // cosinor is gathered without keeping its values, as a table's columns are. The times
@@ -107,8 +132,10 @@ private:
 class CosinorSums final : public TimedValueSink
 {
 public:
-    explicit CosinorSums(double periodHours)
+    // table: the angles of the times expected, or null; one of another period is not used.
+    explicit CosinorSums(double periodHours, const CosinorAngleTable* table = nullptr)
         : m_angles(periodHours)
+        , m_table(table != nullptr && table->periodHours() == periodHours ? table : nullptr)
     {
     }
     void add(double hours, double value) override
@@ -137,6 +164,8 @@ private:
     void take(const double* hours, const double* values, std::size_t count);
 
     PeriodAngles m_angles;
+    const CosinorAngleTable* m_table;
+    std::size_t m_taken = 0; // points taken into the sums, the table's place
     CosinorAccumulator m_sums;
     std::size_t m_count = 0;
     std::array<double, Held> m_hours;

@@ -409,6 +409,20 @@ TEST(CosinorSumsRuns, SameBitsHoweverTheValuesAreHandedOver)
             }
             EXPECT_TRUE(same(runs.moments(), expected));
         }
+        // Angles from a table of the same times, of times that differ in one place (that
+        // block's angles are taken afresh), of too few times and of another period.
+        std::vector<double> moved = hours;
+        moved[700] = std::nextafter(moved[700], 1e9);
+        const CosinorAngleTable tables[]
+            = {{24, hours}, {24, moved}, {24, {hours.begin(), hours.begin() + 600}}, {24.5, hours}};
+        for (const CosinorAngleTable& table : tables) {
+            CosinorSums tabled(24, &table);
+            tabled.add(std::span(hours).first(500), std::span(values).first(500));
+            for (std::size_t i = 500; i < 520; ++i)
+                tabled.add(hours[i], values[i]);
+            tabled.add(std::span(hours).subspan(520), std::span(values).subspan(520));
+            EXPECT_TRUE(same(tabled.moments(), expected));
+        }
         // Points added one by one before a run of arrays: the blocks stay where they were.
         std::vector<double> c, sn;
         for (const double t : hours) {
