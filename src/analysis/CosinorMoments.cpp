@@ -165,6 +165,7 @@ CosinorMoments blockMoments(const Point& point, int n, double origin, const Cosi
 
 void CosinorAccumulator::flush()
 {
+    mergeWaiting();
     if (m_count == 0)
         return;
     const int n = m_count;
@@ -178,6 +179,7 @@ void CosinorAccumulator::flush()
 
 void CosinorAccumulator::add(const double* c, const double* s, const double* y, std::size_t count)
 {
+    mergeWaiting();
     std::size_t i = 0;
     while (i < count) {
         if (m_count == 0 && count - i >= static_cast<std::size_t>(BlockSize)) {
@@ -195,6 +197,97 @@ void CosinorAccumulator::add(const double* c, const double* s, const double* y, 
     }
 }
 
+void CosinorAccumulator::add(const double* c, const double* s, const BlockAngleSums& angles, const double* y)
+{
+    if (m_count != 0)
+        return add(c, s, y, static_cast<std::size_t>(BlockSize));
+    // blockMoments' two passes without the sums of the angles, which are given: this
+    // block's first pass beside the second of the one that waits, merged first.
+    constexpr int n = BlockSize;
+    const Waiting waiting = m_waiting;
+    const bool paired = waiting.angles != nullptr;
+    const CosinorMoments& before = paired ? waiting.moments : m_moments;
+    const bool any = m_moments.n > 0 || paired;
+    const double origin = m_moments.n > 0 ? m_moments.origin : paired ? waiting.moments.origin : y[0];
+    double low = y[0];
+    double high = low;
+    double sumY = 0;
+    double cy = 0, sy = 0, yy = 0;
+    if (paired) {
+        const double* const waitingY = m_waitingValues.get();
+        const double waitingOrigin = waiting.moments.origin;
+        const double waitingMean = waiting.moments.meanY;
+        const double* const dc = waiting.angles->dc;
+        const double* const ds = waiting.angles->ds;
+        for (int i = 0; i < n; ++i) {
+            sumY += y[i] - origin;
+            low = std::min(low, y[i]);
+            high = std::max(high, y[i]);
+            const double dy = (waitingY[i] - waitingOrigin) - waitingMean;
+            cy += dc[i] * dy;
+            sy += ds[i] * dy;
+            yy += dy * dy;
+        }
+        CosinorMoments merged = waiting.moments;
+        merged.cy = cy;
+        merged.sy = sy;
+        merged.yy = yy;
+        m_waiting.angles = nullptr;
+        m_moments.merge(merged);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            sumY += y[i] - origin;
+            low = std::min(low, y[i]);
+            high = std::max(high, y[i]);
+        }
+    }
+    const double blockLow = low;
+    const double blockHigh = high;
+    if (any) {
+        low = std::min(low, std::min(before.low, m_moments.low));
+        high = std::max(high, std::max(before.high, m_moments.high));
+    }
+    if (SpreadExponent(low, high) != 0) // values scaled: the general way
+        return add(c, s, y, static_cast<std::size_t>(BlockSize));
+    CosinorMoments& block = m_waiting.moments;
+    block = CosinorMoments{};
+    block.n = n;
+    block.origin = origin;
+    block.low = blockLow;
+    block.high = blockHigh;
+    block.meanC = angles.meanC;
+    block.meanS = angles.meanS;
+    block.meanY = sumY / n;
+    block.cc = angles.cc;
+    block.ss = angles.ss;
+    block.cs = angles.cs;
+    if (!m_waitingValues)
+        m_waitingValues = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(n));
+    std::copy_n(y, n, m_waitingValues.get());
+    m_waiting.angles = &angles;
+}
+
+void CosinorAccumulator::mergeWaiting()
+{
+    if (m_waiting.angles == nullptr)
+        return;
+    CosinorMoments block = m_waiting.moments;
+    const BlockAngleSums& angles = *m_waiting.angles;
+    m_waiting.angles = nullptr;
+    const double* const y = m_waitingValues.get();
+    double cy = 0, sy = 0, yy = 0;
+    for (int i = 0; i < BlockSize; ++i) {
+        const double dy = (y[i] - block.origin) - block.meanY;
+        cy += angles.dc[i] * dy;
+        sy += angles.ds[i] * dy;
+        yy += dy * dy;
+    }
+    block.cy = cy;
+    block.sy = sy;
+    block.yy = yy;
+    m_moments.merge(block);
+}
+
 void CosinorAccumulator::grow()
 {
     const int capacity = m_capacity == 0 ? 4 : std::min(2 * m_capacity, BlockSize);
@@ -209,31 +302,63 @@ CosinorAngleTable::CosinorAngleTable(double periodHours, std::vector<double> hou
     , m_hours(std::move(hours))
     , m_cosines(m_hours.size())
     , m_sines(m_hours.size())
+    , m_cosineDeviations(m_hours.size())
+    , m_sineDeviations(m_hours.size())
 {
     CosinesAndSines(PeriodAngles(periodHours), m_hours.data(), m_hours.size(), m_cosines.data(),
                     m_sines.data());
+    constexpr auto Size = static_cast<std::size_t>(CosinorAccumulator::BlockSize);
+    for (std::size_t first = 0; first + Size <= m_hours.size(); first += Size) {
+        // As blockMoments sums them.
+        double sumC = 0;
+        double sumS = 0;
+        for (std::size_t i = first; i < first + Size; ++i) {
+            sumC += m_cosines[i];
+            sumS += m_sines[i];
+        }
+        BlockAngleSums block;
+        block.meanC = sumC / static_cast<int>(Size);
+        block.meanS = sumS / static_cast<int>(Size);
+        for (std::size_t i = first; i < first + Size; ++i) {
+            const double dc = m_cosines[i] - block.meanC;
+            const double ds = m_sines[i] - block.meanS;
+            m_cosineDeviations[i] = dc;
+            m_sineDeviations[i] = ds;
+            block.cc += dc * dc;
+            block.ss += ds * ds;
+            block.cs += dc * ds;
+        }
+        block.dc = m_cosineDeviations.data() + first;
+        block.ds = m_sineDeviations.data() + first;
+        m_blocks.push_back(block);
+    }
 }
 
-bool CosinorAngleTable::find(std::size_t first, const double* hours, std::size_t count, const double*& c,
-                             const double*& s) const
+CosinorAngleTable::Run CosinorAngleTable::find(std::size_t first, const double* hours,
+                                               std::size_t count) const
 {
     if (first > m_hours.size() || count > m_hours.size() - first
         || std::memcmp(hours, m_hours.data() + first, count * sizeof(double)) != 0)
-        return false;
-    c = m_cosines.data() + first;
-    s = m_sines.data() + first;
-    return true;
+        return {};
+    constexpr auto Size = static_cast<std::size_t>(CosinorAccumulator::BlockSize);
+    const bool block = count == Size && first % Size == 0;
+    return {m_cosines.data() + first, m_sines.data() + first, block ? &m_blocks[first / Size] : nullptr};
 }
 
 void CosinorSums::take(const double* hours, const double* values, std::size_t count)
 {
-    const double* tableC = nullptr;
-    const double* tableS = nullptr;
     const std::size_t first = m_taken;
     m_taken += count;
-    if (m_table != nullptr && m_table->find(first, hours, count, tableC, tableS)) {
-        m_sums.add(tableC, tableS, values, count);
-        return;
+    if (m_table != nullptr) {
+        const CosinorAngleTable::Run run = m_table->find(first, hours, count);
+        if (run.block != nullptr) {
+            m_sums.add(run.c, run.s, *run.block, values);
+            return;
+        }
+        if (run.c != nullptr) {
+            m_sums.add(run.c, run.s, values, count);
+            return;
+        }
     }
     double c[Held], s[Held];
     CosinesAndSines(m_angles, hours, count, c, s);

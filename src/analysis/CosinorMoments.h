@@ -58,6 +58,20 @@ double ScaledDifference(double a, double b, int exponent);
 // that an accumulator of a few points, or of none, costs next to nothing. A whole block
 // handed over at once, while none is held, is summed where it lies, without a copy: the
 // blocks, and so the sums, are the same to the bit however the points are handed over.
+// The parts of a block's moments that only its angles enter, as the block's own passes
+// compute them, and each point's c and s less their means: kept with a table's angles,
+// so that a block at the table's times sums only its values.
+struct BlockAngleSums
+{
+    double meanC = 0;
+    double meanS = 0;
+    double cc = 0;
+    double ss = 0;
+    double cs = 0;
+    const double* dc = nullptr; // c - meanC of each point
+    const double* ds = nullptr;
+};
+
 class CosinorAccumulator
 {
 public:
@@ -76,6 +90,8 @@ public:
     }
     // The points (c[i], s[i], y[i]), i < count, in order.
     void add(const double* c, const double* s, const double* y, std::size_t count);
+    // The same for BlockSize points whose angles' sums are those given.
+    void add(const double* c, const double* s, const BlockAngleSums& angles, const double* y);
     // The moments of every point added so far.
     const CosinorMoments& moments()
     {
@@ -87,16 +103,30 @@ public:
     {
         m_moments = CosinorMoments{};
         m_count = 0;
+        m_waiting.angles = nullptr;
     }
 
 private:
     void flush();
     void grow();
+    // Merges the block that waits for its second pass, if one does.
+    void mergeWaiting();
 
     CosinorMoments m_moments;
     int m_count = 0;
     int m_capacity = 0; // points the block has room for
     std::unique_ptr<double[]> m_block; // c, s and y of each point held
+
+    // A block of given angles' sums whose first pass is done and whose second waits for
+    // the next such block: the two passes then run in one loop, the chains of additions
+    // of either filling the other's waits. It is merged before anything else is.
+    struct Waiting
+    {
+        const BlockAngleSums* angles = nullptr; // null: none waits
+        CosinorMoments moments; // all but cy, sy and yy
+    };
+    Waiting m_waiting;
+    std::unique_ptr<double[]> m_waitingValues; // its y, BlockSize of them
 };
 
 // The cos and sin of a run of times, taken once for many series read at the same times
@@ -111,16 +141,26 @@ public:
     CosinorAngleTable(double periodHours, std::vector<double> hours);
 
     double periodHours() const { return m_period; }
-    // The cos and sin of points first .. first + count - 1 of the table, when hours are
-    // its times there; false otherwise.
-    bool find(std::size_t first, const double* hours, std::size_t count, const double*& c,
-              const double*& s) const;
+
+    struct Run
+    {
+        const double* c = nullptr; // null: not the table's times
+        const double* s = nullptr;
+        // For a whole block from a multiple of BlockSize on, its angles' sums.
+        const BlockAngleSums* block = nullptr;
+    };
+    // The angles of points first .. first + count - 1 of the table, when hours are its
+    // times there.
+    Run find(std::size_t first, const double* hours, std::size_t count) const;
 
 private:
     double m_period;
     std::vector<double> m_hours;
     std::vector<double> m_cosines;
     std::vector<double> m_sines;
+    std::vector<double> m_cosineDeviations; // c less its block's mean, block by block
+    std::vector<double> m_sineDeviations;
+    std::vector<BlockAngleSums> m_blocks; // of every whole block
 };
 
 // The running sums of a series handed over value by value with its time, or a span at a
