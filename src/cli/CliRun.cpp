@@ -389,9 +389,10 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                 status = ExitFileFailed;
         progress.show(done);
     };
-    // The files of a run are read at the same times: their cosinor's angles are taken once.
+    // The files of a run are read at the same times: their cosinor's angles are taken once
+    // (for one file alone that would only add to its work).
     const std::optional<CosinorAngleTable> angles
-        = options.tables || first == total ? std::nullopt : FileCosinorAngles(options);
+        = options.tables || total - first < 2 ? std::nullopt : FileCosinorAngles(options);
     OrderedParallel<FileOutput>(
         total - first, jobs,
         [&](std::size_t index) {

@@ -234,8 +234,8 @@ std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& option
         first = std::floor(options.skipped) * length;
         count = std::floor(options.cycles) * length;
     }
-    constexpr double MostValues = 1 << 20;
-    if (!(count <= MostValues && first <= MostValues))
+    constexpr double MostValues = 1 << 17; // 5 MB of table at most
+    if (!(count <= MostValues && first <= 0x1p52))
         return std::nullopt;
     // The times as the readers hand them over (MultiCycleReader, SingleCycleReader).
     return CosinorAngleTable(options.periodHours, options.firstPointHours, options.spacingMinutes / 60,

@@ -92,7 +92,7 @@ FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path,
 // The cosinor's angles at the times a values-only file's values are handed to the
 // cosinor with these options (from the first cycle averaged on, or the first value, each
 // spacing apart), for the files of a run to share; none without a cosinor, with time
-// marks, or for counts or cycles refused or of more than about a million values.
+// marks, or for counts or cycles refused or of more than 131 072 values.
 std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& options);
 
 // The same for numbers held in memory: they are read as a file holding one value (with
