@@ -51,13 +51,6 @@ struct CosinorMoments
 // (a - b) 2^-exponent, computed so that neither overflows: a - b itself for exponent 0.
 double ScaledDifference(double a, double b, int exponent);
 
-// Gathers points in blocks and merges each block's moments, computed in two passes
-// (means, then centred products), into the running ones: the same sums as adding the
-// points one by one, to rounding, at a fraction of the cost (no division per point).
-// The block's storage grows with the points it holds (up to BlockSize of them), so
-// that an accumulator of a few points, or of none, costs next to nothing. A whole block
-// handed over at once, while none is held, is summed where it lies, without a copy: the
-// blocks, and so the sums, are the same to the bit however the points are handed over.
 // The parts of a block's moments that only its angles enter, as the block's own passes
 // compute them, and each point's c and s less their means: kept with a table's angles,
 // so that a block at the table's times sums only its values.
@@ -72,6 +65,13 @@ struct BlockAngleSums
     const double* ds = nullptr;
 };
 
+// Gathers points in blocks and merges each block's moments, computed in two passes
+// (means, then centred products), into the running ones: the same sums as adding the
+// points one by one, to rounding, at a fraction of the cost (no division per point).
+// The block's storage grows with the points it holds (up to BlockSize of them), so
+// that an accumulator of a few points, or of none, costs next to nothing. A whole block
+// handed over at once, while none is held, is summed where it lies, without a copy: the
+// blocks, and so the sums, are the same to the bit however the points are handed over.
 class CosinorAccumulator
 {
 public:
@@ -179,8 +179,9 @@ private:
 // time, at the angles the cosinor takes (PeriodAngles.h): how a file's or held series'
 // cosinor is gathered without keeping its values, as a table's columns are. The times
 // wait in a buffer of a block so that their cos and sin are taken many at once; a run of
-// a whole block or more is taken where it lies. The sums are the same to the bit however
-// the points are handed over.
+// a whole block or more is taken where it lies, and with a table of the times expected
+// (CosinorAngleTable) its blocks take their angles from it. The sums are the same to the
+// bit however the points are handed over, with the table or without.
 class CosinorSums final : public TimedValueSink
 {
 public:
