@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -336,44 +334,6 @@ CosinorAngleTable::CosinorAngleTable(double periodHours, std::vector<double> hou
     }
 }
 
-namespace {
-
-std::vector<double> evenTimes(double firstHours, double spacingHours, long firstPosition, std::size_t count)
-{
-    std::vector<double> hours(count);
-    for (std::size_t i = 0; i < count; ++i)
-        hours[i] = EvenTime(firstHours, spacingHours, firstPosition + static_cast<long>(i));
-    return hours;
-}
-
-bool sameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-} // namespace
-
-CosinorAngleTable::CosinorAngleTable(double periodHours, double firstHours, double spacingHours,
-                                     long firstPosition, std::size_t count)
-    : CosinorAngleTable(periodHours, evenTimes(firstHours, spacingHours, firstPosition, count))
-{
-    m_even = true;
-    m_first = firstHours;
-    m_spacing = spacingHours;
-    m_position = firstPosition;
-}
-
-CosinorAngleTable::Run CosinorAngleTable::findEven(std::size_t place, double firstHours, double spacingHours,
-                                                   long position) const
-{
-    constexpr auto Size = static_cast<std::size_t>(CosinorAccumulator::BlockSize);
-    if (!m_even || !sameBits(firstHours, m_first) || !sameBits(spacingHours, m_spacing) || place % Size != 0
-        || position < m_position || static_cast<std::size_t>(position - m_position) != place
-        || place / Size >= m_blocks.size())
-        return {};
-    return {m_cosines.data() + place, m_sines.data() + place, &m_blocks[place / Size]};
-}
-
 CosinorAngleTable::Run CosinorAngleTable::find(std::size_t first, const double* hours,
                                                std::size_t count) const
 {
@@ -403,31 +363,6 @@ void CosinorSums::take(const double* hours, const double* values, std::size_t co
     double c[Held], s[Held];
     CosinesAndSines(m_angles, hours, count, c, s);
     m_sums.add(c, s, values, count);
-}
-
-void CosinorSums::addEvenRun(double firstHours, double spacingHours, long position,
-                             std::span<const double> values)
-{
-    double hours[Held];
-    std::size_t from = 0;
-    while (from < values.size()) {
-        const std::size_t left = values.size() - from;
-        const long at = position + static_cast<long>(from);
-        if (m_count == 0 && left >= Held && m_table != nullptr) {
-            const CosinorAngleTable::Run run = m_table->findEven(m_taken, firstHours, spacingHours, at);
-            if (run.block != nullptr) {
-                m_taken += Held;
-                m_sums.add(run.c, run.s, *run.block, values.data() + from);
-                from += Held;
-                continue;
-            }
-        }
-        const std::size_t count = std::min(left, Held - m_count);
-        for (std::size_t i = 0; i < count; ++i)
-            hours[i] = EvenTime(firstHours, spacingHours, at + static_cast<long>(i));
-        add(std::span<const double>(hours, count), values.subspan(from, count));
-        from += count;
-    }
 }
 
 void CosinorSums::drain()

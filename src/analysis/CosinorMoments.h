@@ -139,10 +139,6 @@ class CosinorAngleTable
 {
 public:
     CosinorAngleTable(double periodHours, std::vector<double> hours);
-    // At the times EvenTime(firstHours, spacingHours, firstPosition + i), i < count: a
-    // table that even runs of the same first time and spacing find without comparing times.
-    CosinorAngleTable(double periodHours, double firstHours, double spacingHours, long firstPosition,
-                      std::size_t count);
 
     double periodHours() const { return m_period; }
 
@@ -156,16 +152,8 @@ public:
     // The angles of points first .. first + count - 1 of the table, when hours are its
     // times there.
     Run find(std::size_t first, const double* hours, std::size_t count) const;
-    // The whole block of points place .. place + BlockSize - 1, place a multiple of
-    // BlockSize, when they are those of an even run of firstHours and spacingHours that
-    // reaches them from position on (an even table's); c null otherwise.
-    Run findEven(std::size_t place, double firstHours, double spacingHours, long position) const;
 
 private:
-    bool m_even = false; // made of an even run of m_first, m_spacing from m_position on
-    double m_first = 0;
-    double m_spacing = 0;
-    long m_position = 0;
     double m_period;
     std::vector<double> m_hours;
     std::vector<double> m_cosines;
@@ -202,9 +190,6 @@ public:
     {
         add(hours, values);
     }
-    // Whole blocks at a table's times are taken without forming their times.
-    void addEvenRun(double firstHours, double spacingHours, long position,
-                    std::span<const double> values) override;
     // The pairs of two spans of equal length, in order.
     void add(std::span<const double> hours, std::span<const double> values);
     const CosinorMoments& moments()

@@ -73,8 +73,11 @@ void takeValues(AnalysisState& state, const SingleCycleInput& input, const doubl
     const std::size_t first = static_cast<std::size_t>(taken.count);
     state.Values.write(first, std::span(values, count));
     if (input.valueSink)
-        input.valueSink->addEvenRun(input.firstPointHours, input.spacingMinutes / 60, taken.count,
-                                    std::span(values, count));
+        for (std::size_t i = 0; i < count; ++i)
+            input.valueSink->add(input.firstPointHours
+                                     + static_cast<double>(taken.count + static_cast<long>(i))
+                                         * (input.spacingMinutes / 60),
+                                 values[i]);
     state.ValueSum = figures.sum;
     state.MinValue = figures.minValue;
     state.MaxValue = figures.maxValue;

@@ -237,9 +237,13 @@ std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& option
     constexpr double MostValues = 1 << 17; // 5 MB of table at most
     if (!(count <= MostValues && first <= 0x1p52))
         return std::nullopt;
-    // The times as the readers hand them over (MultiCycleReader, SingleCycleReader).
-    return CosinorAngleTable(options.periodHours, options.firstPointHours, options.spacingMinutes / 60,
-                             static_cast<long>(first), static_cast<std::size_t>(count));
+    // The times as the readers form them: the first point's, and the position times the spacing.
+    const double spacingHours = options.spacingMinutes / 60;
+    std::vector<double> hours(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < hours.size(); ++i)
+        hours[i] = options.firstPointHours
+            + static_cast<double>(static_cast<long>(first) + static_cast<long>(i)) * spacingHours;
+    return CosinorAngleTable(options.periodHours, std::move(hours));
 }
 
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,

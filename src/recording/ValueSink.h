@@ -9,13 +9,6 @@
 
 namespace korvel {
 
-// The time of the value at position (from 0) of an evenly spaced run: the first point's
-// time and the position times the spacing, formed so wherever such times are made.
-inline double EvenTime(double firstHours, double spacingHours, long position)
-{
-    return firstHours + static_cast<double>(position) * spacingHours;
-}
-
 class TimedValueSink
 {
 public:
@@ -28,14 +21,6 @@ public:
     {
         for (std::size_t i = 0; i < values.size(); ++i)
             add(hours[i], values[i]);
-    }
-    // Values evenly spaced, the first at position: at EvenTime(firstHours, spacingHours,
-    // position + i); as addRun of those times.
-    virtual void addEvenRun(double firstHours, double spacingHours, long position,
-                            std::span<const double> values)
-    {
-        for (std::size_t i = 0; i < values.size(); ++i)
-            add(EvenTime(firstHours, spacingHours, position + static_cast<long>(i)), values[i]);
     }
 };
 

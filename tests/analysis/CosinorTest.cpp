@@ -423,24 +423,6 @@ TEST(CosinorSumsRuns, SameBitsHoweverTheValuesAreHandedOver)
             tabled.add(std::span(hours).subspan(520), std::span(values).subspan(520));
             EXPECT_TRUE(same(tabled.moments(), expected));
         }
-        // Evenly spaced runs, as the values-only readers hand them over, with a table of
-        // their times, of times a place off, or none.
-        const double spacing = 1 / 60.0;
-        CosinorSums evenOne(24);
-        for (std::size_t i = 0; i < values.size(); ++i)
-            evenOne.add(EvenTime(7.25, spacing, 60 + static_cast<long>(i)), values[i]);
-        const CosinorMoments even = evenOne.moments();
-        const CosinorAngleTable evenTable(24, 7.25, spacing, 60, values.size());
-        const CosinorAngleTable offTable(24, 7.25, spacing, 61, values.size());
-        for (const CosinorAngleTable* table :
-             {&evenTable, &offTable, static_cast<const CosinorAngleTable*>(nullptr)}) {
-            CosinorSums runs(24, table);
-            for (std::size_t from = 0; from < values.size(); from += 500)
-                runs.addEvenRun(
-                    7.25, spacing, 60 + static_cast<long>(from),
-                    std::span(values).subspan(from, std::min<std::size_t>(500, values.size() - from)));
-            EXPECT_TRUE(same(runs.moments(), even));
-        }
         // Points added one by one before a run of arrays: the blocks stay where they were.
         std::vector<double> c, sn;
         for (const double t : hours) {
