@@ -3,7 +3,10 @@
 #include "state/SquareSums.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace korvel {
 
@@ -90,53 +93,55 @@ void CosinorMoments::merge(const CosinorMoments& given)
     n += other.n;
 }
 
-void CosinorAccumulator::flush()
+namespace {
+
+// The moments of one block of n > 0 points, point(i) giving c, s and y of the i-th, in
+// two passes: means, then centred products. origin: the running moments' own, or the
+// first y; low, high: the running extremes, when any point was added before.
+template <class Point>
+CosinorMoments blockMoments(const Point& point, int n, double origin, const CosinorMoments& before)
 {
-    if (m_count == 0)
-        return;
-    const int n = m_count;
-    m_count = 0;
-    double* const points = m_block.get(); // c, s and y of each point
     CosinorMoments block;
     block.n = n;
-    block.origin = m_moments.n > 0 ? m_moments.origin : points[2];
-    double origin = block.origin;
-    double low = points[2];
-    double high = points[2];
+    block.origin = origin;
+    double low = point(0)[2];
+    double high = low;
     double sumC = 0;
     double sumS = 0;
     double sumY = 0;
     for (int i = 0; i < n; ++i) {
-        sumC += points[3 * i];
-        sumS += points[3 * i + 1];
-        sumY += points[3 * i + 2] - origin;
-        low = std::min(low, points[3 * i + 2]);
-        high = std::max(high, points[3 * i + 2]);
+        const auto p = point(i);
+        sumC += p[0];
+        sumS += p[1];
+        sumY += p[2] - origin;
+        low = std::min(low, p[2]);
+        high = std::max(high, p[2]);
     }
     block.low = low;
     block.high = high;
-    if (m_moments.n > 0) {
-        low = std::min(low, m_moments.low);
-        high = std::max(high, m_moments.high);
+    if (before.n > 0) {
+        low = std::min(low, before.low);
+        high = std::max(high, before.high);
     }
     block.exponent = SpreadExponent(low, high);
-    if (block.exponent != 0) {
-        // Scaled in place, the values enter as ScaledDifference(y, origin) gives them.
-        origin = std::ldexp(origin, -block.exponent);
+    // Scaled, the values enter as ScaledDifference(y, origin) gives them.
+    const int exponent = block.exponent;
+    const auto y = [exponent](double v) { return exponent == 0 ? v : std::ldexp(v, -exponent); };
+    if (exponent != 0) {
+        origin = std::ldexp(origin, -exponent);
         sumY = 0;
-        for (int i = 0; i < n; ++i) {
-            points[3 * i + 2] = std::ldexp(points[3 * i + 2], -block.exponent);
-            sumY += points[3 * i + 2] - origin;
-        }
+        for (int i = 0; i < n; ++i)
+            sumY += y(point(i)[2]) - origin;
     }
     const double meanC = sumC / n;
     const double meanS = sumS / n;
     const double meanY = sumY / n;
     double cc = 0, ss = 0, cs = 0, cy = 0, sy = 0, yy = 0;
     for (int i = 0; i < n; ++i) {
-        const double dc = points[3 * i] - meanC;
-        const double ds = points[3 * i + 1] - meanS;
-        const double dy = (points[3 * i + 2] - origin) - meanY;
+        const auto p = point(i);
+        const double dc = p[0] - meanC;
+        const double ds = p[1] - meanS;
+        const double dy = (y(p[2]) - origin) - meanY;
         cc += dc * dc;
         ss += ds * ds;
         cs += dc * ds;
@@ -153,6 +158,133 @@ void CosinorAccumulator::flush()
     block.cy = cy;
     block.sy = sy;
     block.yy = yy;
+    return block;
+}
+
+} // namespace
+
+void CosinorAccumulator::flush()
+{
+    mergeWaiting();
+    if (m_count == 0)
+        return;
+    const int n = m_count;
+    m_count = 0;
+    const double* const points = m_block.get(); // c, s and y of each point
+    const auto point = [points](int i) {
+        return std::array{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+    };
+    m_moments.merge(blockMoments(point, n, m_moments.n > 0 ? m_moments.origin : points[2], m_moments));
+}
+
+void CosinorAccumulator::add(const double* c, const double* s, const double* y, std::size_t count)
+{
+    mergeWaiting();
+    std::size_t i = 0;
+    while (i < count) {
+        if (m_count == 0 && count - i >= static_cast<std::size_t>(BlockSize)) {
+            const auto point = [c, s, y, i](int k) {
+                const std::size_t at = i + static_cast<std::size_t>(k);
+                return std::array{c[at], s[at], y[at]};
+            };
+            m_moments.merge(
+                blockMoments(point, BlockSize, m_moments.n > 0 ? m_moments.origin : y[i], m_moments));
+            i += static_cast<std::size_t>(BlockSize);
+            continue;
+        }
+        add(c[i], s[i], y[i]);
+        ++i;
+    }
+}
+
+void CosinorAccumulator::add(const double* c, const double* s, const BlockAngleSums& angles, const double* y)
+{
+    if (m_count != 0)
+        return add(c, s, y, static_cast<std::size_t>(BlockSize));
+    // blockMoments' two passes without the sums of the angles, which are given: this
+    // block's first pass beside the second of the one that waits, merged first.
+    constexpr int n = BlockSize;
+    const Waiting waiting = m_waiting;
+    const bool paired = waiting.angles != nullptr;
+    const CosinorMoments& before = paired ? waiting.moments : m_moments;
+    const bool any = m_moments.n > 0 || paired;
+    const double origin = m_moments.n > 0 ? m_moments.origin : paired ? waiting.moments.origin : y[0];
+    double low = y[0];
+    double high = low;
+    double sumY = 0;
+    double cy = 0, sy = 0, yy = 0;
+    if (paired) {
+        const double* const waitingY = m_waitingValues.get();
+        const double waitingOrigin = waiting.moments.origin;
+        const double waitingMean = waiting.moments.meanY;
+        const double* const dc = waiting.angles->dc;
+        const double* const ds = waiting.angles->ds;
+        for (int i = 0; i < n; ++i) {
+            sumY += y[i] - origin;
+            low = std::min(low, y[i]);
+            high = std::max(high, y[i]);
+            const double dy = (waitingY[i] - waitingOrigin) - waitingMean;
+            cy += dc[i] * dy;
+            sy += ds[i] * dy;
+            yy += dy * dy;
+        }
+        CosinorMoments merged = waiting.moments;
+        merged.cy = cy;
+        merged.sy = sy;
+        merged.yy = yy;
+        m_waiting.angles = nullptr;
+        m_moments.merge(merged);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            sumY += y[i] - origin;
+            low = std::min(low, y[i]);
+            high = std::max(high, y[i]);
+        }
+    }
+    const double blockLow = low;
+    const double blockHigh = high;
+    if (any) {
+        low = std::min(low, std::min(before.low, m_moments.low));
+        high = std::max(high, std::max(before.high, m_moments.high));
+    }
+    if (SpreadExponent(low, high) != 0) // values scaled: the general way
+        return add(c, s, y, static_cast<std::size_t>(BlockSize));
+    CosinorMoments& block = m_waiting.moments;
+    block = CosinorMoments{};
+    block.n = n;
+    block.origin = origin;
+    block.low = blockLow;
+    block.high = blockHigh;
+    block.meanC = angles.meanC;
+    block.meanS = angles.meanS;
+    block.meanY = sumY / n;
+    block.cc = angles.cc;
+    block.ss = angles.ss;
+    block.cs = angles.cs;
+    if (!m_waitingValues)
+        m_waitingValues = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(n));
+    std::copy_n(y, n, m_waitingValues.get());
+    m_waiting.angles = &angles;
+}
+
+void CosinorAccumulator::mergeWaiting()
+{
+    if (m_waiting.angles == nullptr)
+        return;
+    CosinorMoments block = m_waiting.moments;
+    const BlockAngleSums& angles = *m_waiting.angles;
+    m_waiting.angles = nullptr;
+    const double* const y = m_waitingValues.get();
+    double cy = 0, sy = 0, yy = 0;
+    for (int i = 0; i < BlockSize; ++i) {
+        const double dy = (y[i] - block.origin) - block.meanY;
+        cy += angles.dc[i] * dy;
+        sy += angles.ds[i] * dy;
+        yy += dy * dy;
+    }
+    block.cy = cy;
+    block.sy = sy;
+    block.yy = yy;
     m_moments.merge(block);
 }
 
@@ -165,25 +297,97 @@ void CosinorAccumulator::grow()
     m_capacity = capacity;
 }
 
+CosinorAngleTable::CosinorAngleTable(double periodHours, std::vector<double> hours)
+    : m_period(periodHours)
+    , m_hours(std::move(hours))
+    , m_cosines(m_hours.size())
+    , m_sines(m_hours.size())
+    , m_cosineDeviations(m_hours.size())
+    , m_sineDeviations(m_hours.size())
+{
+    CosinesAndSines(PeriodAngles(periodHours), m_hours.data(), m_hours.size(), m_cosines.data(),
+                    m_sines.data());
+    constexpr auto Size = static_cast<std::size_t>(CosinorAccumulator::BlockSize);
+    for (std::size_t first = 0; first + Size <= m_hours.size(); first += Size) {
+        // As blockMoments sums them.
+        double sumC = 0;
+        double sumS = 0;
+        for (std::size_t i = first; i < first + Size; ++i) {
+            sumC += m_cosines[i];
+            sumS += m_sines[i];
+        }
+        BlockAngleSums block;
+        block.meanC = sumC / static_cast<int>(Size);
+        block.meanS = sumS / static_cast<int>(Size);
+        for (std::size_t i = first; i < first + Size; ++i) {
+            const double dc = m_cosines[i] - block.meanC;
+            const double ds = m_sines[i] - block.meanS;
+            m_cosineDeviations[i] = dc;
+            m_sineDeviations[i] = ds;
+            block.cc += dc * dc;
+            block.ss += ds * ds;
+            block.cs += dc * ds;
+        }
+        block.dc = m_cosineDeviations.data() + first;
+        block.ds = m_sineDeviations.data() + first;
+        m_blocks.push_back(block);
+    }
+}
+
+CosinorAngleTable::Run CosinorAngleTable::find(std::size_t first, const double* hours,
+                                               std::size_t count) const
+{
+    if (first > m_hours.size() || count > m_hours.size() - first
+        || std::memcmp(hours, m_hours.data() + first, count * sizeof(double)) != 0)
+        return {};
+    constexpr auto Size = static_cast<std::size_t>(CosinorAccumulator::BlockSize);
+    const bool block = count == Size && first % Size == 0;
+    return {m_cosines.data() + first, m_sines.data() + first, block ? &m_blocks[first / Size] : nullptr};
+}
+
+void CosinorSums::take(const double* hours, const double* values, std::size_t count)
+{
+    const std::size_t first = m_taken;
+    m_taken += count;
+    if (m_table != nullptr) {
+        const CosinorAngleTable::Run run = m_table->find(first, hours, count);
+        if (run.block != nullptr) {
+            m_sums.add(run.c, run.s, *run.block, values);
+            return;
+        }
+        if (run.c != nullptr) {
+            m_sums.add(run.c, run.s, values, count);
+            return;
+        }
+    }
+    double c[Held], s[Held];
+    CosinesAndSines(m_angles, hours, count, c, s);
+    m_sums.add(c, s, values, count);
+}
+
 void CosinorSums::drain()
 {
-    double c[Held], s[Held];
-    CosinesAndSines(m_angles, m_hours.data(), m_count, c, s);
-    for (std::size_t i = 0; i < m_count; ++i)
-        m_sums.add(c[i], s[i], m_values[i]);
+    take(m_hours.data(), m_values.data(), m_count);
     m_count = 0;
 }
 
 void CosinorSums::add(std::span<const double> hours, std::span<const double> values)
 {
-    drain();
-    constexpr std::size_t chunk = CosinorAccumulator::BlockSize;
-    double c[chunk], s[chunk];
-    for (std::size_t from = 0; from < values.size(); from += chunk) {
-        const std::size_t count = std::min(chunk, values.size() - from);
-        CosinesAndSines(m_angles, hours.data() + from, count, c, s);
-        for (std::size_t i = 0; i < count; ++i)
-            m_sums.add(c[i], s[i], values[from + i]);
+    std::size_t from = 0;
+    while (from < values.size()) {
+        const std::size_t left = values.size() - from;
+        if (m_count == 0 && left >= Held) {
+            take(hours.data() + from, values.data() + from, Held);
+            from += Held;
+            continue;
+        }
+        const std::size_t count = std::min(Held - m_count, left);
+        std::copy_n(hours.data() + from, count, m_hours.data() + m_count);
+        std::copy_n(values.data() + from, count, m_values.data() + m_count);
+        m_count += count;
+        from += count;
+        if (m_count == Held)
+            drain();
     }
 }
 

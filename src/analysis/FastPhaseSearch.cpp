@@ -1,4 +1,4 @@
-// FitPhase: the phase search at O(n + candidates) library sines and cosines, with the very
+// FitPhase: the phase search at O(n + candidates) sines and cosines, with the very
 // BestShift, MinSse and MaxSse of FitPhaseDirect, bit for bit, ties included.
 //
 // Method: with A = FitAmplitude, y_j = Values[j] - MeanValue (the fit's),
@@ -7,12 +7,13 @@
 // gives, for the N terms of the series,
 //   S(c) = sum y^2 + A^2 N / 2 - 2 A (cos beta sum y cos alpha - sin beta sum y sin alpha)
 //          + A^2 / 2 (cos 2beta sum cos 2alpha - sin 2beta sum sin 2alpha):
-// five sums over the data (one library cosine and sine per index), then one cosine and
-// sine per candidate. The closed form and the direct sum round differently (the direct sum
-// rounds alpha + beta before the factor, among others), so a bound B on |closed - direct|,
+// five sums over the data (one cosine and sine per index, CosinesAndSinesOfAngles, whose
+// error is within that of the library's), then one library cosine and sine per candidate.
+// The closed form and the direct sum round differently (the direct sum rounds
+// alpha + beta before the factor, among others), so a bound B on |closed - direct|,
 // valid for every candidate, is derived from the data's magnitudes with the standard
 // bounds of floating-point sums (gamma_n, Higham, Accuracy and Stability of Numerical
-// Algorithms, 2nd ed., ch. 3) and the error of the library's sine and cosine (TrigError).
+// Algorithms, 2nd ed., ch. 3) and the error of the sines and cosines (TrigError).
 // The candidates whose closed-form sum lies within 2 B of the smallest closed-form sum hold
 // every direct minimiser, likewise near the largest for MaxSse; those alone (usually two)
 // are summed directly, in candidate order, with the direct search's own rules.
@@ -21,6 +22,7 @@
 // series is longer than Series::Size (which then throws PointLimitError, as the direct
 // search does), or when the bands hold more than half the candidates.
 
+#include "analysis/PeriodAngles.h"
 #include "analysis/PhaseFit.h"
 #include "analysis/RoundingBounds.h"
 #include "state/AnalysisState.h"
@@ -69,29 +71,40 @@ struct DataSums
 
 // One pass over the series, in index order. The position part of the angle is built
 // exactly as WaveValue builds it, so that the two searches share its rounding; beyond the
-// values held the series reads as 0.
+// values held the series reads as 0. The sums need only the stated accuracy of the cosine
+// and sine (TrigError), which CosinesAndSinesOfAngles keeps well within, a chunk at a time.
 DataSums sumData(const AnalysisState& state, const PhaseFit& fit, std::size_t length)
 {
     DataSums sums;
     const std::span<const double> held = state.Values.held();
     const double mean = fit.MeanValue;
-    for (std::size_t j = 0; j < length; ++j) {
-        const double x = state.HasTimeMarks ? state.TimeMarks[j] : static_cast<double>(j);
-        const double position = PositionDegrees(fit, x);
-        const double angle = DegreeFactor * position;
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        const double v = j < held.size() ? held[j] : 0.0;
-        const double y = v - mean;
-        sums.yy += y * y;
-        sums.yCos += y * c;
-        sums.ySin += y * s;
-        sums.cos2 += 2 * c * c - 1;
-        sums.sin2 += 2 * s * c;
-        // A NaN shows in the sums; these maxima only size the bound.
-        sums.maxValue = std::max(sums.maxValue, std::fabs(v));
-        sums.maxDeviation = std::max(sums.maxDeviation, std::fabs(y));
-        sums.maxPosition = std::max(sums.maxPosition, std::fabs(position));
+    constexpr std::size_t Chunk = 256;
+    double angles[Chunk], cosines[Chunk], sines[Chunk];
+    for (std::size_t first = 0; first < length; first += Chunk) {
+        const std::size_t size = std::min(Chunk, length - first);
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::size_t j = first + k;
+            const double x = state.HasTimeMarks ? state.TimeMarks[j] : static_cast<double>(j);
+            const double position = PositionDegrees(fit, x);
+            angles[k] = DegreeFactor * position;
+            sums.maxPosition = std::max(sums.maxPosition, std::fabs(position));
+        }
+        CosinesAndSinesOfAngles(angles, size, cosines, sines);
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::size_t j = first + k;
+            const double c = cosines[k];
+            const double s = sines[k];
+            const double v = j < held.size() ? held[j] : 0.0;
+            const double y = v - mean;
+            sums.yy += y * y;
+            sums.yCos += y * c;
+            sums.ySin += y * s;
+            sums.cos2 += 2 * c * c - 1;
+            sums.sin2 += 2 * s * c;
+            // A NaN shows in the sums; these maxima only size the bound.
+            sums.maxValue = std::max(sums.maxValue, std::fabs(v));
+            sums.maxDeviation = std::max(sums.maxDeviation, std::fabs(y));
+        }
     }
     return sums;
 }

@@ -58,6 +58,42 @@ template <class V>
     cosine = one + (((1 - one) - hz) + z * rc);
 }
 
+// The cos and sin of four angles from the kernels' values of their rests and the
+// quadrants in the low bits of shifted, into c and s.
+[[gnu::always_inline]] inline void storeQuadrants(const Wide& shifted, const Wide& sine, const Wide& cosine,
+                                                  double* c, double* s)
+{
+    WideInt bits;
+    __builtin_memcpy(&bits, &shifted, sizeof bits);
+    const WideInt quadrant = bits & 3;
+    const WideInt odd = (quadrant & 1) != 0;
+    Wide cs = odd ? sine : cosine;
+    Wide sn = odd ? cosine : sine;
+    cs = ((quadrant + 1) & 2) != 0 ? -cs : cs; // quadrants 1 and 2
+    sn = (quadrant & 2) != 0 ? -sn : sn; // quadrants 2 and 3
+    __builtin_memcpy(c, &cs, sizeof cs);
+    __builtin_memcpy(s, &sn, sizeof sn);
+}
+
+// wide(in, groups, c, s) over count inputs: the whole groups of four in place, the last
+// few padded with zeros.
+template <class Wide4>
+void inGroups(const double* in, std::size_t count, double* c, double* s, const Wide4& wide)
+{
+    const std::size_t whole = count / Lanes * Lanes;
+    wide(in, whole / Lanes, c, s);
+    if (whole < count) {
+        double t[Lanes] = {}, ct[Lanes], st[Lanes];
+        for (std::size_t i = whole; i < count; ++i)
+            t[i - whole] = in[i];
+        wide(t, 1, ct, st);
+        for (std::size_t i = whole; i < count; ++i) {
+            c[i] = ct[i - whole];
+            s[i] = st[i - whole];
+        }
+    }
+}
+
 KORVEL_CLONES void wideCosSin(const PeriodAngles& a, const double* t, std::size_t groups, double* c,
                               double* s)
 {
@@ -66,16 +102,26 @@ KORVEL_CLONES void wideCosSin(const PeriodAngles& a, const double* t, std::size_
         __builtin_memcpy(&time, t + g * Lanes, sizeof time);
         reduce(a, time, shifted, x);
         kernels(x, sine, cosine);
-        WideInt bits;
-        __builtin_memcpy(&bits, &shifted, sizeof bits);
-        const WideInt quadrant = bits & 3;
-        const WideInt odd = (quadrant & 1) != 0;
-        Wide cs = odd ? sine : cosine;
-        Wide sn = odd ? cosine : sine;
-        cs = ((quadrant + 1) & 2) != 0 ? -cs : cs; // quadrants 1 and 2
-        sn = (quadrant & 2) != 0 ? -sn : sn; // quadrants 2 and 3
-        __builtin_memcpy(c + g * Lanes, &cs, sizeof cs);
-        __builtin_memcpy(s + g * Lanes, &sn, sizeof sn);
+        storeQuadrants(shifted, sine, cosine, c + g * Lanes, s + g * Lanes);
+    }
+}
+
+// fdlibm's pi/2 = p1 + p1t + ..., p1 of 33 significant bits.
+constexpr double HalfPiHigh = 1.57079632673412561417e+00;
+constexpr double HalfPiLow = 6.07710050650619224932e-11;
+constexpr double QuadrantsPerRadian = 6.36619772367581382433e-01; // 2 / pi
+constexpr double NearQuadrants = 1024;
+
+KORVEL_CLONES void wideAngleCosSin(const double* x, std::size_t groups, double* c, double* s)
+{
+    for (std::size_t g = 0; g < groups; ++g) {
+        Wide angle, sine, cosine;
+        __builtin_memcpy(&angle, x + g * Lanes, sizeof angle);
+        const Wide shifted = angle * QuadrantsPerRadian + RoundingShift;
+        const Wide q = shifted - RoundingShift;
+        const Wide r = (angle - q * HalfPiHigh) - q * HalfPiLow;
+        kernels(r, sine, cosine);
+        storeQuadrants(shifted, sine, cosine, c + g * Lanes, s + g * Lanes);
     }
 }
 
@@ -105,18 +151,9 @@ PeriodAngles::PeriodAngles(double periodHours)
 
 void CosinesAndSines(const PeriodAngles& a, const double* hours, std::size_t count, double* c, double* s)
 {
-    const std::size_t whole = count / Lanes * Lanes;
-    wideCosSin(a, hours, whole / Lanes, c, s);
-    if (whole < count) {
-        double t[Lanes] = {}, ct[Lanes], st[Lanes];
-        for (std::size_t i = whole; i < count; ++i)
-            t[i - whole] = hours[i];
-        wideCosSin(a, t, 1, ct, st);
-        for (std::size_t i = whole; i < count; ++i) {
-            c[i] = ct[i - whole];
-            s[i] = st[i - whole];
-        }
-    }
+    inGroups(hours, count, c, s, [&a](const double* t, std::size_t groups, double* ct, double* st) {
+        wideCosSin(a, t, groups, ct, st);
+    });
     for (std::size_t i = 0; i < count; ++i)
         if (farTime(a, hours[i]))
             farCosSin(a, hours[i], c[i], s[i]);
@@ -138,6 +175,16 @@ void CosineAndSine(const PeriodAngles& a, double hours, double& c, double& s)
         c = -c;
     if ((quadrant & 2) != 0)
         s = -s;
+}
+
+void CosinesAndSinesOfAngles(const double* radians, std::size_t count, double* c, double* s)
+{
+    inGroups(radians, count, c, s, wideAngleCosSin);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!(std::abs(radians[i] * QuadrantsPerRadian) <= NearQuadrants)) {
+            c[i] = std::cos(radians[i]);
+            s[i] = std::sin(radians[i]);
+        }
 }
 
 } // namespace korvel

@@ -38,4 +38,14 @@ void CosinesAndSines(const PeriodAngles& angles, const double* hours, std::size_
 // The same for one time, to the bit.
 void CosineAndSine(const PeriodAngles& angles, double hours, double& c, double& s);
 
+// c[i] = cos(x[i]), s[i] = sin(x[i]) for angles x in radians, within 3 units of 2^-53 of
+// the exact values: for figures that only need a stated accuracy, not the library's bits.
+// Each angle is reduced to x = q pi/2 + r, q the nearest integer to 2 x / pi, by
+// r = (x - q p1) - q p1t with fdlibm's p1 (pi/2 to 33 bits, so q p1 is exact for |q| <=
+// 1024 and x - q p1 exact, Sterbenz) and p1t (the next 53 bits): r is within 0.8 units of
+// 2^-53 of the exact rest (its own rounding; the rest of pi/2 left out adds under 0.03
+// for |q| <= 1024), and the kernels above add under 2 (under an ulp of their result).
+// Angles with |q| > 1024 and angles not finite take std::cos and std::sin.
+void CosinesAndSinesOfAngles(const double* radians, std::size_t count, double* c, double* s);
+
 } // namespace korvel

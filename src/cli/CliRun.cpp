@@ -182,10 +182,12 @@ struct FileOutput
 
 // A table gives one outcome per series; every other file one.
 FileOutput analyseOne(const CliOptions& options, const std::string& path,
-                      const std::optional<CsvColumns>& csv, const StudyGroups* groups)
+                      const std::optional<CsvColumns>& csv, const StudyGroups* groups,
+                      const CosinorAngleTable* angles)
 {
-    std::vector<FileOutcome> outcomes
-        = options.tables ? AnalyseTable(options, path) : std::vector<FileOutcome>{AnalyseFile(options, path)};
+    std::vector<FileOutcome> outcomes = options.tables
+        ? AnalyseTable(options, path)
+        : std::vector<FileOutcome>{AnalyseFile(options, path, angles)};
     FileOutput output;
     if (groups)
         for (FileOutcome& outcome : outcomes) {
@@ -387,10 +389,15 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                 status = ExitFileFailed;
         progress.show(done);
     };
+    // The files of a run are read at the same times: their cosinor's angles are taken once
+    // (for one file alone that would only add to its work).
+    const std::optional<CosinorAngleTable> angles
+        = options.tables || total - first < 2 ? std::nullopt : FileCosinorAngles(options);
     OrderedParallel<FileOutput>(
         total - first, jobs,
         [&](std::size_t index) {
-            return analyseOne(options, options.files[first + index], columns, groups ? &*groups : nullptr);
+            return analyseOne(options, options.files[first + index], columns, groups ? &*groups : nullptr,
+                              angles ? &*angles : nullptr);
         },
         write,
         [&] {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 namespace korvel {
@@ -58,6 +59,7 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const
     // Fields are taken a chunk at a time; a chunk comes back short only at the end of the
     // file, so each test for the end stands where the value-by-value reading has it.
     double chunk[ReadChunk];
+    double hours[ReadChunk]; // of the values in chunk, for the value sink
     for (double k = 1; k <= skipped; k += 1) {
         for (long j = 0; j < length;) {
             const std::size_t read = file->ReadFields(chunk, chunkFor(length - j));
@@ -75,12 +77,12 @@ ReadOutcome readCycles(AnalysisState& state, const MultiCycleInput& input, const
             const std::size_t read = average.read(*file, chunk, chunkFor(length - j));
             if (read == 0)
                 return shortfall(state, *file, result);
-            if (input.valueSink)
+            if (input.valueSink) {
                 for (std::size_t i = 0; i < read; ++i)
-                    input.valueSink->add(input.firstPointHours
-                                             + static_cast<double>(position + static_cast<long>(i))
-                                                 * (input.spacingMinutes / 60),
-                                         chunk[i]);
+                    hours[i] = input.firstPointHours
+                        + static_cast<double>(position + static_cast<long>(i)) * (input.spacingMinutes / 60);
+                input.valueSink->addRun(std::span(hours, read), std::span(chunk, read));
+            }
             position += static_cast<long>(read);
             j += static_cast<long>(read);
         }

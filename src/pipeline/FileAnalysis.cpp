@@ -123,7 +123,8 @@ namespace {
 // names the data in the reasons of the reader, which leave it out; fileName heads the
 // report (the typed-data header when empty).
 FileOutcome analyse(const AnalysisOptions& options, const std::string& path, const std::string& readingPath,
-                    const std::string& fileName, RecordingSource source, const FieldOpener& open)
+                    const std::string& fileName, RecordingSource source, const FieldOpener& open,
+                    const CosinorAngleTable* angles = nullptr)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -137,7 +138,7 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
 
         std::optional<CosinorSums> cosinor;
         if (options.cosinor)
-            cosinor.emplace(options.periodHours);
+            cosinor.emplace(options.periodHours, angles);
         // With a study analysis the values are kept too, on their way to the sums.
         std::optional<StudySeriesSink> kept;
         if (options.study.needsSeries())
@@ -208,11 +209,41 @@ std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options)
     return notices;
 }
 
-FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path)
+FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path,
+                        const CosinorAngleTable* angles)
 {
     const std::string readingPath = ReadingPath(path);
-    return analyse(options, path, readingPath, BaseName(path), RecordingSource::File,
-                   [&readingPath] { return std::make_unique<FieldReader>(readingPath); });
+    return analyse(
+        options, path, readingPath, BaseName(path), RecordingSource::File,
+        [&readingPath] { return std::make_unique<FieldReader>(readingPath); }, angles);
+}
+
+std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& options)
+{
+    if (!options.cosinor || options.timeMarks)
+        return std::nullopt;
+    const double pointCount = CyclePointCount(options.periodHours, options.spacingMinutes);
+    if (!(pointCount > 0 && pointCount <= MaxPoints))
+        return std::nullopt;
+    const double length = static_cast<double>(SeriesLength(pointCount));
+    double first = 0; // positions in the file
+    double count = length;
+    if (options.multiCycle) {
+        if (!(options.cycles >= 1 && options.skipped >= 0))
+            return std::nullopt;
+        first = std::floor(options.skipped) * length;
+        count = std::floor(options.cycles) * length;
+    }
+    constexpr double MostValues = 1 << 17; // 5 MB of table at most
+    if (!(count <= MostValues && first <= 0x1p52))
+        return std::nullopt;
+    // The times as the readers form them: the first point's, and the position times the spacing.
+    const double spacingHours = options.spacingMinutes / 60;
+    std::vector<double> hours(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < hours.size(); ++i)
+        hours[i] = options.firstPointHours
+            + static_cast<double>(static_cast<long>(first) + static_cast<long>(i)) * spacingHours;
+    return CosinorAngleTable(options.periodHours, std::move(hours));
 }
 
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,

@@ -7,12 +7,15 @@
 
 #include "analysis/Cosinor.h"
 
+#include "analysis/CosinorMoments.h"
 #include "analysis/PopulationCosinor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -371,6 +374,78 @@ TEST(CosinorMagnitude, FiguresScaleWithTheValues)
             expectScaled(pointwise, basePointwise, exponent, name + ", point by point");
             expectScaled(blocks, baseBlocks, exponent, name + ", in blocks");
         }
+    }
+}
+
+// The file readers hand their values over in runs of a chunk, the table readers one by
+// one: the sums must not depend on it, even where whole blocks are summed in place and
+// where the values are scaled (1e300) or the sums are read between runs.
+TEST(CosinorSumsRuns, SameBitsHoweverTheValuesAreHandedOver)
+{
+    const auto same = [](const CosinorMoments& a, const CosinorMoments& b) {
+        return a.n == b.n && a.origin == b.origin && a.meanC == b.meanC && a.meanS == b.meanS
+            && a.meanY == b.meanY && a.cc == b.cc && a.ss == b.ss && a.cs == b.cs && a.cy == b.cy
+            && a.sy == b.sy && a.yy == b.yy && a.low == b.low && a.high == b.high && a.exponent == b.exponent;
+    };
+    for (const double scale : {1.0, 1e300}) {
+        std::vector<double> hours, values;
+        for (int i = 0; i < 1300; ++i) {
+            hours.push_back(7.25 + i / 60.0);
+            values.push_back(scale
+                             * (NoisyValues[static_cast<std::size_t>(i) % NoisyValues.size()] + (i % 13)));
+        }
+        CosinorSums one(24);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            one.add(hours[i], values[i]);
+        const CosinorMoments expected = one.moments();
+        for (const std::size_t run : {std::size_t{1}, std::size_t{100}, std::size_t{256}, std::size_t{300},
+                                      std::size_t{512}, std::size_t{1300}}) {
+            SCOPED_TRACE("runs of " + std::to_string(run) + ", scale " + std::to_string(scale));
+            CosinorSums runs(24);
+            TimedValueSink& sink = runs;
+            for (std::size_t from = 0; from < values.size(); from += run) {
+                const std::size_t count = std::min(run, values.size() - from);
+                sink.addRun(std::span(hours).subspan(from, count), std::span(values).subspan(from, count));
+            }
+            EXPECT_TRUE(same(runs.moments(), expected));
+        }
+        // Angles from a table of the same times, of times that differ in one place (that
+        // block's angles are taken afresh), of too few times and of another period.
+        std::vector<double> moved = hours;
+        moved[700] = std::nextafter(moved[700], 1e9);
+        const CosinorAngleTable tables[]
+            = {{24, hours}, {24, moved}, {24, {hours.begin(), hours.begin() + 600}}, {24.5, hours}};
+        for (const CosinorAngleTable& table : tables) {
+            CosinorSums tabled(24, &table);
+            tabled.add(std::span(hours).first(500), std::span(values).first(500));
+            for (std::size_t i = 500; i < 520; ++i)
+                tabled.add(hours[i], values[i]);
+            tabled.add(std::span(hours).subspan(520), std::span(values).subspan(520));
+            EXPECT_TRUE(same(tabled.moments(), expected));
+        }
+        // Points added one by one before a run of arrays: the blocks stay where they were.
+        std::vector<double> c, sn;
+        for (const double t : hours) {
+            c.push_back(std::cos(t));
+            sn.push_back(std::sin(t));
+        }
+        CosinorAccumulator single, arrays;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            single.add(c[i], sn[i], values[i]);
+        for (std::size_t i = 0; i < 10; ++i)
+            arrays.add(c[i], sn[i], values[i]);
+        arrays.add(c.data() + 10, sn.data() + 10, values.data() + 10, values.size() - 10);
+        EXPECT_TRUE(same(single.moments(), arrays.moments()));
+        // Reading the sums ends a block: the same, read at the same place either way.
+        CosinorSums early(24), earlyRuns(24);
+        for (std::size_t i = 0; i < 300; ++i)
+            early.add(hours[i], values[i]);
+        earlyRuns.add(std::span(hours).first(300), std::span(values).first(300));
+        EXPECT_TRUE(same(early.moments(), earlyRuns.moments()));
+        for (std::size_t i = 300; i < values.size(); ++i)
+            early.add(hours[i], values[i]);
+        earlyRuns.add(std::span(hours).subspan(300), std::span(values).subspan(300));
+        EXPECT_TRUE(same(early.moments(), earlyRuns.moments()));
     }
 }
 

@@ -1,13 +1,17 @@
 // The cosinor's angles against std::cos and std::sin of w fmod(t, P), and one time
-// against a block of them to the bit.
+// against a block of them to the bit; the angles in radians against the long double
+// library's cosl and sinl (64-bit significand: exact enough to measure units of 2^-53).
 
 #include "analysis/PeriodAngles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -64,6 +68,40 @@ TEST(PeriodAngles, AgreeWithTheLibraryToRounding)
         }
         EXPECT_LE(worst, 16.0); // 1.8e-15: up to 10.25 seen
     }
+}
+
+TEST(AnglesInRadians, WithinTheirStatedErrorOfTheExactValues)
+{
+    std::mt19937_64 random(5);
+    std::vector<double> x;
+    for (const auto& [from, to] : {std::pair{0.0, 6.3}, std::pair{-7.0, 0.0}, std::pair{1500.0, 1608.0}}) {
+        std::uniform_real_distribution<double> angle(from, to);
+        for (int i = 0; i < 4001; ++i)
+            x.push_back(angle(random));
+    }
+    // Quadrant edges, the last quadrant reduced here and the first left to the library.
+    for (int k = -9; k <= 9; ++k)
+        for (const double by : {-1e-9, 0.0, 1e-9})
+            x.push_back(k * std::numbers::pi / 4 + by);
+    x.push_back(1024.5 * std::numbers::pi / 2 - 1e-6);
+    x.push_back(1024.5 * std::numbers::pi / 2 + 1e-6);
+    x.push_back(1e9);
+    std::vector<double> cosines(x.size()), sines(x.size());
+    CosinesAndSinesOfAngles(x.data(), x.size(), cosines.data(), sines.data());
+    double worst = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const long double exact = x[i];
+        const auto error = [](double a, long double b) {
+            return static_cast<double>(std::abs(static_cast<long double>(a) - b) / 0x1p-53L);
+        };
+        worst = std::max({worst, error(cosines[i], std::cos(exact)), error(sines[i], std::sin(exact))});
+    }
+    EXPECT_LE(worst, 3.0);
+    // Not finite: what the library gives.
+    const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    double c[2], s[2];
+    CosinesAndSinesOfAngles(odd, 2, c, s);
+    EXPECT_TRUE(std::isnan(c[0]) && std::isnan(s[0]) && std::isnan(c[1]) && std::isnan(s[1]));
 }
 
 } // namespace
