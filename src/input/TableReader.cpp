@@ -143,6 +143,9 @@ enum class CandidateState
 // where that stopped. Lines are those of the records read.
 struct ParsedRows
 {
+    // The rows' figures are the first `count` of each; the arrays keep their size from one
+    // chunk to the next, so that nothing is cleared or grown per row.
+    std::size_t count = 0;
     std::vector<double> elapsed;
     std::vector<std::vector<double>> columns; // per value candidate; NaN where missing or left out
     std::vector<double> prepared; // the sink's
@@ -160,14 +163,20 @@ struct ParsedRows
 
     void reset(std::size_t candidates)
     {
-        elapsed.clear();
+        count = 0;
         columns.resize(candidates);
-        for (std::vector<double>& column : columns)
-            column.clear();
         prepared.clear();
         missing.assign(candidates, 0);
         numbers.assign(candidates, 0);
         whole = toOnePass = false;
+    }
+    // Room for one more row.
+    void grow()
+    {
+        const std::size_t size = std::max<std::size_t>(1024, 2 * elapsed.size());
+        elapsed.resize(size);
+        for (std::vector<double>& column : columns)
+            column.resize(size);
     }
 };
 
@@ -935,7 +944,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
         double elapsed = 0;
         if (fields.size() != m_fieldCount || !quickTime(fields, start, cache, time, elapsed))
             return stop();
-        if (!parsed.elapsed.empty()) {
+        if (parsed.count > 0) {
             const bool later = decimalHours ? elapsed > previous
                                             : secondsBetween(parsed.lastTime.real, time.real) > 0
                     && !(time.hasOffset && parsed.lastTime.offsetSeconds != time.offsetSeconds);
@@ -953,8 +962,11 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
             else if (kind != CellKind::Number)
                 return stop();
         }
+        if (parsed.count == parsed.elapsed.size())
+            parsed.grow();
+        const std::size_t row = parsed.count++;
         for (std::size_t k = 0; k < n; ++k) {
-            parsed.columns[k].push_back(values[k]);
+            parsed.columns[k][row] = values[k];
             if (state[k] == CandidateState::Left)
                 continue;
             if (std::isnan(values[k]))
@@ -962,10 +974,10 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
             else
                 parsed.numbers[k] = 1;
         }
-        if (parsed.elapsed.empty())
+        if (row == 0)
             parsed.firstTime = time;
         parsed.lastTime = time;
-        parsed.elapsed.push_back(elapsed);
+        parsed.elapsed[row] = elapsed;
         previous = elapsed;
     }
 }
@@ -975,7 +987,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
 // requires.
 bool TableReading::joinRows(ParsedRows& parsed)
 {
-    const std::size_t count = parsed.elapsed.size();
+    const std::size_t count = parsed.count;
     if (count == 0)
         return true;
     RecordTime& record = m_recordTimes.front();
@@ -999,7 +1011,7 @@ bool TableReading::joinRows(ParsedRows& parsed)
         rows.columns.push_back(column.data());
         if (m_state[k] == CandidateState::Left) {
             // Left out after this chunk was read.
-            std::fill(column.begin(), column.end(), Missing);
+            std::fill_n(column.begin(), count, Missing);
             continue;
         }
         m_summary.missing[k] += parsed.missing[k];
@@ -1007,7 +1019,8 @@ bool TableReading::joinRows(ParsedRows& parsed)
         if (parsed.numbers[k])
             m_state[k] = CandidateState::Values;
     }
-    for (const double elapsed : parsed.elapsed) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double elapsed = parsed.elapsed[i];
         const double seconds = elapsed * SecondsPerHour;
         if (subject.firstUnevenRow < 0) {
             const double step = seconds - record.previousSeconds;
@@ -1021,7 +1034,7 @@ bool TableReading::joinRows(ParsedRows& parsed)
         record.previousSeconds = seconds;
         ++subject.rows;
     }
-    record.previousElapsed = parsed.elapsed.back();
+    record.previousElapsed = parsed.elapsed[count - 1];
     record.previous = parsed.lastTime;
     m_summary.rows += static_cast<long>(count);
     m_sink.rows(rows);
@@ -1076,7 +1089,7 @@ bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkS
             takeRow(rest->fields());
         m_at = &m_records;
         parseRows(*rest, chunk.bytes.size(), start, m_state, parsed);
-        m_sink.prepare(parsed.elapsed.data(), parsed.elapsed.size(), parsed.prepared);
+        m_sink.prepare(parsed.elapsed.data(), parsed.count, parsed.prepared);
     }
 }
 
@@ -1124,7 +1137,7 @@ void TableReading::readInChunks(unsigned threads, std::uint64_t size)
             return;
         TableRecords records(m_path, chunk.bytes.data(), chunk.bytes.size(), 1, m_summary.layout.delimiter);
         parseRows(records, chunk.bytes.size(), start, start.state, parsed);
-        m_sink.prepare(parsed.elapsed.data(), parsed.elapsed.size(), parsed.prepared);
+        m_sink.prepare(parsed.elapsed.data(), parsed.count, parsed.prepared);
     };
     if (threads == 1) {
         TableChunk chunk;

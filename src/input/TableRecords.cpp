@@ -157,8 +157,10 @@ TableRecords::Scan TableRecords::scanRecord()
         return Scan::Skipped;
     }
 
-    m_fields.clear();
     m_escaped.clear();
+    // The fields are written over those of the record before (rows have the same
+    // number of fields): no growth, no checks of capacity, per field.
+    std::size_t count = 0;
     bool anyText = false;
     for (;;) {
         while (p < end && isBlank(b[p]))
@@ -192,8 +194,10 @@ TableRecords::Scan TableRecords::scanRecord()
                 ++p;
             }
             if (escaped)
-                m_escaped.push_back(m_fields.size());
-            m_fields.push_back({std::string_view(b + start, p - start), openedOn, true});
+                m_escaped.push_back(count);
+            if (count == m_fields.size())
+                m_fields.emplace_back();
+            m_fields[count++] = {std::string_view(b + start, p - start), openedOn, true};
             ++p;
             while (p < end && isBlank(b[p]))
                 ++p;
@@ -211,7 +215,9 @@ TableRecords::Scan TableRecords::scanRecord()
             std::size_t last = p;
             while (last > start && isBlank(b[last - 1]))
                 --last;
-            m_fields.push_back({std::string_view(b + start, last - start), line, false});
+            if (count == m_fields.size())
+                m_fields.emplace_back();
+            m_fields[count++] = {std::string_view(b + start, last - start), line, false};
             anyText = anyText || last > start;
         }
         if (p == end)
@@ -224,6 +230,7 @@ TableRecords::Scan TableRecords::scanRecord()
             return Scan::NeedMore;
         break;
     }
+    m_fields.resize(count);
     m_pos = p;
     m_line = line;
     return anyText ? Scan::Record : Scan::Skipped;

@@ -108,10 +108,10 @@ void TableSeriesCollector::startCycles(double stepHours)
         m_cycleS[0] = m_firstS;
     }
     for (Column& column : m_columns)
-        place(column, 0, 0, column.firstValue);
+        place(column, 0, 0, &column.firstValue, 1);
 }
 
-void TableSeriesCollector::place(Column& column, long cycle, long j, double value)
+void TableSeriesCollector::place(Column& column, long cycle, long j, const double* values, std::size_t count)
 {
     if (!m_cyclesOpen)
         return;
@@ -120,11 +120,12 @@ void TableSeriesCollector::place(Column& column, long cycle, long j, double valu
     if (column.averagedMissing == 0) {
         if (j == 0)
             column.cycle.clear();
-        column.cycle.push_back(value);
+        column.cycle.insert(column.cycle.end(), values, values + count);
     }
-    if (std::isnan(value))
-        ++column.cycleMissing;
-    if (j + 1 < m_cycleLength)
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::isnan(values[i]))
+            ++column.cycleMissing;
+    if (j + static_cast<long>(count) < m_cycleLength)
         return;
     // Only whole cycles without a gap reach the average, as the averaging reader reads them.
     if (column.cycleMissing == 0 && column.averagedMissing == 0) {
@@ -216,7 +217,7 @@ void TableSeriesCollector::row(double elapsedHours, const double* values)
         if (m_rows == 0)
             column.firstValue = value;
         else
-            place(column, cycle, j, value);
+            place(column, cycle, j, &value, 1);
     }
     if (m_rows == 0) {
         m_firstC = c;
@@ -282,9 +283,7 @@ void TableSeriesCollector::rows(const TableRows& rows)
                     if (!std::isnan(values[r]) && inPeriods(rows.elapsedHours[r]))
                         column.timed.add(c[r], s[r], values[r]);
             }
-            if (m_cyclesOpen)
-                for (std::size_t r = i; r < end; ++r)
-                    place(column, cycle, j + static_cast<long>(r - i), values[r]);
+            place(column, cycle, j, values + i, end - i);
         }
         m_rows += static_cast<long>(end - i);
         i = end;

@@ -102,8 +102,9 @@ public:
 private:
     struct Column;
     void startCycles(double stepHours);
-    // The value at position j of the cycle (counted from the first row, skipped ones included).
-    void place(Column& column, long cycle, long j, double value);
+    // The values at positions j, j + 1, ... of the cycle (counted from the first row,
+    // skipped ones included), up to its end at most.
+    void place(Column& column, long cycle, long j, const double* values, std::size_t count);
     // The column's average, made (with its first cycle) when first needed.
     CycleAverage& averageOf(Column& column);
     // A whole cycle into the column's average, through the one state.
