@@ -1099,8 +1099,8 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
     const TableTimeForm form = m_summary.layout.form;
     const bool alone = form == TableTimeForm::DecimalHours || form == TableTimeForm::DateAndClock
         || form == TableTimeForm::DateOnly;
-    if (!alone || m_zone || m_subjectColumn != 0 || !m_masks.empty() || m_shape.markerAfterCount
-        || IsGzipName(m_path) || size <= m_records.offset())
+    if (!m_options.chunked || !alone || m_zone || m_subjectColumn != 0 || !m_masks.empty()
+        || m_shape.markerAfterCount || IsGzipName(m_path) || size <= m_records.offset())
         return 0;
     if (m_options.threads > 0)
         return m_options.threads;

@@ -126,6 +126,8 @@ struct TableOptions
     unsigned threads = 0;
     // The size of a chunk; 0: chosen from the file's size and the threads.
     std::size_t chunkBytes = 0;
+    // False: every row in one streaming pass, the reading the chunks' is the same as.
+    bool chunked = true;
 };
 
 inline constexpr std::size_t MaxChunkBytes = std::size_t{2} << 20;

@@ -23,7 +23,7 @@ TableRecords::TableRecords(const std::string& path)
         m_pos = 3;
 }
 
-TableRecords::TableRecords(const std::string& path, char* data, std::size_t size, long firstLine,
+TableRecords::TableRecords(const std::string& path, const char* data, std::size_t size, long firstLine,
                            char delimiter)
     : m_path(path)
     , m_data(data)
@@ -36,6 +36,11 @@ TableRecords::TableRecords(const std::string& path, char* data, std::size_t size
 
 void TableRecords::restartAt(std::uint64_t offset, long line)
 {
+    m_line = line;
+    if (!m_file) {
+        m_pos = static_cast<std::size_t>(offset);
+        return;
+    }
     const std::string fault = m_file->seek(offset);
     if (!fault.empty())
         fail(fault, line);
@@ -236,6 +241,32 @@ TableRecords::Scan TableRecords::scanRecord()
     return anyText ? Scan::Record : Scan::Skipped;
 }
 
+void TableRecords::unescapeFields()
+{
+    if (m_file) {
+        for (const std::size_t i : m_escaped)
+            unescape(m_fields[i]);
+        return;
+    }
+    // Bytes given may be read again (from a record's start): their fields are unescaped
+    // into storage of the records' own.
+    std::size_t size = 0;
+    for (const std::size_t i : m_escaped)
+        size += m_fields[i].text.size();
+    m_unescaped.resize(size);
+    char* out = m_unescaped.data();
+    for (const std::size_t i : m_escaped) {
+        const std::string_view text = m_fields[i].text;
+        char* const first = out;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            *out++ = text[k];
+            if (text[k] == '"')
+                ++k;
+        }
+        m_fields[i].text = std::string_view(first, static_cast<std::size_t>(out - first));
+    }
+}
+
 void TableRecords::unescape(TableField& field)
 {
     // Runs after the record is complete, so its bytes in the buffer may be rewritten.
@@ -262,8 +293,8 @@ bool TableRecords::next()
         if (scan == Scan::Skipped)
             continue;
         m_recordLine = m_fields.front().line;
-        for (const std::size_t i : m_escaped)
-            unescape(m_fields[i]);
+        if (!m_escaped.empty())
+            unescapeFields();
         return true;
     }
 }

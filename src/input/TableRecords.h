@@ -44,9 +44,10 @@ public:
 
     explicit TableRecords(const std::string& path);
     // The records of bytes [data, data + size), whose first byte is on physical line
-    // `firstLine`; the bytes must outlive the reading, and quoted fields are unescaped in
-    // place. path names the file in messages.
-    TableRecords(const std::string& path, char* data, std::size_t size, long firstLine, char delimiter);
+    // `firstLine`; the bytes must outlive the reading; quoted fields are unescaped into
+    // storage of the records' own, so that the bytes may be read again. path names the file
+    // in messages.
+    TableRecords(const std::string& path, const char* data, std::size_t size, long firstLine, char delimiter);
     TableRecords(const TableRecords&) = delete;
     TableRecords& operator=(const TableRecords&) = delete;
 
@@ -69,7 +70,8 @@ public:
     // record, and its physical line.
     std::uint64_t offset() const { return m_consumed + m_pos; }
     long nextLine() const { return m_line; }
-    // Reads on from a record's start at `offset` of the file, on physical line `line`.
+    // Reads on from a record's start at `offset` of the file (or of the bytes given), on
+    // physical line `line`.
     void restartAt(std::uint64_t offset, long line);
 
 private:
@@ -83,12 +85,13 @@ private:
     bool fill();
     Scan scanRecord();
     void unescape(TableField& field);
+    void unescapeFields();
     [[noreturn]] void fail(const std::string& reason, long line) const;
 
     std::string m_path;
     std::optional<TableByteSource> m_file; // none for bytes given
     std::vector<char> m_buffer;
-    char* m_data = nullptr; // m_buffer's bytes, or those given
+    const char* m_data = nullptr; // m_buffer's bytes, or those given
     std::uint64_t m_consumed = 0; // bytes of the file before m_data[0]
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
@@ -100,6 +103,7 @@ private:
     std::array<bool, 256> m_endsField{}; // the delimiter, CR and LF
     std::vector<TableField> m_fields;
     std::vector<std::size_t> m_escaped; // the fields holding "", to unescape
+    std::string m_unescaped; // their text, for bytes given
 };
 
 } // namespace korvel
