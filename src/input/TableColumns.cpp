@@ -41,6 +41,16 @@ public:
             m_rows->values[k].push_back(values[k]);
     }
 
+    // Room for every row, so that the columns are not moved as they grow.
+    void expectRows(std::size_t rows) override
+    {
+        if (m_subjects.size() != 1)
+            return;
+        m_rows->hours->reserve(rows);
+        for (std::vector<double>& values : m_rows->values)
+            values.reserve(rows);
+    }
+
     void rows(const TableRows& rows) override
     {
         std::vector<double>& hours = *m_rows->hours;
@@ -56,12 +66,12 @@ public:
         const bool subjects = !summary.subjects.empty();
         for (std::size_t s = 0; s < m_subjects.size(); ++s) {
             RowsRead& read = m_subjects[s];
-            read.hours->shrink_to_fit();
             for (std::size_t k = 0; k < read.values.size(); ++k) {
                 if (k >= summary.isValueColumn.size() || !summary.isValueColumn[k])
                     continue;
                 TableColumnValues column;
-                column.column = m_layout.columns.at(static_cast<std::size_t>(m_layout.valueCandidates[k] - 1));
+                column.column
+                    = m_layout.columns.at(static_cast<std::size_t>(m_layout.valueCandidates[k] - 1));
                 if (subjects) {
                     column.column.name = summary.subjects[s].name + ":" + column.column.name;
                     column.missing = summary.subjects[s].missing.at(k);

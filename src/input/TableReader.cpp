@@ -263,6 +263,7 @@ private:
                    const std::vector<CandidateState>& state, ParsedRows& parsed) const;
     bool joinRows(ParsedRows& parsed);
     bool joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkStart& start, long& line);
+    void expectRows(const TableChunk& first, const ParsedRows& parsed, std::uint64_t size);
     void nameLeftOut();
     double elapsedHours(const std::vector<TableField>& fields, RecordTime& record);
     RowTime timeOf(const std::vector<TableField>& fields, RecordTime& record);
@@ -1093,6 +1094,16 @@ bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkS
     }
 }
 
+// Tells the sink how many rows the file holds at the first chunk's rate, a little more.
+void TableReading::expectRows(const TableChunk& first, const ParsedRows& parsed, std::uint64_t size)
+{
+    if (first.bytes.size() == 0 || first.unreadable || size < first.offset)
+        return;
+    const double perByte = static_cast<double>(parsed.count) / static_cast<double>(first.bytes.size());
+    const double rows = static_cast<double>(size - first.offset) * perByte * 1.02 + 16;
+    m_sink.expectRows(static_cast<std::size_t>(m_summary.rows) + static_cast<std::size_t>(rows));
+}
+
 // The threads reading the chunks; 0 when the rows are read in one pass.
 unsigned TableReading::chunkThreads(std::uint64_t size) const
 {
@@ -1142,8 +1153,10 @@ void TableReading::readInChunks(unsigned threads, std::uint64_t size)
     if (threads == 1) {
         TableChunk chunk;
         ParsedRows parsed;
-        while (chunker.next(chunk)) {
+        for (bool first = true; chunker.next(chunk); first = false) {
             parse(chunk, parsed);
+            if (first)
+                expectRows(chunk, parsed, size);
             if (!joinChunk(chunk, parsed, start, line))
                 return;
         }
@@ -1232,6 +1245,8 @@ void TableReading::readInChunks(unsigned threads, std::uint64_t size)
             }
             if (slot.error)
                 std::rethrow_exception(slot.error);
+            if (index == 0)
+                expectRows(slot.chunk, slot.parsed, size);
             const bool more = joinChunk(slot.chunk, slot.parsed, start, line);
             {
                 const std::lock_guard lock(mutex);

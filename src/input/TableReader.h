@@ -186,6 +186,9 @@ public:
     virtual void row(double elapsedHours, const double* values) = 0;
     // Rows in order, as many calls of row would hand them (the default makes those calls).
     virtual void rows(const TableRows& rows);
+    // A hint, once, when the table is read in chunks: about this many rows in all, from
+    // the bytes of the first chunk (a sink keeping every row may make room for them).
+    virtual void expectRows(std::size_t /*rows*/) { }
     // On a reading thread, for rows to be handed to rows() later: whatever the sink derives
     // from the rows' times alone, into `prepared`, in its own layout. Called once the sink
     // has begun, possibly on several threads at once and while rows() runs: it reads only
