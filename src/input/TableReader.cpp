@@ -1174,60 +1174,70 @@ void TableReading::readInChunks(unsigned threads, std::uint64_t size)
     };
     const std::size_t slotCount = 2 * std::size_t{threads};
     std::vector<Slot> slots(slotCount);
-    std::mutex mutex;
-    std::condition_variable changed;
+    // readMutex: the chunker and `taken`, so that chunks are read in order; mutex: the
+    // rest. A worker waits for a free slot holding readMutex (the others would wait for
+    // it anyway); the caller waits for the chunk it joins next. Each is woken alone.
+    std::mutex readMutex;
     std::size_t taken = 0; // chunks taken by the workers
+    std::mutex mutex;
+    std::condition_variable slotFree;
+    std::condition_variable chunkReady;
     std::size_t joined = 0;
     std::size_t total = 0; // chunks in the file, once `ended`
+    std::size_t awaited = 0; // the chunk the caller waits for
+    bool waitingForSlot = false;
     bool ended = false;
     bool stopping = false;
     const auto work = [&] {
         for (;;) {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return stopping || ended || taken < joined + slotCount; });
-            if (stopping || ended)
-                return;
+            std::unique_lock reading(readMutex);
+            {
+                std::unique_lock lock(mutex);
+                waitingForSlot = true;
+                slotFree.wait(lock, [&] { return stopping || ended || taken < joined + slotCount; });
+                waitingForSlot = false;
+                if (stopping || ended)
+                    return;
+            }
             const std::size_t index = taken++;
             Slot& slot = slots[index % slotCount];
-            bool got = false;
             try {
-                got = chunker.next(slot.chunk);
-                if (got) {
-                    lock.unlock();
-                    parse(slot.chunk, slot.parsed);
-                    lock.lock();
+                if (!chunker.next(slot.chunk)) {
+                    // The end, told before the next worker may read.
+                    const std::lock_guard lock(mutex);
+                    ended = true;
+                    total = index;
+                    chunkReady.notify_one();
+                    slotFree.notify_all();
+                    return;
                 }
+                reading.unlock();
+                parse(slot.chunk, slot.parsed);
             } catch (...) {
-                if (!lock.owns_lock())
-                    lock.lock();
-                got = true;
                 slot.error = std::current_exception();
             }
-            if (!got) {
-                ended = true;
-                total = index;
-            } else {
-                slot.ready = true;
-            }
-            changed.notify_all();
+            const std::lock_guard lock(mutex);
+            slot.ready = true;
+            if (awaited == index)
+                chunkReady.notify_one();
         }
     };
     std::vector<std::jthread> workers;
     struct Stop
     {
         std::mutex& mutex;
-        std::condition_variable& changed;
+        std::condition_variable& slotFree;
         bool& stopping;
         ~Stop()
         {
             const std::lock_guard lock(mutex);
             stopping = true;
-            changed.notify_all();
+            slotFree.notify_all();
         }
     };
     {
         // Destroyed before the workers are joined, so that they stop.
-        const Stop stop{mutex, changed, stopping};
+        const Stop stop{mutex, slotFree, stopping};
         try {
             for (unsigned i = 0; i < threads; ++i)
                 workers.emplace_back(work);
@@ -1239,7 +1249,8 @@ void TableReading::readInChunks(unsigned threads, std::uint64_t size)
             Slot& slot = slots[index % slotCount];
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return slot.ready || (ended && index >= total); });
+                awaited = index;
+                chunkReady.wait(lock, [&] { return slot.ready || (ended && index >= total); });
                 if (!slot.ready)
                     return;
             }
@@ -1251,8 +1262,10 @@ void TableReading::readInChunks(unsigned threads, std::uint64_t size)
             {
                 const std::lock_guard lock(mutex);
                 slot.ready = false;
+                slot.error = nullptr;
                 ++joined;
-                changed.notify_all();
+                if (waitingForSlot)
+                    slotFree.notify_one();
             }
             if (!more)
                 return;

@@ -130,7 +130,7 @@ struct TableOptions
     bool chunked = true;
 };
 
-inline constexpr std::size_t MaxChunkBytes = std::size_t{2} << 20;
+inline constexpr std::size_t MaxChunkBytes = std::size_t{1} << 20;
 inline constexpr std::size_t AutoThreadsBytes = std::size_t{8} << 20;
 
 enum class TableTimeForm
