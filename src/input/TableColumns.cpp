@@ -1,10 +1,31 @@
 #include "input/TableColumns.h"
 
+#include <cstdint>
 #include <set>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace korvel {
 
 namespace {
+
+// Asks for large pages under the room a column keeps for its rows: filling hundreds of
+// megabytes page by page costs a fault for every 4 KiB, most of the time of keeping them.
+void adviseLargePages(std::vector<double>& numbers)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t Large = std::uintptr_t{2} << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(numbers.data());
+    const std::uintptr_t last = first + numbers.capacity() * sizeof(double);
+    const std::uintptr_t from = (first + Large - 1) & ~(Large - 1);
+    const std::uintptr_t to = last & ~(Large - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // a hint: its failure is harmless
+#else
+    (void)numbers;
+#endif
+}
 
 // The rows of the table, or of one subject of a long table.
 struct RowsRead
@@ -47,8 +68,11 @@ public:
         if (m_subjects.size() != 1)
             return;
         m_rows->hours->reserve(rows);
-        for (std::vector<double>& values : m_rows->values)
+        adviseLargePages(*m_rows->hours);
+        for (std::vector<double>& values : m_rows->values) {
             values.reserve(rows);
+            adviseLargePages(values);
+        }
     }
 
     void rows(const TableRows& rows) override
