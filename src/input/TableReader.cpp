@@ -1113,9 +1113,13 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
     if (!m_options.chunked || !alone || m_zone || m_subjectColumn != 0 || !m_masks.empty()
         || m_shape.markerAfterCount || IsGzipName(m_path) || size <= m_records.offset())
         return 0;
-    if (m_options.threads > 0)
-        return m_options.threads;
-    return size >= AutoThreadsBytes ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+    const unsigned threads = m_options.threads > 0 ? m_options.threads
+        : size >= AutoThreadsBytes                 ? std::max(1u, std::thread::hardware_concurrency())
+                                                   : 1;
+    // On one thread a file of less than a chunk gains nothing from being read again.
+    if (threads == 1 && m_options.chunkBytes == 0 && size - m_records.offset() < MaxChunkBytes)
+        return 0;
+    return threads;
 }
 
 void TableReading::readRows()
