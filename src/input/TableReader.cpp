@@ -1,5 +1,6 @@
 #include "input/TableReader.h"
 
+#include "input/PlainDecimal.h"
 #include "input/QuotedText.h"
 #include "input/TableByteSource.h"
 #include "input/TableCell.h"
@@ -909,6 +910,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
     const std::vector<long>& candidates = m_summary.layout.valueCandidates;
     const std::size_t n = candidates.size();
     const bool decimalHours = m_summary.layout.form == TableTimeForm::DecimalHours;
+    const char point = m_options.decimalComma ? ',' : '.';
     parsed.reset(n);
     parsed.startOffset = records.offset();
     parsed.startLine = records.nextLine();
@@ -956,8 +958,12 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
             values[k] = Missing;
             if (state[k] == CandidateState::Left)
                 continue;
-            const CellKind kind = ReadCell(fields[static_cast<std::size_t>(candidates[k] - 1)].text,
-                                           m_options.decimalComma, values[k]);
+            // A plain decimal as ReadCell reads it first, without the call.
+            const std::string_view text = fields[static_cast<std::size_t>(candidates[k] - 1)].text;
+            const char* const textEnd = text.data() + text.size();
+            if (!text.empty() && ReadPlainDecimal(text.data(), textEnd, point, values[k]) == textEnd)
+                continue;
+            const CellKind kind = ReadCell(text, m_options.decimalComma, values[k]);
             if (kind == CellKind::Missing)
                 values[k] = Missing;
             else if (kind != CellKind::Number)
