@@ -64,9 +64,10 @@
 // in one pass from that record, and the chunk parsed on from the record after it; a
 // record of nearly BufferSize bytes, or bytes that cannot be read, send the rest of the
 // file to the one pass. Clock times alone (whose days depend on the rows before), a
-// time zone, a subject column, mask columns and the device exports are read in one
-// pass. Memory: at most a few chunks per thread are held, each at most MaxChunkBytes
-// and its rows' figures, so that it does not grow with the rows.
+// time zone, a subject column, mask columns, times from a preamble's epochs and an AWD's
+// count-and-marker rows are read in one pass, and so is a file of less than a chunk on
+// one thread. Memory: two chunks per thread are held, each at most MaxChunkBytes and its
+// rows' figures, so that it does not grow with the rows.
 
 #include "input/TableTime.h"
 #include "state/Errors.h"
