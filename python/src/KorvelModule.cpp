@@ -521,8 +521,8 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
 py::array_t<double> sharedArrayOf(std::shared_ptr<const std::vector<double>>&& numbers)
 {
     auto* owned = new std::shared_ptr<const std::vector<double>>(std::move(numbers));
-    const py::capsule owner(owned,
-                            [](void* p) { delete static_cast<std::shared_ptr<const std::vector<double>>*>(p); });
+    const py::capsule owner(
+        owned, [](void* p) { delete static_cast<std::shared_ptr<const std::vector<double>>*>(p); });
     py::array_t<double> array(static_cast<py::ssize_t>((*owned)->size()), (*owned)->data(), owner);
     // The numbers are shared: the array is read-only.
     py::detail::array_proxy(array.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
@@ -538,9 +538,9 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
                    std::optional<long> skipLines, const py::object& maskColumns,
                    std::optional<unsigned> threads)
 {
-    const TableOptions table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
-                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns, threads});
+    const TableOptions table = tableOptions(
+        delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+        {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns, threads});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -596,9 +596,9 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
     AnalysisOptions options = analysisOptions(
         {period, 6, 0, false, average, skip, threshold}, true, study,
         {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
-    options.table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
-                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns, threads});
+    options.table = tableOptions(
+        delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+        {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns, threads});
     options.drawGraph = figures;
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
