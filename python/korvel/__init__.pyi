@@ -115,8 +115,10 @@ def analyse_file(
 class TableSeries(TypedDict):
     name: str
     times: numpy.ndarray
-    """Hours: the clock time of the first row plus the elapsed hours."""
+    """Hours: the clock time of the first row plus the elapsed hours; one read-only array
+    shared by the columns of a table (of a subject)."""
     values: numpy.ndarray
+    """One per row, NaN where missing."""
     missing: int
 
 def read_table(
@@ -129,6 +131,7 @@ def read_table(
     date_column: str | int | None = None,
     value_columns: Sequence[str | int] | None = None,
     date_order: Literal["dmy", "mdy"] | None = None,
+    threads: int | None = None,
 ) -> list[TableSeries]:
     """Each value column of a date-time table with its times (hours) and values."""
 
@@ -154,6 +157,7 @@ def analyse_table(
     period_range: tuple[float, float] | None = None,
     rest_activity: bool = False,
     bin: float = 60,
+    threads: int | None = None,
 ) -> list[Result]:
     """One Result per value column, as korvel-cli --table."""
 

@@ -438,6 +438,7 @@ struct TableKeywords
     std::optional<std::string> device;
     std::optional<long> skipLines;
     py::object maskColumns = py::none();
+    std::optional<unsigned> threads; // reading one table; none: one per core for a large file
 };
 
 // The table reader's options as the keywords give them.
@@ -498,6 +499,11 @@ TableOptions tableOptions(const std::optional<std::string>& delimiter, bool deci
         table.groupColumn = columnText(more.groupColumn);
     if (!table.groupColumn.empty() && table.subjectColumn.empty())
         raise(PyExc_ValueError, "group_column needs subject_column");
+    if (more.threads) {
+        if (*more.threads < 1)
+            raise(PyExc_ValueError, "threads must be 1 or more");
+        table.threads = *more.threads;
+    }
     if (const std::string fault = TableOptionsFault(table); !fault.empty())
         raise(PyExc_ValueError, fault);
     return table;
@@ -511,17 +517,30 @@ py::array_t<double> arrayOf(std::vector<double>&& numbers)
     return py::array_t<double>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
 }
 
+// A numpy array over numbers that others may share, kept as long as the array lives.
+py::array_t<double> sharedArrayOf(std::shared_ptr<const std::vector<double>>&& numbers)
+{
+    auto* owned = new std::shared_ptr<const std::vector<double>>(std::move(numbers));
+    const py::capsule owner(
+        owned, [](void* p) { delete static_cast<std::shared_ptr<const std::vector<double>>*>(p); });
+    py::array_t<double> array(static_cast<py::ssize_t>((*owned)->size()), (*owned)->data(), owner);
+    // The numbers are shared: the array is read-only.
+    py::detail::array_proxy(array.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    return array;
+}
+
 py::list readTable(const py::object& path, const std::optional<std::string>& delimiter, bool decimalComma,
                    bool header, const py::object& timeColumn, const py::object& dateColumn,
                    const std::optional<std::vector<py::object>>& valueColumns,
                    const std::optional<std::string>& dateOrder, const std::optional<std::string>& timezone,
                    const std::optional<std::string>& clock, const py::object& subjectColumn,
                    const py::object& groupColumn, const std::optional<std::string>& device,
-                   std::optional<long> skipLines, const py::object& maskColumns)
+                   std::optional<long> skipLines, const py::object& maskColumns,
+                   std::optional<unsigned> threads)
 {
-    const TableOptions table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
-                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
+    const TableOptions table = tableOptions(
+        delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+        {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns, threads});
     const std::string given = pathBytes(path);
     const std::string file = ReadingPath(given);
     TableColumnsRead read;
@@ -534,10 +553,17 @@ py::list readTable(const py::object& path, const std::optional<std::string>& del
     for (const LeftOutColumn& left : read.leftOut)
         warnNamed(given + ":" + left.column.name, "left out: " + left.reason);
     py::list series;
+    // One times array for the columns that share it (a table's, or a subject's).
+    const std::vector<double>* timesOf = nullptr;
+    py::object times;
     for (TableColumnValues& column : read.columns) {
         py::dict one;
         one["name"] = text(column.column.name);
-        one["times"] = arrayOf(std::move(column.hours));
+        if (column.hours.get() != timesOf) {
+            timesOf = column.hours.get();
+            times = sharedArrayOf(std::move(column.hours));
+        }
+        one["times"] = times;
         one["values"] = arrayOf(std::move(column.values));
         one["missing"] = column.missing;
         one["device"] = DeviceName(read.device);
@@ -562,7 +588,7 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
                       const py::object& maskColumns, bool figures, std::optional<int> harmonics,
                       std::optional<std::vector<double>> components, bool perCycle, bool periodogram,
                       std::optional<std::pair<double, double>> periodRange, bool restActivity,
-                      double binMinutes)
+                      double binMinutes, std::optional<unsigned> threads)
 {
     // The times give the spacing and the first point; a table always has its cosinor.
     StudyRequest study;
@@ -570,9 +596,9 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
     AnalysisOptions options = analysisOptions(
         {period, 6, 0, false, average, skip, threshold}, true, study,
         {harmonics, std::move(components), perCycle, periodogram, periodRange, restActivity, binMinutes});
-    options.table
-        = tableOptions(delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
-                       {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns});
+    options.table = tableOptions(
+        delimiter, decimalComma, header, timeColumn, dateColumn, valueColumns, dateOrder,
+        {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns, threads});
     options.drawGraph = figures;
     const std::string file = pathBytes(path);
     std::vector<FileOutcome> outcomes;
@@ -901,10 +927,13 @@ device: 'actilife', 'actiware', 'awd', 'geneactiv', 'omgui', 'ukbiobank' ('auto'
 skip_lines: lines of preamble before the header (default: found).
 mask_column: a column, or a list of them, whose non-zero values make their rows'
     values missing.
+threads: threads reading the table (default: one per core for a file of 8 MiB or more,
+    else one); the result is the same on any number.
 
 Returns one dict per value column: name, times (hours: the clock time of the first row
-plus the elapsed hours, a numpy array), values (numpy array; missing values left out),
-missing (their count, masked epochs included), device (its name, or 'table') and
+plus the elapsed hours, a read-only numpy array, the same array for every column of the
+table, or of a subject), values (numpy array, one per row; NaN where missing), missing
+(their count, masked epochs included), device (its name, or 'table') and
 metadata (the preamble's key-value pairs, a dict). Raises DataError with the reason korvel-cli prints.
 
 Texts that are not UTF-8 in a file (a table's header, say) show as U+FFFD in reports,
@@ -920,7 +949,8 @@ are evenly spaced, no value is missing in the cycles used and one whole cycle is
 
 timezone ('Area/City'), clock ('local' or 'elapsed'), subject_column and group_column
 (a long table: one series per subject and value column, each with its group) are
-korvel-cli's --timezone, --clock, --subject-column and --group-column.
+korvel-cli's --timezone, --clock, --subject-column and --group-column; threads as for
+read_table.
 name: what the results, reports and warnings call the table (default: the path).
 
 Returns one Result per series (series names the column), with the cosinor figures, as
@@ -1058,7 +1088,7 @@ PYBIND11_MODULE(_korvel, m)
               py::arg("timezone") = py::none(), py::arg("clock") = py::none(),
               py::arg("subject_column") = py::none(), py::arg("group_column") = py::none(),
               py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
-              py::arg("mask_column") = py::none());
+              py::arg("mask_column") = py::none(), py::arg("threads") = py::none());
     m.def("analyse_table", &analyseTable, AnalyseTableDoc, py::arg("path"), py::kw_only(),
           py::arg("period") = py::float_(24.0), py::arg("average") = py::none(), py::arg("skip") = 0.0,
           py::arg("threshold") = py::none(), py::arg("delimiter") = py::none(),
@@ -1069,7 +1099,8 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("name") = py::none(), py::arg("device") = py::none(), py::arg("skip_lines") = py::none(),
           py::arg("mask_column") = py::none(), py::arg("figures") = false, py::arg("harmonics") = py::none(),
           py::arg("components") = py::none(), py::arg("per_cycle") = false, py::arg("periodogram") = false,
-          py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0);
+          py::arg("period_range") = py::none(), py::arg("rest_activity") = false, py::arg("bin") = 60.0,
+          py::arg("threads") = py::none());
     m.def("cosinor", &cosinor, CosinorDoc, py::arg("t"), py::arg("y"), py::arg("period") = 24.0,
           py::kw_only(), py::arg("name") = py::none());
     m.def("population_cosinor", &populationCosinor, PopulationDoc, py::arg("fits"));

@@ -278,7 +278,18 @@ def test_read_table_gives_each_series_with_its_times(cli, examples):
     series = korvel.read_table(path, delimiter=";", decimal_comma=True)
     assert [s["name"] for s in series] == ["Subject A", "Subject B", "Subject C"]
     assert [s["missing"] for s in series] == [0, 2, 1]
-    assert [len(s["values"]) for s in series] == [192, 190, 191]
+    # One value per row, NaN where missing; the columns share the table's one times array.
+    assert [len(s["values"]) for s in series] == [192, 192, 192]
+    assert [int(np.isnan(s["values"]).sum()) for s in series] == [0, 2, 1]
+    assert series[1]["times"] is series[0]["times"] and series[2]["times"] is series[0]["times"]
+    assert not series[0]["times"].flags.writeable
+    # On several threads the same, to the bit.
+    threaded = korvel.read_table(path, delimiter=";", decimal_comma=True, threads=3)
+    for one, other in zip(series, threaded):
+        assert one["times"].tobytes() == other["times"].tobytes()
+        assert one["values"].tobytes() == other["values"].tobytes()
+    with pytest.raises(ValueError, match="threads must be 1 or more"):
+        korvel.read_table(path, threads=0)
     first = series[0]
     assert first["times"][0] == 12.0 and first["times"][1] == 12.5 and first["values"][0] == 65.2
     assert first["times"].dtype == np.float64 and len(first["times"]) == len(first["values"])
@@ -417,19 +428,18 @@ def test_warnings_of_values_in_memory_begin_with_their_name():
 
 def test_cosinor_leaves_nan_values_out_and_counts_them_as_the_table_reader(examples):
     series = korvel.read_table(examples / "activity_three_subjects.csv", decimal_comma=True)
-    every_row, subject_b = series[0], series[1]
-    assert every_row["missing"] == 0 and subject_b["missing"] == 2
+    subject_b = series[1]
+    assert subject_b["missing"] == 2
     # Subject B on every row of the table, NaN where the table has no value.
-    present = np.isin(every_row["times"], subject_b["times"])
-    values = np.full(len(present), np.nan)
-    values[present] = subject_b["values"]
+    values = subject_b["values"]
+    present = ~np.isnan(values)
     with warnings.catch_warnings():
         warnings.simplefilter("error")
-        fit = korvel.cosinor(every_row["times"], values, name="Subject B")
-    read = korvel.cosinor(subject_b["times"], subject_b["values"])
+        fit = korvel.cosinor(subject_b["times"], values, name="Subject B")
+    read = korvel.cosinor(subject_b["times"][present], values[present])
     assert fit.missing == subject_b["missing"] and read.missing == 0
     assert repr(fit.to_dict()) == repr(read.to_dict()) and fit.report == read.report
-    assert fit.cosinor_n == len(subject_b["values"]) and fit.file == "Subject B"
+    assert fit.cosinor_n == present.sum() and fit.file == "Subject B"
     # A time that is not a number is not a missing value: the fit says why it cannot be made.
     with pytest.warns(UserWarning, match="not a finite number"):
         assert korvel.cosinor([0, 6, 12, math.nan, 3], [1, 2, 3, 2, 1]).missing == 0

@@ -315,7 +315,8 @@ std::string UsageText()
                        "                    values in their units with the cosinor and its 95% band\n"
                        "                    (NAME-2.svg, NAME-3.svg, ... when files share a name)\n"
                        "  --jobs N          analyse N files at once (default: one per core); the\n"
-                       "                    output is the same, in the order of the files\n"
+                       "                    output is the same, in the order of the files; one\n"
+                       "                    table alone is read on N threads\n"
                        "  --table           read every FILE as a date-time table (see below)\n")
         + std::string(FigureUsageText()) + std::string(CohortUsageText()) + std::string(StudyUsageText())
         + "  -h, --help        show this help and exit\n"

@@ -393,10 +393,14 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     // (for one file alone that would only add to its work).
     const std::optional<CosinorAngleTable> angles
         = options.tables || total - first < 2 ? std::nullopt : FileCosinorAngles(options);
+    // One table alone is read on the jobs' threads (--jobs N, or one per core for a large
+    // file); tables read side by side on one each.
+    CliOptions reading = options;
+    reading.table.threads = total - first != 1 ? 1u : options.jobs > 0 ? options.jobs : 0u;
     OrderedParallel<FileOutput>(
         total - first, jobs,
         [&](std::size_t index) {
-            return analyseOne(options, options.files[first + index], columns, groups ? &*groups : nullptr,
+            return analyseOne(reading, options.files[first + index], columns, groups ? &*groups : nullptr,
                               angles ? &*angles : nullptr);
         },
         write,

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace korvel::cli {
 
@@ -16,8 +17,16 @@ namespace {
 
 const char* const Usage = "usage: korvel-cli compare [--period HOURS] [--format text|csv] FILE1 FILE2";
 
-// The first value column of a table, or the fault.
-std::optional<TableColumnValues> seriesOf(const std::string& path, std::string& fault)
+struct Series
+{
+    std::vector<double> hours;
+    std::vector<double> values;
+    long missing = 0;
+};
+
+// The values of the first value column of a table that are not missing, with their
+// times, or the fault.
+std::optional<Series> seriesOf(const std::string& path, std::string& fault)
 {
     try {
         TableColumnsRead read = ReadTableColumns(path, TableOptions{});
@@ -25,7 +34,15 @@ std::optional<TableColumnValues> seriesOf(const std::string& path, std::string& 
             fault = path + ": no value column";
             return std::nullopt;
         }
-        return std::move(read.columns.front());
+        const TableColumnValues& column = read.columns.front();
+        Series series;
+        series.missing = column.missing;
+        for (std::size_t i = 0; i < column.values.size(); ++i)
+            if (!std::isnan(column.values[i])) {
+                series.hours.push_back((*column.hours)[i]);
+                series.values.push_back(column.values[i]);
+            }
+        return series;
     } catch (const DataError& e) {
         fault = e.what();
         if (fault.rfind(path, 0) != 0)
@@ -78,7 +95,7 @@ int RunCompare(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     SeriesComparison comparison
         = CompareSeriesCosinors(first->hours, first->values, second->hours, second->values, periodHours);
-    // The table reader leaves missing values out; they count as missing here too.
+    // The missing values are left out of the series; they count as missing here too.
     comparison.missing1 += first->missing;
     comparison.missing2 += second->missing;
     if (csv) {

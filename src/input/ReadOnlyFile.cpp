@@ -24,6 +24,16 @@ void ReadOnlyFile::close()
     m_fd = -1;
 }
 
+int ReadOnlyFile::seek(std::uint64_t offset)
+{
+    if (m_fd < 0)
+        return EBADF;
+    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        return errno;
+    m_atEnd = false;
+    return 0;
+}
+
 std::optional<std::size_t> ReadOnlyFile::regularSize() const
 {
     struct stat status

@@ -6,6 +6,7 @@
 // stays.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace korvel {
@@ -22,6 +23,8 @@ public:
     int open(const char* path);
     void close();
     bool isOpen() const { return m_fd >= 0; }
+    // Moves to `offset` from the start; 0 on success, else the system's error number.
+    int seek(std::uint64_t offset);
 
     // The size of a regular file; none for a pipe, a device or a failure.
     std::optional<std::size_t> regularSize() const;

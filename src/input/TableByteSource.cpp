@@ -53,6 +53,14 @@ std::optional<std::size_t> TableByteSource::size() const
     return m_inflation ? std::nullopt : m_file.regularSize();
 }
 
+std::string TableByteSource::seek(std::uint64_t offset)
+{
+    if (m_inflation)
+        return "cannot read: a compressed file is read from its start";
+    const int error = m_file.seek(offset);
+    return error == 0 ? std::string() : ReadFailureReason(error);
+}
+
 std::size_t TableByteSource::read(char* into, std::size_t count, std::string& fault)
 {
     int error = 0;

@@ -29,6 +29,8 @@ public:
     // Reads up to count bytes; short only at the end. On failure sets fault ("cannot
     // read: ...", "cannot inflate: ...") and returns what came before it.
     std::size_t read(char* into, std::size_t count, std::string& fault);
+    // Moves a plain file to `offset` from its start; a fault as read's, else empty.
+    std::string seek(std::uint64_t offset);
 
 private:
     struct Inflation;

@@ -1,7 +1,10 @@
 #include "input/TableReader.h"
 
+#include "input/PlainDecimal.h"
 #include "input/QuotedText.h"
+#include "input/TableByteSource.h"
 #include "input/TableCell.h"
+#include "input/TableChunks.h"
 #include "input/TablePreamble.h"
 #include "input/TableRecords.h"
 #include "input/ZoneClock.h"
@@ -9,9 +12,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace korvel {
@@ -19,6 +27,16 @@ namespace korvel {
 const char* ClockName(TableClock clock)
 {
     return clock == TableClock::Elapsed ? "elapsed" : "local";
+}
+
+void TableSink::rows(const TableRows& rows)
+{
+    std::vector<double> values(rows.columns.size());
+    for (std::size_t i = 0; i < rows.count; ++i) {
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = rows.columns[k][i];
+        row(rows.elapsedHours[i], values.data());
+    }
 }
 
 TableError::TableError(const std::string& reason, const std::string& file, long line, long column,
@@ -122,6 +140,63 @@ enum class CandidateState
     Left // its first non-missing value was text
 };
 
+// The rows of a chunk (or of the rest of one) as far as they could be read alone, and
+// where that stopped. Lines are those of the records read.
+struct ParsedRows
+{
+    // The rows' figures are the first `count` of each; the arrays keep their size from one
+    // chunk to the next, so that nothing is cleared or grown per row.
+    std::size_t count = 0;
+    std::vector<double> elapsed;
+    std::vector<std::vector<double>> columns; // per value candidate; NaN where missing or left out
+    std::vector<double> prepared; // the sink's
+    std::vector<long> missing; // per value candidate not left out
+    std::vector<char> numbers; // per value candidate: a number came
+    RowTime firstTime; // of the first and last rows, with dates
+    RowTime lastTime;
+    std::uint64_t startOffset = 0; // where the reading began
+    long startLine = 0;
+    bool whole = false; // every record was read
+    bool toOnePass = false; // the rest of the file is for the one pass
+    std::uint64_t stopOffset = 0; // the record not settled, unless whole
+    long stopLine = 0;
+    long endLine = 0; // the line after the last, when whole
+
+    void reset(std::size_t candidates)
+    {
+        count = 0;
+        columns.resize(candidates);
+        prepared.clear();
+        missing.assign(candidates, 0);
+        numbers.assign(candidates, 0);
+        whole = toOnePass = false;
+    }
+    // Room for one more row.
+    void grow()
+    {
+        const std::size_t size = std::max<std::size_t>(1024, 2 * elapsed.size());
+        elapsed.resize(size);
+        for (std::vector<double>& column : columns)
+            column.resize(size);
+    }
+};
+
+// The date of the row before and its day number: most rows share it.
+struct DateCache
+{
+    bool set = false;
+    WrittenTime date;
+    std::int64_t day = 0;
+};
+
+// What a chunk's reading needs of the first row, fixed before the threads start.
+struct ChunkStart
+{
+    RowTime first;
+    double firstHours = 0;
+    std::vector<CandidateState> state; // as the first row left it
+};
+
 // A file's shape: a stream (standard input) cannot be read twice, so it is a plain
 // table, its preamble's lines passed over when they are given.
 TableShape shapeOf(const std::string& path, const TableOptions& options)
@@ -179,6 +254,17 @@ private:
     const std::vector<TableField>& withMarker(const std::vector<TableField>& fields);
     void decideDateOrder(long headerLine);
     void takeRow(const std::vector<TableField>& fields);
+    void readRows();
+    unsigned chunkThreads(std::uint64_t size) const;
+    void readInChunks(unsigned threads, std::uint64_t size);
+    void onePassFrom(std::uint64_t offset, long line);
+    bool quickTime(const std::vector<TableField>& fields, const ChunkStart& start, DateCache& cache,
+                   RowTime& time, double& elapsed) const;
+    void parseRows(TableRecords& records, std::size_t size, const ChunkStart& start,
+                   const std::vector<CandidateState>& state, ParsedRows& parsed) const;
+    bool joinRows(ParsedRows& parsed);
+    bool joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkStart& start, long& line);
+    void expectRows(const TableChunk& first, const ParsedRows& parsed, std::uint64_t size);
     void nameLeftOut();
     double elapsedHours(const std::vector<TableField>& fields, RecordTime& record);
     RowTime timeOf(const std::vector<TableField>& fields, RecordTime& record);
@@ -202,6 +288,7 @@ private:
     std::vector<TableField> m_split; // an AWD row of a count and its marker
     TableSink& m_sink;
     TableRecords m_records;
+    TableRecords* m_at = &m_records; // the records whose record is being taken
     TableSummary m_summary;
     std::size_t m_fieldCount = 0;
     std::vector<bool> m_unnamed; // per column: its header field is empty
@@ -478,7 +565,7 @@ void TableReading::decideDateOrder(long headerLine)
 RowTime TableReading::timeOf(const std::vector<TableField>& fields, RecordTime& record)
 {
     const TableLayout& layout = m_summary.layout;
-    const long line = m_records.line();
+    const long line = m_at->line();
     const TableField& timeField = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
     WrittenTime time;
     WrittenTime clock;
@@ -581,7 +668,7 @@ RecordTime& TableReading::recordOf(const std::vector<TableField>& fields)
         ? std::string()
         : std::string(fields[static_cast<std::size_t>(m_groupColumn - 1)].text);
     if (name.empty())
-        failField("no subject", m_records.line(), m_subjectColumn);
+        failField("no subject", m_at->line(), m_subjectColumn);
     const auto [at, added] = m_subjectIndex.try_emplace(name, m_recordTimes.size());
     if (added) {
         m_recordTimes.emplace_back();
@@ -593,7 +680,7 @@ RecordTime& TableReading::recordOf(const std::vector<TableField>& fields)
     if (record.summary.group != group)
         failField("subject " + QuotedText(name) + " is in group " + QuotedText(group) + " here and in group "
                       + QuotedText(record.summary.group) + " before",
-                  m_records.line(), m_groupColumn);
+                  m_at->line(), m_groupColumn);
     m_currentRecord = at->second;
     return record;
 }
@@ -603,7 +690,7 @@ RecordTime& TableReading::recordOf(const std::vector<TableField>& fields)
 double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordTime& record)
 {
     const TableLayout& layout = m_summary.layout;
-    const long line = m_records.line();
+    const long line = m_at->line();
     if (layout.form == TableTimeForm::Epochs) {
         if (!record.started) {
             record.summary.firstClockHours = layout.firstClockHours;
@@ -672,7 +759,7 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
 void TableReading::takeRow(const std::vector<TableField>& rowFields)
 {
     const std::vector<TableField>& fields = withMarker(rowFields);
-    const long line = m_records.line();
+    const long line = m_at->line();
     if (fields.size() != m_fieldCount)
         failLine(std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") + " where "
                      + (m_options.header ? "the header has " : "the first row has ")
@@ -756,6 +843,444 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
     record.started = true;
     ++subject.rows;
     ++m_summary.rows;
+}
+
+// As timeOf and elapsedHours for a row after the first of a table timed by dates or
+// decimal hours, without a zone, and without their messages: false for anything they
+// would refuse (the one pass then names it).
+bool TableReading::quickTime(const std::vector<TableField>& fields, const ChunkStart& start, DateCache& cache,
+                             RowTime& row, double& elapsed) const
+{
+    const TableLayout& layout = m_summary.layout;
+    const TableField& timeField = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
+    if (layout.form == TableTimeForm::DecimalHours) {
+        double hours = 0;
+        if (ReadCell(timeField.text, m_options.decimalComma, hours) != CellKind::Number
+            || !std::isfinite(hours))
+            return false;
+        elapsed = hours - start.firstHours;
+        return true;
+    }
+    WrittenTime time;
+    const bool scanned = ScanTime(timeField.text, time);
+    if (layout.dateColumn != 0) {
+        const WrittenTime clock = time;
+        if (!scanned || clock.date != DateStyle::None
+            || !ScanTime(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text, time)
+            || time.date == DateStyle::None || time.hasClock)
+            return false;
+        time.hasClock = true;
+        time.secondOfDay = clock.secondOfDay;
+        time.fraction = clock.fraction;
+        time.hasOffset = clock.hasOffset;
+        time.offsetSeconds = clock.offsetSeconds;
+    } else if (!scanned || time.date == DateStyle::None) {
+        return false;
+    }
+    std::int64_t day = 0;
+    if (cache.set && time.date == cache.date.date && time.year == cache.date.year
+        && time.dateFirst == cache.date.dateFirst && time.dateSecond == cache.date.dateSecond) {
+        day = cache.day;
+    } else if (ResolveDate(time, m_order, day)) {
+        cache = {true, time, day};
+    } else {
+        return false;
+    }
+    if (time.hasOffset != m_offsets)
+        return false;
+    const std::int64_t written = day * 86400 + time.secondOfDay;
+    row.real.fraction = row.local.fraction = time.fraction;
+    row.hasOffset = time.hasOffset;
+    row.offsetSeconds = time.offsetSeconds;
+    row.real.whole = written - time.offsetSeconds;
+    row.local.whole = written;
+    const double seconds = m_options.clock == TableClock::Local ? secondsBetween(start.first.local, row.local)
+                                                                : secondsBetween(start.first.real, row.real);
+    elapsed = seconds / SecondsPerHour;
+    return true;
+}
+
+// Reads records on from where `records` stands while each can be settled alone: the
+// right number of fields, a time later than the row before's at the same offset, and
+// values that are numbers or missing (columns left out in `state` are not read).
+// size: the bytes the records cover.
+void TableReading::parseRows(TableRecords& records, std::size_t size, const ChunkStart& start,
+                             const std::vector<CandidateState>& state, ParsedRows& parsed) const
+{
+    const std::vector<long>& candidates = m_summary.layout.valueCandidates;
+    const std::size_t n = candidates.size();
+    const bool decimalHours = m_summary.layout.form == TableTimeForm::DecimalHours;
+    const char point = m_options.decimalComma ? ',' : '.';
+    parsed.reset(n);
+    parsed.startOffset = records.offset();
+    parsed.startLine = records.nextLine();
+    // A record the one pass could refuse for its length is left to it.
+    constexpr std::uint64_t LongRecord = TableRecords::BufferSize - 4;
+    DateCache cache;
+    std::vector<double> values(n);
+    double previous = 0;
+    std::uint64_t at = 0;
+    long atLine = 0;
+    const auto stop = [&] {
+        parsed.stopOffset = at;
+        parsed.stopLine = atLine;
+    };
+    for (;;) {
+        at = records.offset();
+        atLine = records.nextLine();
+        try {
+            if (!records.next()) {
+                parsed.whole = true;
+                parsed.endLine = records.nextLine();
+                break;
+            }
+        } catch (const DataError&) {
+            parsed.toOnePass = size - at >= LongRecord;
+            return stop();
+        }
+        if (records.offset() - at >= LongRecord) {
+            parsed.toOnePass = true;
+            return stop();
+        }
+        const std::vector<TableField>& fields = records.fields();
+        RowTime time;
+        double elapsed = 0;
+        if (fields.size() != m_fieldCount || !quickTime(fields, start, cache, time, elapsed))
+            return stop();
+        if (parsed.count > 0) {
+            const bool later = decimalHours ? elapsed > previous
+                                            : secondsBetween(parsed.lastTime.real, time.real) > 0
+                    && !(time.hasOffset && parsed.lastTime.offsetSeconds != time.offsetSeconds);
+            if (!later)
+                return stop();
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            values[k] = Missing;
+            if (state[k] == CandidateState::Left)
+                continue;
+            // A plain decimal as ReadCell reads it first, without the call.
+            const std::string_view text = fields[static_cast<std::size_t>(candidates[k] - 1)].text;
+            const char* const textEnd = text.data() + text.size();
+            if (!text.empty() && ReadPlainDecimal(text.data(), textEnd, point, values[k]) == textEnd)
+                continue;
+            const CellKind kind = ReadCell(text, m_options.decimalComma, values[k]);
+            if (kind == CellKind::Missing)
+                values[k] = Missing;
+            else if (kind != CellKind::Number)
+                return stop();
+        }
+        if (parsed.count == parsed.elapsed.size())
+            parsed.grow();
+        const std::size_t row = parsed.count++;
+        for (std::size_t k = 0; k < n; ++k) {
+            parsed.columns[k][row] = values[k];
+            if (state[k] == CandidateState::Left)
+                continue;
+            if (std::isnan(values[k]))
+                ++parsed.missing[k];
+            else
+                parsed.numbers[k] = 1;
+        }
+        if (row == 0)
+            parsed.firstTime = time;
+        parsed.lastTime = time;
+        parsed.elapsed[row] = elapsed;
+        previous = elapsed;
+    }
+}
+
+// Hands the rows parsed to the sink with the checks and counts takeRow makes; false
+// (nothing handed) when the first row does not follow the row before as the one pass
+// requires.
+bool TableReading::joinRows(ParsedRows& parsed)
+{
+    const std::size_t count = parsed.count;
+    if (count == 0)
+        return true;
+    RecordTime& record = m_recordTimes.front();
+    TableSubject& subject = record.summary;
+    if (m_summary.layout.form == TableTimeForm::DecimalHours) {
+        if (!(parsed.elapsed.front() > record.previousElapsed))
+            return false;
+    } else {
+        const RowTime& time = parsed.firstTime;
+        if (!(secondsBetween(record.previous.real, time.real) > 0)
+            || (time.hasOffset && record.previous.hasOffset
+                && time.offsetSeconds != record.previous.offsetSeconds))
+            return false;
+    }
+    TableRows rows;
+    rows.count = count;
+    rows.elapsedHours = parsed.elapsed.data();
+    rows.prepared = &parsed.prepared;
+    for (std::size_t k = 0; k < m_state.size(); ++k) {
+        std::vector<double>& column = parsed.columns[k];
+        rows.columns.push_back(column.data());
+        if (m_state[k] == CandidateState::Left) {
+            // Left out after this chunk was read.
+            std::fill_n(column.begin(), count, Missing);
+            continue;
+        }
+        m_summary.missing[k] += parsed.missing[k];
+        subject.missing[k] += parsed.missing[k];
+        if (parsed.numbers[k])
+            m_state[k] = CandidateState::Values;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const double elapsed = parsed.elapsed[i];
+        const double seconds = elapsed * SecondsPerHour;
+        if (subject.firstUnevenRow < 0) {
+            const double step = seconds - record.previousSeconds;
+            if (subject.rows == 1) {
+                record.firstStepSeconds = step;
+                subject.firstStepHours = elapsed;
+            } else if (std::abs(step - record.firstStepSeconds) > 1.0) {
+                subject.firstUnevenRow = subject.rows;
+            }
+        }
+        record.previousSeconds = seconds;
+        ++subject.rows;
+    }
+    record.previousElapsed = parsed.elapsed[count - 1];
+    record.previous = parsed.lastTime;
+    m_summary.rows += static_cast<long>(count);
+    m_sink.rows(rows);
+    return true;
+}
+
+void TableReading::onePassFrom(std::uint64_t offset, long line)
+{
+    m_at = &m_records;
+    m_records.restartAt(offset, line);
+    while (m_records.next())
+        takeRow(m_records.fields());
+}
+
+// Joins a chunk parsed alone, its first byte on `line`, which moves to the line after
+// it; false when the rest of the file went to the one pass. Each record the chunk could
+// not settle is taken in one pass, and the rest of the chunk parsed again after it.
+bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkStart& start, long& line)
+{
+    if (chunk.unreadable) {
+        onePassFrom(chunk.offset, line);
+        return false;
+    }
+    // The chunk was read from its line 1.
+    parsed.startLine += line - 1;
+    parsed.stopLine += line - 1;
+    parsed.endLine += line - 1;
+    std::optional<TableRecords> rest;
+    struct Back
+    {
+        TableRecords*& at;
+        TableRecords* records;
+        ~Back() { at = records; }
+    } back{m_at, &m_records};
+    for (;;) {
+        const bool joined = joinRows(parsed);
+        if (joined && parsed.whole) {
+            line = parsed.endLine;
+            return true;
+        }
+        const std::uint64_t at = joined ? parsed.stopOffset : parsed.startOffset;
+        const long atLine = joined ? parsed.stopLine : parsed.startLine;
+        if (joined && parsed.toOnePass) {
+            onePassFrom(chunk.offset + at, atLine);
+            return false;
+        }
+        if (!rest)
+            rest.emplace(m_path, chunk.bytes.data(), chunk.bytes.size(), line, m_summary.layout.delimiter);
+        rest->restartAt(at, atLine);
+        m_at = &*rest;
+        if (rest->next())
+            takeRow(rest->fields());
+        m_at = &m_records;
+        parseRows(*rest, chunk.bytes.size(), start, m_state, parsed);
+        m_sink.prepare(parsed.elapsed.data(), parsed.count, parsed.prepared);
+    }
+}
+
+// Tells the sink how many rows the file holds at the first chunk's rate, a little more.
+void TableReading::expectRows(const TableChunk& first, const ParsedRows& parsed, std::uint64_t size)
+{
+    if (first.bytes.size() == 0 || first.unreadable || size < first.offset)
+        return;
+    const double perByte = static_cast<double>(parsed.count) / static_cast<double>(first.bytes.size());
+    const double rows = static_cast<double>(size - first.offset) * perByte * 1.02 + 16;
+    m_sink.expectRows(static_cast<std::size_t>(m_summary.rows) + static_cast<std::size_t>(rows));
+}
+
+// The threads reading the chunks; 0 when the rows are read in one pass.
+unsigned TableReading::chunkThreads(std::uint64_t size) const
+{
+    const TableTimeForm form = m_summary.layout.form;
+    const bool alone = form == TableTimeForm::DecimalHours || form == TableTimeForm::DateAndClock
+        || form == TableTimeForm::DateOnly;
+    if (!m_options.chunked || !alone || m_zone || m_subjectColumn != 0 || !m_masks.empty()
+        || m_shape.markerAfterCount || IsGzipName(m_path) || size <= m_records.offset())
+        return 0;
+    const unsigned threads = m_options.threads > 0 ? m_options.threads
+        : size >= AutoThreadsBytes                 ? std::max(1u, std::thread::hardware_concurrency())
+                                                   : 1;
+    // On one thread a file of less than a chunk gains nothing from being read again.
+    if (threads == 1 && m_options.chunkBytes == 0 && size - m_records.offset() < MaxChunkBytes)
+        return 0;
+    return threads;
+}
+
+void TableReading::readRows()
+{
+    std::error_code ec;
+    const std::uintmax_t size
+        = std::filesystem::is_regular_file(m_path, ec) ? std::filesystem::file_size(m_path, ec) : 0;
+    const unsigned threads = ec ? 0 : chunkThreads(size);
+    if (threads == 0) {
+        while (m_records.next())
+            takeRow(m_records.fields());
+        return;
+    }
+    readInChunks(threads, size);
+}
+
+void TableReading::readInChunks(unsigned threads, std::uint64_t size)
+{
+    const std::uint64_t begin = m_records.offset();
+    const std::size_t chunkBytes = m_options.chunkBytes > 0
+        ? m_options.chunkBytes
+        : static_cast<std::size_t>(std::clamp<std::uint64_t>((size - begin) / (4 * std::uint64_t{threads}),
+                                                             64 * 1024, MaxChunkBytes));
+    TableChunker chunker(m_path, begin, m_summary.layout.delimiter, chunkBytes);
+    const RecordTime& record = m_recordTimes.front();
+    const ChunkStart start{record.first, record.firstHours, m_state};
+    long line = m_records.nextLine();
+    const auto parse = [&](TableChunk& chunk, ParsedRows& parsed) {
+        if (chunk.unreadable)
+            return;
+        TableRecords records(m_path, chunk.bytes.data(), chunk.bytes.size(), 1, m_summary.layout.delimiter);
+        parseRows(records, chunk.bytes.size(), start, start.state, parsed);
+        m_sink.prepare(parsed.elapsed.data(), parsed.count, parsed.prepared);
+    };
+    if (threads == 1) {
+        TableChunk chunk;
+        ParsedRows parsed;
+        for (bool first = true; chunker.next(chunk); first = false) {
+            parse(chunk, parsed);
+            if (first)
+                expectRows(chunk, parsed, size);
+            if (!joinChunk(chunk, parsed, start, line))
+                return;
+        }
+        return;
+    }
+
+    // Chunk i is read and parsed by a worker into slot i % slots once chunk i - slots has
+    // been joined; the caller joins them in order. The file is read under the lock, in order.
+    struct Slot
+    {
+        TableChunk chunk;
+        ParsedRows parsed;
+        std::exception_ptr error;
+        bool ready = false;
+    };
+    const std::size_t slotCount = 2 * std::size_t{threads};
+    std::vector<Slot> slots(slotCount);
+    // readMutex: the chunker and `taken`, so that chunks are read in order; mutex: the
+    // rest. A worker waits for a free slot holding readMutex (the others would wait for
+    // it anyway); the caller waits for the chunk it joins next. Each is woken alone.
+    std::mutex readMutex;
+    std::size_t taken = 0; // chunks taken by the workers
+    std::mutex mutex;
+    std::condition_variable slotFree;
+    std::condition_variable chunkReady;
+    std::size_t joined = 0;
+    std::size_t total = 0; // chunks in the file, once `ended`
+    std::size_t awaited = 0; // the chunk the caller waits for
+    bool waitingForSlot = false;
+    bool ended = false;
+    bool stopping = false;
+    const auto work = [&] {
+        for (;;) {
+            std::unique_lock reading(readMutex);
+            {
+                std::unique_lock lock(mutex);
+                waitingForSlot = true;
+                slotFree.wait(lock, [&] { return stopping || ended || taken < joined + slotCount; });
+                waitingForSlot = false;
+                if (stopping || ended)
+                    return;
+            }
+            const std::size_t index = taken++;
+            Slot& slot = slots[index % slotCount];
+            try {
+                if (!chunker.next(slot.chunk)) {
+                    // The end, told before the next worker may read.
+                    const std::lock_guard lock(mutex);
+                    ended = true;
+                    total = index;
+                    chunkReady.notify_one();
+                    slotFree.notify_all();
+                    return;
+                }
+                reading.unlock();
+                parse(slot.chunk, slot.parsed);
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+            const std::lock_guard lock(mutex);
+            slot.ready = true;
+            if (awaited == index)
+                chunkReady.notify_one();
+        }
+    };
+    std::vector<std::jthread> workers;
+    struct Stop
+    {
+        std::mutex& mutex;
+        std::condition_variable& slotFree;
+        bool& stopping;
+        ~Stop()
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+            slotFree.notify_all();
+        }
+    };
+    {
+        // Destroyed before the workers are joined, so that they stop.
+        const Stop stop{mutex, slotFree, stopping};
+        try {
+            for (unsigned i = 0; i < threads; ++i)
+                workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            if (workers.empty())
+                throw;
+        }
+        for (std::size_t index = 0;; ++index) {
+            Slot& slot = slots[index % slotCount];
+            {
+                std::unique_lock lock(mutex);
+                awaited = index;
+                chunkReady.wait(lock, [&] { return slot.ready || (ended && index >= total); });
+                if (!slot.ready)
+                    return;
+            }
+            if (slot.error)
+                std::rethrow_exception(slot.error);
+            if (index == 0)
+                expectRows(slot.chunk, slot.parsed, size);
+            const bool more = joinChunk(slot.chunk, slot.parsed, start, line);
+            {
+                const std::lock_guard lock(mutex);
+                slot.ready = false;
+                slot.error = nullptr;
+                ++joined;
+                if (waitingForSlot)
+                    slotFree.notify_one();
+            }
+            if (!more)
+                return;
+        }
+    }
 }
 
 void TableReading::nameLeftOut()
@@ -851,9 +1376,8 @@ TableSummary TableReading::run()
     }
     m_summary.dateOrder = m_order;
 
-    do
-        takeRow(m_records.fields());
-    while (m_records.next());
+    takeRow(m_records.fields());
+    readRows();
     const TableSubject& first = m_recordTimes.front().summary;
     m_summary.firstStepHours = first.firstStepHours;
     m_summary.firstUnevenRow = first.firstUnevenRow;

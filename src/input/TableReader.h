@@ -50,6 +50,24 @@
 //
 // Every refusal is a DataError (a TableError when a field is at fault) naming the
 // file and the physical line.
+//
+// Threads. The rows after the first of a plain file (no stream, no .gz) whose times are
+// dates, or decimal hours, are read in chunks cut at record ends outside quotes
+// (TableChunker): each chunk is parsed alone (its rows' elapsed hours and values, and
+// what the sink prepares from the times, TableSink::prepare) on one of
+// TableOptions::threads threads, and the chunks are joined in order on the caller's
+// thread, which hands each one's rows to the sink at once (TableSink::rows). The sink
+// sees the same rows in the same order with the same bits as from one pass, and the
+// summary, the notices and every refusal are the same. Whatever a chunk cannot settle
+// alone (a field that is neither a number nor missing, a field count that differs, a
+// time not later than the row before, a change of offset, a fault of any kind) is read
+// in one pass from that record, and the chunk parsed on from the record after it; a
+// record of nearly BufferSize bytes, or bytes that cannot be read, send the rest of the
+// file to the one pass. Clock times alone (whose days depend on the rows before), a
+// time zone, a subject column, mask columns, times from a preamble's epochs and an AWD's
+// count-and-marker rows are read in one pass, and so is a file of less than a chunk on
+// one thread. Memory: two chunks per thread are held, each at most MaxChunkBytes and its
+// rows' figures, so that it does not grow with the rows.
 
 #include "input/TableTime.h"
 #include "state/Errors.h"
@@ -104,7 +122,17 @@ struct TableOptions
     TableDevice device = TableDevice::Auto;
     // Columns whose non-zero value masks the row: its values are missing.
     std::vector<std::string> maskColumns;
+    // Threads parsing the chunks; 0: one per core for a file of at least
+    // AutoThreadsBytes, else one.
+    unsigned threads = 0;
+    // The size of a chunk; 0: chosen from the file's size and the threads.
+    std::size_t chunkBytes = 0;
+    // False: every row in one streaming pass, the reading the chunks' is the same as.
+    bool chunked = true;
 };
+
+inline constexpr std::size_t MaxChunkBytes = std::size_t{1} << 20;
+inline constexpr std::size_t AutoThreadsBytes = std::size_t{8} << 20;
 
 enum class TableTimeForm
 {
@@ -137,6 +165,16 @@ struct TableLayout
     std::optional<std::int64_t> firstDay;
 };
 
+// Rows handed over together: column k's values (NaN where missing or not a value
+// column) at columns[k][0 .. count - 1].
+struct TableRows
+{
+    std::size_t count = 0;
+    const double* elapsedHours = nullptr;
+    std::vector<const double*> columns;
+    const std::vector<double>* prepared = nullptr; // what prepare gave for these rows
+};
+
 class TableSink
 {
 public:
@@ -147,6 +185,19 @@ public:
     // the layout's order; NaN where the value is missing or the column is not a value
     // column.
     virtual void row(double elapsedHours, const double* values) = 0;
+    // Rows in order, as many calls of row would hand them (the default makes those calls).
+    virtual void rows(const TableRows& rows);
+    // A hint, once, when the table is read in chunks: about this many rows in all, from
+    // the bytes of the first chunk (a sink keeping every row may make room for them).
+    virtual void expectRows(std::size_t /*rows*/) { }
+    // On a reading thread, for rows to be handed to rows() later: whatever the sink derives
+    // from the rows' times alone, into `prepared`, in its own layout. Called once the sink
+    // has begun, possibly on several threads at once and while rows() runs: it reads only
+    // what begin() set.
+    virtual void prepare(const double* /*elapsedHours*/, std::size_t /*count*/,
+                         std::vector<double>& /*prepared*/) const
+    {
+    }
     // With a subject column, before the rows of a subject (its index in
     // TableSummary::subjects) whenever the subject differs from the row before's; layout
     // as begin's, with firstClockHours and firstDay those of the subject's first row. The

@@ -11,15 +11,44 @@ namespace korvel {
 
 TableRecords::TableRecords(const std::string& path)
     : m_path(path)
-    , m_file(path)
+    , m_file(std::in_place, path)
 {
     // A small file needs no full buffer: the buffer is zeroed, and each page of it costs
     // a fault. One byte more than the file lets the first read meet its end.
-    const std::optional<std::size_t> size = m_file.size();
+    const std::optional<std::size_t> size = m_file->size();
     m_buffer.resize(size && *size < BufferSize ? std::max<std::size_t>(*size + 1, 64) : BufferSize);
+    m_data = m_buffer.data();
     setDelimiter(',');
     if (fill() && m_end >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
         m_pos = 3;
+}
+
+TableRecords::TableRecords(const std::string& path, const char* data, std::size_t size, long firstLine,
+                           char delimiter)
+    : m_path(path)
+    , m_data(data)
+    , m_end(size)
+    , m_eof(true)
+    , m_line(firstLine)
+{
+    setDelimiter(delimiter);
+}
+
+void TableRecords::restartAt(std::uint64_t offset, long line)
+{
+    m_line = line;
+    if (!m_file) {
+        m_pos = static_cast<std::size_t>(offset);
+        return;
+    }
+    const std::string fault = m_file->seek(offset);
+    if (!fault.empty())
+        fail(fault, line);
+    m_consumed = offset;
+    m_pos = 0;
+    m_end = 0;
+    m_eof = false;
+    m_line = line;
 }
 
 bool TableRecords::fill()
@@ -29,14 +58,16 @@ bool TableRecords::fill()
     if (m_pos > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
         m_end -= m_pos;
+        m_consumed += m_pos;
         m_pos = 0;
     }
     if (m_end == BufferSize)
         fail("line of more than " + std::to_string(BufferSize) + " bytes", m_line);
     if (m_end == m_buffer.size()) // the file grew between taking its size and reading it
         m_buffer.resize(std::min(BufferSize, 2 * m_buffer.size()));
+    m_data = m_buffer.data();
     std::string fault;
-    const std::size_t got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end, fault);
+    const std::size_t got = m_file->read(m_buffer.data() + m_end, m_buffer.size() - m_end, fault);
     if (!fault.empty())
         fail(fault, m_line);
     if (got == 0) {
@@ -62,7 +93,7 @@ void TableRecords::passOver(long lines)
 
 char TableRecords::detectDelimiter()
 {
-    const char* const b = m_buffer.data();
+    const char* const b = m_data;
     std::size_t p = m_pos;
     // The preamble's lines, as far as the first block holds them.
     for (long line = 1; line <= m_passOver && p < m_end; ++line) {
@@ -96,7 +127,7 @@ char TableRecords::detectDelimiter()
 
 TableRecords::Scan TableRecords::scanRecord()
 {
-    const char* const b = m_buffer.data();
+    const char* const b = m_data;
     const std::size_t end = m_end;
     const char delimiter = m_delimiter;
     const bool tabIsBlank = delimiter != '\t';
@@ -131,19 +162,22 @@ TableRecords::Scan TableRecords::scanRecord()
         return Scan::Skipped;
     }
 
-    m_fields.clear();
     m_escaped.clear();
+    // The fields are written over those of the record before (rows have the same
+    // number of fields): no growth, no checks of capacity, per field.
+    std::size_t count = 0;
     bool anyText = false;
     for (;;) {
-        TableField field;
-        field.line = line;
         while (p < end && isBlank(b[p]))
             ++p;
-        bool escaped = false;
         if (p < end && b[p] == '"') {
             const long openedOn = line;
             const std::size_t start = ++p;
+            bool escaped = false;
             for (;;) {
+                // Up to the next quote or line break at once: most quoted text holds neither.
+                while (p < end && b[p] != '"' && b[p] != '\r' && b[p] != '\n')
+                    ++p;
                 if (p == end) {
                     if (!m_eof)
                         return Scan::NeedMore;
@@ -164,8 +198,11 @@ TableRecords::Scan TableRecords::scanRecord()
                     ++line;
                 ++p;
             }
-            field.text = std::string_view(b + start, p - start);
-            field.quoted = true;
+            if (escaped)
+                m_escaped.push_back(count);
+            if (count == m_fields.size())
+                m_fields.emplace_back();
+            m_fields[count++] = {std::string_view(b + start, p - start), openedOn, true};
             ++p;
             while (p < end && isBlank(b[p]))
                 ++p;
@@ -183,11 +220,11 @@ TableRecords::Scan TableRecords::scanRecord()
             std::size_t last = p;
             while (last > start && isBlank(b[last - 1]))
                 --last;
-            field.text = std::string_view(b + start, last - start);
+            if (count == m_fields.size())
+                m_fields.emplace_back();
+            m_fields[count++] = {std::string_view(b + start, last - start), line, false};
             anyText = anyText || last > start;
         }
-        m_fields.push_back(field);
-        m_escaped.push_back(escaped);
         if (p == end)
             break;
         if (b[p] == delimiter) {
@@ -198,9 +235,36 @@ TableRecords::Scan TableRecords::scanRecord()
             return Scan::NeedMore;
         break;
     }
+    m_fields.resize(count);
     m_pos = p;
     m_line = line;
     return anyText ? Scan::Record : Scan::Skipped;
+}
+
+void TableRecords::unescapeFields()
+{
+    if (m_file) {
+        for (const std::size_t i : m_escaped)
+            unescape(m_fields[i]);
+        return;
+    }
+    // Bytes given may be read again (from a record's start): their fields are unescaped
+    // into storage of the records' own.
+    std::size_t size = 0;
+    for (const std::size_t i : m_escaped)
+        size += m_fields[i].text.size();
+    m_unescaped.resize(size);
+    char* out = m_unescaped.data();
+    for (const std::size_t i : m_escaped) {
+        const std::string_view text = m_fields[i].text;
+        char* const first = out;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            *out++ = text[k];
+            if (text[k] == '"')
+                ++k;
+        }
+        m_fields[i].text = std::string_view(first, static_cast<std::size_t>(out - first));
+    }
 }
 
 void TableRecords::unescape(TableField& field)
@@ -229,9 +293,8 @@ bool TableRecords::next()
         if (scan == Scan::Skipped)
             continue;
         m_recordLine = m_fields.front().line;
-        for (std::size_t i = 0; i < m_fields.size(); ++i)
-            if (m_escaped[i])
-                unescape(m_fields[i]);
+        if (!m_escaped.empty())
+            unescapeFields();
         return true;
     }
 }

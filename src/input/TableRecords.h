@@ -12,7 +12,8 @@
 // whose name ends ".gz" is inflated as it is read (TableByteSource).
 //
 // Memory is bounded: one buffer of at most BufferSize bytes (what a smaller file needs),
-// which must hold one whole record.
+// which must hold one whole record. A chunk of a file already in memory (one that ends
+// where a record ends, TableChunks) is read in place, as if it were the rest of the file.
 // Failures are DataError with the file and the physical line (1-based): "cannot
 // open: ...", "cannot read: ...", "quote opened on line N is not closed", "text after
 // a closing quote", "line of more than N bytes", and "'\x00' in the file" for a NUL
@@ -21,6 +22,8 @@
 #include "input/TableByteSource.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,11 @@ public:
     static constexpr std::size_t BufferSize = 1024 * 1024;
 
     explicit TableRecords(const std::string& path);
+    // The records of bytes [data, data + size), whose first byte is on physical line
+    // `firstLine`; the bytes must outlive the reading; quoted fields are unescaped into
+    // storage of the records' own, so that the bytes may be read again. path names the file
+    // in messages.
+    TableRecords(const std::string& path, const char* data, std::size_t size, long firstLine, char delimiter);
     TableRecords(const TableRecords&) = delete;
     TableRecords& operator=(const TableRecords&) = delete;
 
@@ -58,6 +66,13 @@ public:
     const std::vector<TableField>& fields() const { return m_fields; }
     long line() const { return m_recordLine; } // physical line where the record starts
     const std::string& path() const { return m_path; }
+    // The offset in the file (or the bytes given) of the first byte not yet read into a
+    // record, and its physical line.
+    std::uint64_t offset() const { return m_consumed + m_pos; }
+    long nextLine() const { return m_line; }
+    // Reads on from a record's start at `offset` of the file (or of the bytes given), on
+    // physical line `line`.
+    void restartAt(std::uint64_t offset, long line);
 
 private:
     enum class Scan
@@ -70,11 +85,14 @@ private:
     bool fill();
     Scan scanRecord();
     void unescape(TableField& field);
+    void unescapeFields();
     [[noreturn]] void fail(const std::string& reason, long line) const;
 
     std::string m_path;
-    TableByteSource m_file;
+    std::optional<TableByteSource> m_file; // none for bytes given
     std::vector<char> m_buffer;
+    const char* m_data = nullptr; // m_buffer's bytes, or those given
+    std::uint64_t m_consumed = 0; // bytes of the file before m_data[0]
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_eof = false;
@@ -84,7 +102,8 @@ private:
     char m_delimiter = ',';
     std::array<bool, 256> m_endsField{}; // the delimiter, CR and LF
     std::vector<TableField> m_fields;
-    std::vector<bool> m_escaped;
+    std::vector<std::size_t> m_escaped; // the fields holding "", to unescape
+    std::string m_unescaped; // their text, for bytes given
 };
 
 } // namespace korvel

@@ -108,10 +108,10 @@ void TableSeriesCollector::startCycles(double stepHours)
         m_cycleS[0] = m_firstS;
     }
     for (Column& column : m_columns)
-        place(column, 0, 0, column.firstValue);
+        place(column, 0, 0, &column.firstValue, 1);
 }
 
-void TableSeriesCollector::place(Column& column, long cycle, long j, double value)
+void TableSeriesCollector::place(Column& column, long cycle, long j, const double* values, std::size_t count)
 {
     if (!m_cyclesOpen)
         return;
@@ -120,11 +120,12 @@ void TableSeriesCollector::place(Column& column, long cycle, long j, double valu
     if (column.averagedMissing == 0) {
         if (j == 0)
             column.cycle.clear();
-        column.cycle.push_back(value);
+        column.cycle.insert(column.cycle.end(), values, values + count);
     }
-    if (std::isnan(value))
-        ++column.cycleMissing;
-    if (j + 1 < m_cycleLength)
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::isnan(values[i]))
+            ++column.cycleMissing;
+    if (j + static_cast<long>(count) < m_cycleLength)
         return;
     // Only whole cycles without a gap reach the average, as the averaging reader reads them.
     if (column.cycleMissing == 0 && column.averagedMissing == 0) {
@@ -195,9 +196,7 @@ void TableSeriesCollector::row(double elapsedHours, const double* values)
     // The phase as the cosinor takes it: of the time within its period.
     double c, s;
     CosineAndSine(m_angles, m_firstClockHours + elapsedHours, c, s);
-    const bool inPeriods = elapsedHours >= static_cast<double>(m_skipCycles) * m_periodHours
-        && (!m_averagedCycles
-            || elapsedHours < static_cast<double>(m_skipCycles + *m_averagedCycles) * m_periodHours);
+    const bool inPeriods = this->inPeriods(elapsedHours);
     if (m_rows == 1)
         startCycles(elapsedHours); // the first step sets the cycles; row 0 is placed there
     const long cycle = m_cycleLength > 0 ? m_rows / m_cycleLength : 0;
@@ -218,13 +217,77 @@ void TableSeriesCollector::row(double elapsedHours, const double* values)
         if (m_rows == 0)
             column.firstValue = value;
         else
-            place(column, cycle, j, value);
+            place(column, cycle, j, &value, 1);
     }
     if (m_rows == 0) {
         m_firstC = c;
         m_firstS = s;
     }
     ++m_rows;
+}
+
+void TableSeriesCollector::prepare(const double* elapsedHours, std::size_t count,
+                                   std::vector<double>& prepared) const
+{
+    // cos, then sin, of each row's time; the times themselves after them.
+    prepared.resize(3 * count);
+    double* const hours = prepared.data() + 2 * count;
+    for (std::size_t i = 0; i < count; ++i)
+        hours[i] = m_firstClockHours + elapsedHours[i];
+    CosinesAndSines(m_angles, hours, count, prepared.data(), prepared.data() + count);
+}
+
+void TableSeriesCollector::rows(const TableRows& rows)
+{
+    std::size_t i = 0;
+    // The first two rows set the cycles, as row() does.
+    if (m_rows < 2) {
+        std::vector<double> values(m_columns.size());
+        for (; i < rows.count && m_rows < 2; ++i) {
+            for (std::size_t k = 0; k < values.size(); ++k)
+                values[k] = rows.columns[k][i];
+            row(rows.elapsedHours[i], values.data());
+        }
+    }
+    if (i == rows.count)
+        return;
+    std::vector<double> own;
+    const std::vector<double>* prepared = rows.prepared;
+    if (prepared == nullptr || prepared->size() < 2 * rows.count) {
+        prepare(rows.elapsedHours, rows.count, own);
+        prepared = &own;
+    }
+    const double* const c = prepared->data();
+    const double* const s = prepared->data() + rows.count;
+    // In runs that end where a cycle ends, so that a cycle's positions are all set when
+    // the columns come to its end.
+    while (i < rows.count) {
+        const long length = m_cycleLength;
+        const long cycle = length > 0 ? m_rows / length : 0;
+        const long j = length > 0 ? m_rows % length : 0;
+        const std::size_t end
+            = length > 0 ? std::min(rows.count, i + static_cast<std::size_t>(length - j)) : rows.count;
+        if (!m_cycleC.empty()) {
+            std::copy(c + i, c + end, m_cycleC.begin() + j);
+            std::copy(s + i, s + end, m_cycleS.begin() + j);
+        }
+        for (std::size_t k = 0; k < m_columns.size(); ++k) {
+            Column& column = m_columns[k];
+            const double* const values = rows.columns[k];
+            if (!m_plan.cyclesGiven) {
+                for (std::size_t r = i; r < end; ++r)
+                    if (!std::isnan(values[r]))
+                        column.whole.add(c[r], s[r], values[r]);
+            } else {
+                for (std::size_t r = i; r < end; ++r)
+                    if (!std::isnan(values[r]) && inPeriods(rows.elapsedHours[r]))
+                        column.timed.add(c[r], s[r], values[r]);
+            }
+            place(column, cycle, j, values + i, end - i);
+        }
+        m_rows += static_cast<long>(end - i);
+        i = end;
+    }
 }
 
 std::vector<TableSeries> TableSeriesCollector::finish(const TableSummary& summary,

@@ -86,6 +86,10 @@ public:
     // The value candidates of the table, once begun (0 before).
     std::size_t columnCount() const { return m_columnCount; }
     void row(double elapsedHours, const double* values) override;
+    // Column by column, each in row order (the same sums and cycles as row by row); the
+    // cos and sin of the rows' times come from prepare.
+    void rows(const TableRows& rows) override;
+    void prepare(const double* elapsedHours, std::size_t count, std::vector<double>& prepared) const override;
 
     // After ReadTable succeeded: one entry per value column, in the layout's order.
     // The report header of a column names it fileName:COLUMN.
@@ -98,12 +102,19 @@ public:
 private:
     struct Column;
     void startCycles(double stepHours);
-    // The value at position j of the cycle (counted from the first row, skipped ones included).
-    void place(Column& column, long cycle, long j, double value);
+    // The values at positions j, j + 1, ... of the cycle (counted from the first row,
+    // skipped ones included), up to its end at most.
+    void place(Column& column, long cycle, long j, const double* values, std::size_t count);
     // The column's average, made (with its first cycle) when first needed.
     CycleAverage& averageOf(Column& column);
     // A whole cycle into the column's average, through the one state.
     void addCycle(Column& column, const std::vector<double>& cycle);
+    bool inPeriods(double elapsedHours) const
+    {
+        return elapsedHours >= static_cast<double>(m_skipCycles) * m_periodHours
+            && (!m_averagedCycles
+                || elapsedHours < static_cast<double>(m_skipCycles + *m_averagedCycles) * m_periodHours);
+    }
     void resetState();
     void loadState(const Column& column);
 

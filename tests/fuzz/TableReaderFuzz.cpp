@@ -9,7 +9,9 @@
 // column's cosinor sums are finite; a column the phase search can run on gives a
 // finite standardised series and a report without "nan" or "inf", or an AnalysisError
 // with a reason; the cosinor from the sums is undetermined with a reason or has finite
-// figures, p in [0, 1] and the acrophase within the period.
+// figures, p in [0, 1] and the acrophase within the period. Read in chunks of a few
+// dozen bytes on 2 to 7 threads, the table gives the same rows bit for bit, the same
+// summary counts and the same refusal as in one pass.
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/Cosinor.h"
@@ -64,6 +66,41 @@ private:
     double m_previous = 0;
 };
 
+// Every row as bytes, and the counts or the refusal of one reading, for comparing two.
+class BytesSink : public TableSink
+{
+public:
+    void begin(const TableLayout& layout) override { m_width = layout.valueCandidates.size(); }
+    void row(double elapsedHours, const double* values) override
+    {
+        bytes.append(reinterpret_cast<const char*>(&elapsedHours), sizeof elapsedHours);
+        bytes.append(reinterpret_cast<const char*>(values), m_width * sizeof(double));
+    }
+    std::string bytes;
+
+private:
+    std::size_t m_width = 0;
+};
+
+std::string readingOf(const std::string& path, const TableOptions& options)
+{
+    BytesSink sink;
+    std::string out;
+    try {
+        const TableSummary summary = ReadTable(path, options, sink);
+        out = "rows " + std::to_string(summary.rows) + " uneven " + std::to_string(summary.firstUnevenRow);
+        for (std::size_t k = 0; k < summary.missing.size(); ++k)
+            out += " " + std::to_string(summary.missing[k]) + (summary.isValueColumn[k] ? "v" : "-");
+        for (const LeftOutColumn& left : summary.leftOut)
+            out += "|" + left.reason;
+        for (const std::string& notice : summary.notices)
+            out += "|" + notice;
+    } catch (const DataError& e) {
+        out = std::string("refused: ") + e.what() + " on line " + std::to_string(e.line());
+    }
+    return out + "\n" + sink.bytes;
+}
+
 bool finiteSums(const CosinorMoments& m)
 {
     for (const double x : {m.origin, m.meanC, m.meanS, m.meanY, m.cc, m.ss, m.cs, m.cy, m.sy, m.yy})
@@ -93,6 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string& path = MemoryFile::instance().write(asText(data + 2, size - 2));
+    {
+        TableOptions onePass = options;
+        onePass.chunked = false;
+        TableOptions chunked = options;
+        chunked.threads = 2 + data[1] / 3 % 6;
+        chunked.chunkBytes = 8 + data[1] % 64;
+        require(readingOf(path, onePass) == readingOf(path, chunked), "chunks read otherwise than one pass");
+    }
     TableSeriesCollector collector(plan);
     CheckingSink sink(collector);
     TableSummary summary;

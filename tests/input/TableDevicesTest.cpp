@@ -133,7 +133,7 @@ TEST(TableDevices, ACountsOnlyActiLifeFileIsTimedByItsPreamble)
     const TableColumnsRead counts = ReadTableColumns(device("actilife_counts_only.csv"), {});
     ASSERT_EQ(dated.columns.size(), 1u);
     ASSERT_EQ(counts.columns.size(), 1u);
-    EXPECT_EQ(dated.columns[0].hours, counts.columns[0].hours);
+    EXPECT_EQ(*dated.columns[0].hours, *counts.columns[0].hours);
     EXPECT_EQ(dated.columns[0].values, counts.columns[0].values);
 }
 
