@@ -57,7 +57,8 @@ AnalysisInputs AnalysisInputsFromTexts(std::string_view periodText, std::string_
             ParseTypedNumber(criterionText),  criterionText};
 }
 
-AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs)
+AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs,
+                           const PhaseSearchTable* table)
 {
     AnalysisResult result;
     const double periodHours = TypedFigure(inputs.periodHours, "period", RefusedFigure::Period);
@@ -83,7 +84,7 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
         throw AnalysisError("period must not be 0", RefusedFigure::Period);
     RequireWalkableGrid(fit);
 
-    FitPhase(state, fit);
+    FitPhase(state, fit, table);
     if (fit.MaxSse == 0)
         throw AnalysisError("the fit is undefined: every shift fits equally");
     if (!(fit.MaxSse > 0) || !std::isfinite(fit.MaxSse))

@@ -1,5 +1,6 @@
 #include "analysis/PhaseFit.h"
 
+#include "analysis/PhaseSearchTable.h"
 #include "analysis/RiseThreshold.h"
 #include "state/Interval95.h"
 
@@ -14,8 +15,10 @@ namespace {
 // Sum of squared deviations of the series from the wave shifted by shift, in index order:
 // each term exactly as WaveValue forms it, with the parts that do not change along the
 // series computed once (the same doubles). The angles and their cosines are taken a
-// chunk at a time, so that the library calls run back to back.
-double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift)
+// chunk at a time, so that the library calls run back to back. With a table holding the
+// direct sums' cosines, shift is its candidate's and the cosines held are taken.
+double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift,
+                         const PhaseSearchTable* table = nullptr, std::size_t candidate = 0)
 {
     if (length > static_cast<long>(Series::Size))
         state.Values.at(static_cast<long>(Series::Size)); // throws, as the first index beyond would
@@ -30,16 +33,23 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
     double sum = 0;
     for (std::size_t first = 0; first < count; first += Chunk) {
         const std::size_t size = std::min(Chunk, count - first);
-        if (state.HasTimeMarks) {
-            for (std::size_t k = 0; k < size; ++k)
-                cosines[k] = DegreeFactor * (PositionDegrees(fit, marks[first + k]) + shiftDegrees);
-        } else {
-            double x = static_cast<double>(first); // whole numbers: every step exact
+        if (table != nullptr) {
+            double x = static_cast<double>(first);
             for (std::size_t k = 0; k < size; ++k, x += 1)
-                cosines[k] = DegreeFactor * (PositionDegrees(fit, x) + shiftDegrees);
+                cosines[k]
+                    = table->directCosine(first + k, candidate, PositionDegrees(fit, x) + shiftDegrees);
+        } else {
+            if (state.HasTimeMarks) {
+                for (std::size_t k = 0; k < size; ++k)
+                    cosines[k] = DegreeFactor * (PositionDegrees(fit, marks[first + k]) + shiftDegrees);
+            } else {
+                double x = static_cast<double>(first); // whole numbers: every step exact
+                for (std::size_t k = 0; k < size; ++k, x += 1)
+                    cosines[k] = DegreeFactor * (PositionDegrees(fit, x) + shiftDegrees);
+            }
+            for (std::size_t k = 0; k < size; ++k)
+                cosines[k] = std::cos(cosines[k]);
         }
-        for (std::size_t k = 0; k < size; ++k)
-            cosines[k] = std::cos(cosines[k]);
         const std::size_t held = std::min(size, values.size() > first ? values.size() - first : 0);
         for (std::size_t k = 0; k < held; ++k) {
             const double deviation = values[first + k] - (amplitude * cosines[k] + mean);
@@ -59,6 +69,13 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
     return squaredDeviations(state, fit, SeriesLength(state.PointCount), shift);
 }
 
+double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, const PhaseSearchTable& table,
+                         std::size_t candidate)
+{
+    return squaredDeviations(state, fit, SeriesLength(state.PointCount), table.candidates()[candidate],
+                             table.holdsDirectCosines() ? &table : nullptr, candidate);
+}
+
 double WaveAngle(const PhaseFit& fit, double x, double shift)
 {
     return DegreeFactor * (PositionDegrees(fit, x) + ShiftDegrees(fit, shift));
@@ -75,22 +92,32 @@ void StartFit(const AnalysisState& state, double periodHours, double intervalMin
     fit.FitAmplitude = (state.MaxValue - state.MinValue) / 2;
     fit.MaxSse = -1;
     fit.MinSse = 1e12;
+    StartGrid(periodHours, intervalMinutes, fit);
+    fit.MeanValue = state.MeanValue;
+}
+
+void StartGrid(double periodHours, double intervalMinutes, PhaseFit& fit)
+{
     fit.IntervalHours = intervalMinutes / 60;
     fit.SamplesPerPeriod = periodHours / fit.IntervalHours;
     fit.ShiftStep = intervalMinutes / 60 > 0.1 ? 0.1 : 1;
-    fit.MeanValue = state.MeanValue;
 }
 
 std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit)
 {
+    if (!state.HasTimeMarks)
+        return GridShifts(fit);
     std::vector<double> candidates;
-    if (state.HasTimeMarks) {
-        const long length = SeriesLength(state.PointCount);
-        candidates.reserve(static_cast<std::size_t>(length));
-        for (long j = 0; j < length; ++j)
-            candidates.push_back(state.TimeMarks.at(j));
-        return candidates;
-    }
+    const long length = SeriesLength(state.PointCount);
+    candidates.reserve(static_cast<std::size_t>(length));
+    for (long j = 0; j < length; ++j)
+        candidates.push_back(state.TimeMarks.at(j));
+    return candidates;
+}
+
+std::vector<double> GridShifts(const PhaseFit& fit)
+{
+    std::vector<double> candidates;
     // Repeated addition, not c = k * step: the candidates must be the very doubles the
     // sum produces (the fourth is 0.30000000000000004). They cover one whole period, so
     // that a peak in the last sample interval of the cycle is reached.
