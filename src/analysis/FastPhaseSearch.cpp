@@ -284,9 +284,11 @@ Stretch summarise(const ShiftTrig& trig, const ClosedForm& form, std::size_t fir
     const PhaseFit& fit = trig.fit;
     // The angle is monotonic in the candidate, so the stretch's extreme candidates give
     // its extreme angles, whatever their order.
-    const auto [lowest, highest]
-        = std::minmax_element(candidates.begin() + static_cast<std::ptrdiff_t>(first),
-                              candidates.begin() + static_cast<std::ptrdiff_t>(first + count));
+    // The table's candidates ascend: its first and last are the extremes.
+    const auto begin = candidates.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto [lowest, highest] = trig.table != nullptr
+        ? std::pair{begin, begin + static_cast<std::ptrdiff_t>(count - 1)}
+        : std::minmax_element(begin, begin + static_cast<std::ptrdiff_t>(count));
     const double low = std::min(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
     const double high = std::max(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
     const double mid = shiftAngle(fit, candidates[first + count / 2]);
@@ -414,11 +416,24 @@ void FitPhase(const AnalysisState& state, PhaseFit& fit, const PhaseSearchTable*
 
     // The direct search's own rules over a subset, in candidate order, that holds the
     // earliest minimiser and a maximiser: the same results.
+    if (table == nullptr) {
+        for (const Evaluated& e : evaluated)
+            if (inBand(e))
+                TakeCandidate(fit, candidates[e.index], SquaredDeviations(state, fit, candidates[e.index]));
+        return;
+    }
+    // With the table, two candidates' sums at a time, taken in order.
+    std::vector<std::size_t> band;
     for (const Evaluated& e : evaluated)
         if (inBand(e))
-            TakeCandidate(fit, candidates[e.index],
-                          table != nullptr ? SquaredDeviations(state, fit, *table, e.index)
-                                           : SquaredDeviations(state, fit, candidates[e.index]));
+            band.push_back(e.index);
+    for (std::size_t k = 0; k < band.size(); k += 2) {
+        const std::size_t second = band[std::min(k + 1, band.size() - 1)];
+        const auto [sum, secondSum] = SquaredDeviationsOfTwo(state, fit, *table, band[k], second);
+        TakeCandidate(fit, candidates[band[k]], sum);
+        if (k + 1 < band.size())
+            TakeCandidate(fit, candidates[second], secondSum);
+    }
 }
 
 PhaseSearchTable::PhaseSearchTable(double periodHours, double intervalMinutes, std::size_t length)
@@ -458,12 +473,6 @@ bool PhaseSearchTable::serves(const AnalysisState& state, const PhaseFit& fit) c
 {
     return !state.HasTimeMarks && SeriesLength(state.PointCount) == static_cast<long>(m_length)
         && fit.SamplesPerPeriod == m_grid.SamplesPerPeriod && fit.ShiftStep == m_grid.ShiftStep;
-}
-
-double PhaseSearchTable::directCosine(std::size_t x, std::size_t candidate, double degrees) const
-{
-    const std::size_t place = x + candidate;
-    return m_directDegrees[place] == degrees ? m_directCosines[place] : std::cos(DegreeFactor * degrees);
 }
 
 } // namespace korvel

@@ -15,10 +15,8 @@ namespace {
 // Sum of squared deviations of the series from the wave shifted by shift, in index order:
 // each term exactly as WaveValue forms it, with the parts that do not change along the
 // series computed once (the same doubles). The angles and their cosines are taken a
-// chunk at a time, so that the library calls run back to back. With a table holding the
-// direct sums' cosines, shift is its candidate's and the cosines held are taken.
-double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift,
-                         const PhaseSearchTable* table = nullptr, std::size_t candidate = 0)
+// chunk at a time, so that the library calls run back to back.
+double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long length, double shift)
 {
     if (length > static_cast<long>(Series::Size))
         state.Values.at(static_cast<long>(Series::Size)); // throws, as the first index beyond would
@@ -33,23 +31,16 @@ double squaredDeviations(const AnalysisState& state, const PhaseFit& fit, long l
     double sum = 0;
     for (std::size_t first = 0; first < count; first += Chunk) {
         const std::size_t size = std::min(Chunk, count - first);
-        if (table != nullptr) {
-            double x = static_cast<double>(first);
-            for (std::size_t k = 0; k < size; ++k, x += 1)
-                cosines[k]
-                    = table->directCosine(first + k, candidate, PositionDegrees(fit, x) + shiftDegrees);
-        } else {
-            if (state.HasTimeMarks) {
-                for (std::size_t k = 0; k < size; ++k)
-                    cosines[k] = DegreeFactor * (PositionDegrees(fit, marks[first + k]) + shiftDegrees);
-            } else {
-                double x = static_cast<double>(first); // whole numbers: every step exact
-                for (std::size_t k = 0; k < size; ++k, x += 1)
-                    cosines[k] = DegreeFactor * (PositionDegrees(fit, x) + shiftDegrees);
-            }
+        if (state.HasTimeMarks) {
             for (std::size_t k = 0; k < size; ++k)
-                cosines[k] = std::cos(cosines[k]);
+                cosines[k] = DegreeFactor * (PositionDegrees(fit, marks[first + k]) + shiftDegrees);
+        } else {
+            double x = static_cast<double>(first); // whole numbers: every step exact
+            for (std::size_t k = 0; k < size; ++k, x += 1)
+                cosines[k] = DegreeFactor * (PositionDegrees(fit, x) + shiftDegrees);
         }
+        for (std::size_t k = 0; k < size; ++k)
+            cosines[k] = std::cos(cosines[k]);
         const std::size_t held = std::min(size, values.size() > first ? values.size() - first : 0);
         for (std::size_t k = 0; k < held; ++k) {
             const double deviation = values[first + k] - (amplitude * cosines[k] + mean);
@@ -69,11 +60,32 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
     return squaredDeviations(state, fit, SeriesLength(state.PointCount), shift);
 }
 
-double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, const PhaseSearchTable& table,
-                         std::size_t candidate)
+std::pair<double, double> SquaredDeviationsOfTwo(const AnalysisState& state, const PhaseFit& fit,
+                                                 const PhaseSearchTable& table, std::size_t a, std::size_t b)
 {
-    return squaredDeviations(state, fit, SeriesLength(state.PointCount), table.candidates()[candidate],
-                             table.holdsDirectCosines() ? &table : nullptr, candidate);
+    const std::vector<double>& candidates = table.candidates();
+    if (!table.holdsDirectCosines())
+        return {SquaredDeviations(state, fit, candidates[a]), SquaredDeviations(state, fit, candidates[b])};
+    // Each term as squaredDeviations forms it, the cosine taken from the table where its
+    // sum of degrees is the table's; two running sums side by side, each in index order.
+    const auto count = static_cast<std::size_t>(std::max(SeriesLength(state.PointCount), 0L));
+    const double shiftA = ShiftDegrees(fit, candidates[a]);
+    const double shiftB = ShiftDegrees(fit, candidates[b]);
+    const double amplitude = fit.FitAmplitude;
+    const double mean = fit.MeanValue;
+    const std::span<const double> values = state.Values.held(); // the rest reads as 0
+    double sumA = 0;
+    double sumB = 0;
+    double x = 0; // whole numbers: every step exact
+    for (std::size_t j = 0; j < count; ++j, x += 1) {
+        const double position = PositionDegrees(fit, x);
+        const double value = j < values.size() ? values[j] : 0.0;
+        const double deviationA = value - (amplitude * table.directCosine(j, a, position + shiftA) + mean);
+        const double deviationB = value - (amplitude * table.directCosine(j, b, position + shiftB) + mean);
+        sumA += deviationA * deviationA;
+        sumB += deviationB * deviationB;
+    }
+    return {sumA, sumB};
 }
 
 double WaveAngle(const PhaseFit& fit, double x, double shift)

@@ -20,7 +20,9 @@
 #include "analysis/PhaseFit.h"
 #include "state/AnalysisState.h"
 
+#include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -50,7 +52,11 @@ public:
     bool holdsDirectCosines() const { return !m_directDegrees.empty(); }
     // std::cos(DegreeFactor * degrees) for degrees = PositionDegrees(x) +
     // ShiftDegrees(candidates()[candidate]), held or taken afresh.
-    double directCosine(std::size_t x, std::size_t candidate, double degrees) const;
+    double directCosine(std::size_t x, std::size_t candidate, double degrees) const
+    {
+        const std::size_t place = x + candidate;
+        return m_directDegrees[place] == degrees ? m_directCosines[place] : std::cos(DegreeFactor * degrees);
+    }
 
 private:
     PhaseFit m_grid; // the cycle's figures of StartFit
@@ -65,9 +71,9 @@ private:
     std::vector<double> m_directCosines;
 };
 
-// SquaredDeviations of the table's candidate, with its cosines where it holds them: the
-// same double.
-double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, const PhaseSearchTable& table,
-                         std::size_t candidate);
+// SquaredDeviations of two of the table's candidates, with its cosines where it holds
+// them: the same doubles.
+std::pair<double, double> SquaredDeviationsOfTwo(const AnalysisState& state, const PhaseFit& fit,
+                                                 const PhaseSearchTable& table, std::size_t a, std::size_t b);
 
 } // namespace korvel
