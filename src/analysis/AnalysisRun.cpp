@@ -108,6 +108,8 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
     if (thresholdReported)
         requireFinite(result.threshold.ClockTime, "threshold of rise");
 
+    if (!state.ReportTexts)
+        return result;
     result.block
         = ComposeResults(fit, result.grade, result.threshold, inputs.thresholdTicked, inputs.criterionText);
     result.report = state.ReportHeader + result.block;

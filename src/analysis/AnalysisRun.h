@@ -41,6 +41,7 @@ AnalysisInputs AnalysisInputsFromTexts(std::string_view periodText, std::string_
                                        std::string_view firstPointText, bool thresholdTicked,
                                        const std::string& criterionText);
 
+// The texts (block, report, graphCaption) are left empty for a state without ReportTexts.
 struct AnalysisResult
 {
     PhaseFit fit;

@@ -396,6 +396,8 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     // file); tables read side by side on one each.
     CliOptions reading = options;
     reading.table.threads = total - first != 1 ? 1u : options.jobs > 0 ? options.jobs : 0u;
+    // Rows of figures print no report: its texts are not made.
+    reading.reportTexts = !columns;
     OrderedParallel<FileOutput>(
         total - first, jobs,
         [&](std::size_t index) {

@@ -135,6 +135,7 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         state->DataFilePath = readingPath;
         state->HasTimeMarks = options.timeMarks;
         state->SameParameters = false;
+        state->ReportTexts = options.reportTexts;
 
         std::optional<CosinorSums> cosinor;
         if (options.cosinor)
