@@ -57,8 +57,13 @@ AnalysisInputs AnalysisInputsFromTexts(std::string_view periodText, std::string_
             ParseTypedNumber(criterionText),  criterionText};
 }
 
-AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs,
-                           const PhaseSearchTable* table)
+AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs)
+{
+    return RunAnalysisWith(state, inputs, nullptr);
+}
+
+AnalysisResult RunAnalysisWith(const AnalysisState& state, const AnalysisInputs& inputs,
+                               const PhaseSearchTable* table)
 {
     AnalysisResult result;
     const double periodHours = TypedFigure(inputs.periodHours, "period", RefusedFigure::Period);

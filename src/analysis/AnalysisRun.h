@@ -58,8 +58,10 @@ struct AnalysisResult
 // when ticked) too long for a double, or a reported figure that came out not finite. Also
 // refuses a cycle of more than MaxGridSamplesPerPeriod samples (see RequireWalkableGrid).
 // Each refusal names the figure to correct (RefusedFigure; Data for the series itself).
-// table: the phase search's figures shared by the series of a run (FitPhase), or null.
-AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs,
-                           const PhaseSearchTable* table = nullptr);
+AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs);
+// The same with table: the phase search's figures shared by the series of a run
+// (FitPhase), or null.
+AnalysisResult RunAnalysisWith(const AnalysisState& state, const AnalysisInputs& inputs,
+                               const PhaseSearchTable* table);
 
 } // namespace korvel

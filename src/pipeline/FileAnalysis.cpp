@@ -161,7 +161,7 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
                                     options.criterionPercent,
                                     options.criterionText};
         AnalysisResult result
-            = RunAnalysis(*state, inputs, tables != nullptr && tables->phase ? &*tables->phase : nullptr);
+            = RunAnalysisWith(*state, inputs, tables != nullptr && tables->phase ? &*tables->phase : nullptr);
         outcome.parameters = parametersUsed(options, *state);
         // A cosinor that cannot be computed is undetermined: the method's results stand.
         if (cosinor)

@@ -129,7 +129,7 @@ void expectSameResults(const DataSet& set)
         const AnalysisResult result = RunAnalysis(set.state, inputs);
         EXPECT_SAME_BITS(result.fit.BestShift, direct.BestShift);
         EXPECT_EQ(result.block, directBlock(set.state, inputs, direct));
-        EXPECT_EQ(RunAnalysis(set.state, inputs, &table).report, result.report);
+        EXPECT_EQ(RunAnalysisWith(set.state, inputs, &table).report, result.report);
     }
 }
 
