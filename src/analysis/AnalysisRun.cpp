@@ -59,6 +59,12 @@ AnalysisInputs AnalysisInputsFromTexts(std::string_view periodText, std::string_
 
 AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs)
 {
+    return RunAnalysisWith(state, inputs, nullptr);
+}
+
+AnalysisResult RunAnalysisWith(const AnalysisState& state, const AnalysisInputs& inputs,
+                               const PhaseSearchTable* table)
+{
     AnalysisResult result;
     const double periodHours = TypedFigure(inputs.periodHours, "period", RefusedFigure::Period);
     const double intervalMinutes = TypedFigure(
@@ -83,7 +89,7 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
         throw AnalysisError("period must not be 0", RefusedFigure::Period);
     RequireWalkableGrid(fit);
 
-    FitPhase(state, fit);
+    FitPhase(state, fit, table);
     if (fit.MaxSse == 0)
         throw AnalysisError("the fit is undefined: every shift fits equally");
     if (!(fit.MaxSse > 0) || !std::isfinite(fit.MaxSse))
@@ -107,6 +113,8 @@ AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inp
     if (thresholdReported)
         requireFinite(result.threshold.ClockTime, "threshold of rise");
 
+    if (!state.ReportTexts)
+        return result;
     result.block
         = ComposeResults(fit, result.grade, result.threshold, inputs.thresholdTicked, inputs.criterionText);
     result.report = state.ReportHeader + result.block;

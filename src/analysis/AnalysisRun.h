@@ -41,6 +41,7 @@ AnalysisInputs AnalysisInputsFromTexts(std::string_view periodText, std::string_
                                        std::string_view firstPointText, bool thresholdTicked,
                                        const std::string& criterionText);
 
+// The texts (block, report, graphCaption) are left empty for a state without ReportTexts.
 struct AnalysisResult
 {
     PhaseFit fit;
@@ -58,5 +59,9 @@ struct AnalysisResult
 // refuses a cycle of more than MaxGridSamplesPerPeriod samples (see RequireWalkableGrid).
 // Each refusal names the figure to correct (RefusedFigure; Data for the series itself).
 AnalysisResult RunAnalysis(const AnalysisState& state, const AnalysisInputs& inputs);
+// The same with table: the phase search's figures shared by the series of a run
+// (FitPhase), or null.
+AnalysisResult RunAnalysisWith(const AnalysisState& state, const AnalysisInputs& inputs,
+                               const PhaseSearchTable* table);
 
 } // namespace korvel

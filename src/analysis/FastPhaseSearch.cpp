@@ -24,6 +24,7 @@
 
 #include "analysis/PeriodAngles.h"
 #include "analysis/PhaseFit.h"
+#include "analysis/PhaseSearchTable.h"
 #include "analysis/RoundingBounds.h"
 #include "state/AnalysisState.h"
 
@@ -73,23 +74,45 @@ struct DataSums
 // exactly as WaveValue builds it, so that the two searches share its rounding; beyond the
 // values held the series reads as 0. The sums need only the stated accuracy of the cosine
 // and sine (TrigError), which CosinesAndSinesOfAngles keeps well within, a chunk at a time.
-DataSums sumData(const AnalysisState& state, const PhaseFit& fit, std::size_t length)
+constexpr std::size_t Chunk = 256;
+
+// The angles of positions first .. first + size - 1 (time marks or indices), their cos
+// and sin, and the largest |position part| met, raised into maxPosition.
+void positionChunk(const PhaseFit& fit, const Series* marks, std::size_t first, std::size_t size,
+                   double* cosines, double* sines, double& maxPosition)
+{
+    double angles[Chunk];
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::size_t j = first + k;
+        const double x = marks != nullptr ? (*marks)[j] : static_cast<double>(j);
+        const double position = PositionDegrees(fit, x);
+        angles[k] = DegreeFactor * position;
+        maxPosition = std::max(maxPosition, std::fabs(position));
+    }
+    CosinesAndSinesOfAngles(angles, size, cosines, sines);
+}
+
+// table: the positions' cos and sin of this series, or null.
+DataSums sumData(const AnalysisState& state, const PhaseFit& fit, std::size_t length,
+                 const PhaseSearchTable* table)
 {
     DataSums sums;
     const std::span<const double> held = state.Values.held();
     const double mean = fit.MeanValue;
-    constexpr std::size_t Chunk = 256;
-    double angles[Chunk], cosines[Chunk], sines[Chunk];
+    double chunkCosines[Chunk], chunkSines[Chunk];
+    if (table != nullptr)
+        sums.maxPosition = table->maxPosition();
     for (std::size_t first = 0; first < length; first += Chunk) {
         const std::size_t size = std::min(Chunk, length - first);
-        for (std::size_t k = 0; k < size; ++k) {
-            const std::size_t j = first + k;
-            const double x = state.HasTimeMarks ? state.TimeMarks[j] : static_cast<double>(j);
-            const double position = PositionDegrees(fit, x);
-            angles[k] = DegreeFactor * position;
-            sums.maxPosition = std::max(sums.maxPosition, std::fabs(position));
+        const double* cosines = chunkCosines;
+        const double* sines = chunkSines;
+        if (table != nullptr) {
+            cosines = table->positionCosines() + first;
+            sines = table->positionSines() + first;
+        } else {
+            positionChunk(fit, state.HasTimeMarks ? &state.TimeMarks : nullptr, first, size, chunkCosines,
+                          chunkSines, sums.maxPosition);
         }
-        CosinesAndSinesOfAngles(angles, size, cosines, sines);
         for (std::size_t k = 0; k < size; ++k) {
             const std::size_t j = first + k;
             const double c = cosines[k];
@@ -177,10 +200,9 @@ public:
         double sine;
     };
 
-    Value at(double angle) const
+    // c and s: the library's cosine and sine of the angle (ShiftTrig).
+    Value at(double c, double s) const
     {
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
         const double cos2 = 2 * c * c - 1;
         const double sin2 = 2 * s * c;
         return {m_constant - m_twiceAmplitude * (c * m_sums.yCos - s * m_sums.ySin)
@@ -223,6 +245,22 @@ double shiftAngle(const PhaseFit& fit, double candidate)
     return DegreeFactor * ShiftDegrees(fit, candidate);
 }
 
+// std::cos and std::sin of a candidate's shift angle: the table's, or taken here.
+struct ShiftTrig
+{
+    const std::vector<double>& candidates;
+    const PhaseFit& fit;
+    const PhaseSearchTable* table;
+
+    static std::pair<double, double> of(double angle) { return {std::cos(angle), std::sin(angle)}; }
+    ClosedForm::Value at(const ClosedForm& form, std::size_t i) const
+    {
+        const auto [c, s] = table != nullptr ? std::pair{table->shiftCosine(i), table->shiftSine(i)}
+                                             : of(shiftAngle(fit, candidates[i]));
+        return form.at(c, s);
+    }
+};
+
 // Candidates in the first blocks; near the extremes blocks are halved down to stretches of
 // ExactStretch, whose candidates have their closed forms one by one.
 constexpr std::size_t BlockCandidates = 1024;
@@ -240,14 +278,17 @@ struct Stretch
     double largestShiftPart = 0; // max |ShiftDegrees| of its candidates
 };
 
-Stretch summarise(const std::vector<double>& candidates, const ClosedForm& form, const PhaseFit& fit,
-                  std::size_t first, std::size_t count)
+Stretch summarise(const ShiftTrig& trig, const ClosedForm& form, std::size_t first, std::size_t count)
 {
+    const std::vector<double>& candidates = trig.candidates;
+    const PhaseFit& fit = trig.fit;
     // The angle is monotonic in the candidate, so the stretch's extreme candidates give
     // its extreme angles, whatever their order.
-    const auto [lowest, highest]
-        = std::minmax_element(candidates.begin() + static_cast<std::ptrdiff_t>(first),
-                              candidates.begin() + static_cast<std::ptrdiff_t>(first + count));
+    // The table's candidates ascend: its first and last are the extremes.
+    const auto begin = candidates.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto [lowest, highest] = trig.table != nullptr
+        ? std::pair{begin, begin + static_cast<std::ptrdiff_t>(count - 1)}
+        : std::minmax_element(begin, begin + static_cast<std::ptrdiff_t>(count));
     const double low = std::min(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
     const double high = std::max(shiftAngle(fit, *lowest), shiftAngle(fit, *highest));
     const double mid = shiftAngle(fit, candidates[first + count / 2]);
@@ -255,7 +296,7 @@ Stretch summarise(const std::vector<double>& candidates, const ClosedForm& form,
     const double radius
         = (std::max(high - mid, mid - low) + 4 * Unit * std::max(std::fabs(low), std::fabs(high)))
         * (1 + 4 * Unit);
-    const ClosedForm::Value value = form.at(mid);
+    const ClosedForm::Value value = trig.at(form, first + count / 2);
     Stretch stretch;
     stretch.first = first;
     stretch.count = count;
@@ -281,9 +322,8 @@ struct Evaluated
 // sum evaluated so far by more than 3 B (4 B, for the rounding of the test) holds no
 // direct minimiser; likewise for the maximum. The stretches left are halved, level by
 // level, each level tested against the sums of all levels before it.
-std::vector<Evaluated> nearExtremes(const std::vector<double>& candidates, const ClosedForm& form,
-                                    const PhaseFit& fit, std::vector<Stretch> open, double bound,
-                                    double& lowest, double& highest)
+std::vector<Evaluated> nearExtremes(const ShiftTrig& trig, const ClosedForm& form, std::vector<Stretch> open,
+                                    double bound, double& lowest, double& highest)
 {
     std::vector<Evaluated> evaluated;
     std::vector<Stretch> next;
@@ -296,7 +336,7 @@ std::vector<Evaluated> nearExtremes(const std::vector<double>& candidates, const
                 continue;
             if (stretch.count <= ExactStretch) {
                 for (std::size_t k = stretch.first; k < stretch.first + stretch.count; ++k) {
-                    const double sum = form.at(shiftAngle(fit, candidates[k])).sum;
+                    const double sum = trig.at(form, k).sum;
                     evaluated.push_back({k, sum});
                     lowest = std::min(lowest, sum);
                     highest = std::max(highest, sum);
@@ -306,7 +346,7 @@ std::vector<Evaluated> nearExtremes(const std::vector<double>& candidates, const
             const std::size_t half = stretch.count / 2;
             for (const auto& [first, count] :
                  {std::pair{stretch.first, half}, std::pair{stretch.first + half, stretch.count - half}}) {
-                const Stretch part = summarise(candidates, form, fit, first, count);
+                const Stretch part = summarise(trig, form, first, count);
                 next.push_back(part);
                 lowest = std::min(lowest, part.middleSum);
                 highest = std::max(highest, part.middleSum);
@@ -321,26 +361,31 @@ std::vector<Evaluated> nearExtremes(const std::vector<double>& candidates, const
 
 } // namespace
 
-void FitPhase(const AnalysisState& state, PhaseFit& fit)
+void FitPhase(const AnalysisState& state, PhaseFit& fit, const PhaseSearchTable* table)
 {
     const long length = SeriesLength(state.PointCount);
     if (length > static_cast<long>(Series::Size))
         return FitPhaseDirect(state, fit); // fails at the index check, as the direct search does
-    const DataSums sums = sumData(state, fit, static_cast<std::size_t>(length));
+    if (table != nullptr && !table->serves(state, fit))
+        table = nullptr;
+    const DataSums sums = sumData(state, fit, static_cast<std::size_t>(length), table);
     if (!sums.finite() || !std::isfinite(fit.FitAmplitude) || !std::isfinite(fit.MeanValue))
         return FitPhaseDirect(state, fit);
     const double n = static_cast<double>(length);
     const ClosedForm form(sums, fit.FitAmplitude, n);
 
-    const std::vector<double> candidates = CandidateShifts(state, fit);
+    std::vector<double> own;
+    if (table == nullptr)
+        own = CandidateShifts(state, fit);
+    const std::vector<double>& candidates = table != nullptr ? table->candidates() : own;
     if (candidates.empty())
         return;
+    const ShiftTrig trig{candidates, fit, table};
     std::vector<Stretch> blocks;
     blocks.reserve(candidates.size() / BlockCandidates + 1);
     double maxShiftPart = 0;
     for (std::size_t first = 0; first < candidates.size(); first += BlockCandidates) {
-        blocks.push_back(
-            summarise(candidates, form, fit, first, std::min(BlockCandidates, candidates.size() - first)));
+        blocks.push_back(summarise(trig, form, first, std::min(BlockCandidates, candidates.size() - first)));
         if (!std::isfinite(blocks.back().middleSum) || !std::isfinite(blocks.back().reach))
             return FitPhaseDirect(state, fit);
         maxShiftPart = std::max(maxShiftPart, blocks.back().largestShiftPart);
@@ -356,7 +401,7 @@ void FitPhase(const AnalysisState& state, PhaseFit& fit)
         highest = std::max(highest, block.middleSum);
     }
     const std::vector<Evaluated> evaluated
-        = nearExtremes(candidates, form, fit, std::move(blocks), bound, lowest, highest);
+        = nearExtremes(trig, form, std::move(blocks), bound, lowest, highest);
 
     // Every direct minimiser c* is among the evaluated candidates, and closed(c*) <=
     // direct(c*) + B <= direct(c') + B <= closed(c') + 2 B for the candidate c' of the
@@ -371,9 +416,63 @@ void FitPhase(const AnalysisState& state, PhaseFit& fit)
 
     // The direct search's own rules over a subset, in candidate order, that holds the
     // earliest minimiser and a maximiser: the same results.
+    if (table == nullptr) {
+        for (const Evaluated& e : evaluated)
+            if (inBand(e))
+                TakeCandidate(fit, candidates[e.index], SquaredDeviations(state, fit, candidates[e.index]));
+        return;
+    }
+    // With the table, two candidates' sums at a time, taken in order.
+    std::vector<std::size_t> band;
     for (const Evaluated& e : evaluated)
         if (inBand(e))
-            TakeCandidate(fit, candidates[e.index], SquaredDeviations(state, fit, candidates[e.index]));
+            band.push_back(e.index);
+    for (std::size_t k = 0; k < band.size(); k += 2) {
+        const std::size_t second = band[std::min(k + 1, band.size() - 1)];
+        const auto [sum, secondSum] = SquaredDeviationsOfTwo(state, fit, *table, band[k], second);
+        TakeCandidate(fit, candidates[band[k]], sum);
+        if (k + 1 < band.size())
+            TakeCandidate(fit, candidates[second], secondSum);
+    }
+}
+
+PhaseSearchTable::PhaseSearchTable(double periodHours, double intervalMinutes, std::size_t length)
+    : m_length(length)
+{
+    StartGrid(periodHours, intervalMinutes, m_grid);
+    m_candidates = GridShifts(m_grid);
+    m_positionCosines.resize(length);
+    m_positionSines.resize(length);
+    for (std::size_t first = 0; first < length; first += Chunk)
+        positionChunk(m_grid, nullptr, first, std::min(Chunk, length - first),
+                      m_positionCosines.data() + first, m_positionSines.data() + first, m_maxPosition);
+    m_shiftCosines.reserve(m_candidates.size());
+    m_shiftSines.reserve(m_candidates.size());
+    for (const double candidate : m_candidates) {
+        const auto [c, s] = ShiftTrig::of(shiftAngle(m_grid, candidate));
+        m_shiftCosines.push_back(c);
+        m_shiftSines.push_back(s);
+    }
+    // Candidates 0, 1, 2, ...: position x and candidate c share the place x + c. Each
+    // place keeps the sum of its first position with candidate 0 or, beyond the series,
+    // of the last position.
+    if (m_grid.ShiftStep != 1 || length == 0 || m_candidates.empty())
+        return;
+    const std::size_t places = length + m_candidates.size() - 1;
+    m_directDegrees.resize(places);
+    m_directCosines.resize(places);
+    for (std::size_t place = 0; place < places; ++place) {
+        const std::size_t candidate = place < length ? 0 : place - (length - 1);
+        const double x = static_cast<double>(place - candidate);
+        m_directDegrees[place] = PositionDegrees(m_grid, x) + ShiftDegrees(m_grid, m_candidates[candidate]);
+        m_directCosines[place] = std::cos(DegreeFactor * m_directDegrees[place]);
+    }
+}
+
+bool PhaseSearchTable::serves(const AnalysisState& state, const PhaseFit& fit) const
+{
+    return !state.HasTimeMarks && SeriesLength(state.PointCount) == static_cast<long>(m_length)
+        && fit.SamplesPerPeriod == m_grid.SamplesPerPeriod && fit.ShiftStep == m_grid.ShiftStep;
 }
 
 } // namespace korvel

@@ -1,5 +1,6 @@
 #include "analysis/PhaseFit.h"
 
+#include "analysis/PhaseSearchTable.h"
 #include "analysis/RiseThreshold.h"
 #include "state/Interval95.h"
 
@@ -59,6 +60,34 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
     return squaredDeviations(state, fit, SeriesLength(state.PointCount), shift);
 }
 
+std::pair<double, double> SquaredDeviationsOfTwo(const AnalysisState& state, const PhaseFit& fit,
+                                                 const PhaseSearchTable& table, std::size_t a, std::size_t b)
+{
+    const std::vector<double>& candidates = table.candidates();
+    if (!table.holdsDirectCosines())
+        return {SquaredDeviations(state, fit, candidates[a]), SquaredDeviations(state, fit, candidates[b])};
+    // Each term as squaredDeviations forms it, the cosine taken from the table where its
+    // sum of degrees is the table's; two running sums side by side, each in index order.
+    const auto count = static_cast<std::size_t>(std::max(SeriesLength(state.PointCount), 0L));
+    const double shiftA = ShiftDegrees(fit, candidates[a]);
+    const double shiftB = ShiftDegrees(fit, candidates[b]);
+    const double amplitude = fit.FitAmplitude;
+    const double mean = fit.MeanValue;
+    const std::span<const double> values = state.Values.held(); // the rest reads as 0
+    double sumA = 0;
+    double sumB = 0;
+    double x = 0; // whole numbers: every step exact
+    for (std::size_t j = 0; j < count; ++j, x += 1) {
+        const double position = PositionDegrees(fit, x);
+        const double value = j < values.size() ? values[j] : 0.0;
+        const double deviationA = value - (amplitude * table.directCosine(j, a, position + shiftA) + mean);
+        const double deviationB = value - (amplitude * table.directCosine(j, b, position + shiftB) + mean);
+        sumA += deviationA * deviationA;
+        sumB += deviationB * deviationB;
+    }
+    return {sumA, sumB};
+}
+
 double WaveAngle(const PhaseFit& fit, double x, double shift)
 {
     return DegreeFactor * (PositionDegrees(fit, x) + ShiftDegrees(fit, shift));
@@ -75,22 +104,32 @@ void StartFit(const AnalysisState& state, double periodHours, double intervalMin
     fit.FitAmplitude = (state.MaxValue - state.MinValue) / 2;
     fit.MaxSse = -1;
     fit.MinSse = 1e12;
+    StartGrid(periodHours, intervalMinutes, fit);
+    fit.MeanValue = state.MeanValue;
+}
+
+void StartGrid(double periodHours, double intervalMinutes, PhaseFit& fit)
+{
     fit.IntervalHours = intervalMinutes / 60;
     fit.SamplesPerPeriod = periodHours / fit.IntervalHours;
     fit.ShiftStep = intervalMinutes / 60 > 0.1 ? 0.1 : 1;
-    fit.MeanValue = state.MeanValue;
 }
 
 std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit)
 {
+    if (!state.HasTimeMarks)
+        return GridShifts(fit);
     std::vector<double> candidates;
-    if (state.HasTimeMarks) {
-        const long length = SeriesLength(state.PointCount);
-        candidates.reserve(static_cast<std::size_t>(length));
-        for (long j = 0; j < length; ++j)
-            candidates.push_back(state.TimeMarks.at(j));
-        return candidates;
-    }
+    const long length = SeriesLength(state.PointCount);
+    candidates.reserve(static_cast<std::size_t>(length));
+    for (long j = 0; j < length; ++j)
+        candidates.push_back(state.TimeMarks.at(j));
+    return candidates;
+}
+
+std::vector<double> GridShifts(const PhaseFit& fit)
+{
+    std::vector<double> candidates;
     // Repeated addition, not c = k * step: the candidates must be the very doubles the
     // sum produces (the fourth is 0.30000000000000004). They cover one whole period, so
     // that a peak in the last sample interval of the cycle is reached.

@@ -69,12 +69,16 @@ void TakeCandidate(PhaseFit& fit, double shift, double sum);
 // ShiftStep 0.1 when IntervalHours > 0.1, else 1, and the wave's mean from the state.
 // The divisors are not checked here: RunAnalysis refuses a period or interval of 0.
 void StartFit(const AnalysisState& state, double periodHours, double intervalMinutes, PhaseFit& fit);
+// The cycle's part of that alone: IntervalHours, SamplesPerPeriod and ShiftStep.
+void StartGrid(double periodHours, double intervalMinutes, PhaseFit& fit);
 
 // The candidate shifts in the order they are tried: without time marks 0, 0 + ShiftStep,
 // ... (repeated double addition) while they are below |SamplesPerPeriod|, so that every
 // sample interval of the cycle holds candidate peaks; with time marks the time marks of
 // the series in index order.
 std::vector<double> CandidateShifts(const AnalysisState& state, const PhaseFit& fit);
+// Those without time marks, of the cycle alone.
+std::vector<double> GridShifts(const PhaseFit& fit);
 
 // The direct sum S(shift) over the series, in index order, exactly as FitPhaseDirect
 // computes it for each candidate. Throws PointLimitError for a series longer than
@@ -85,10 +89,13 @@ double SquaredDeviations(const AnalysisState& state, const PhaseFit& fit, double
 // BestShift, MinSse and MaxSse. Kept as the reference for any faster search.
 void FitPhaseDirect(const AnalysisState& state, PhaseFit& fit);
 
+class PhaseSearchTable;
+
 // The search used by the analysis: the results of FitPhaseDirect, bit for bit, from a
 // closed form of every candidate's sum and the direct sums of the few candidates near its
-// extremes (FastPhaseSearch.cpp).
-void FitPhase(const AnalysisState& state, PhaseFit& fit);
+// extremes (FastPhaseSearch.cpp). table: what the search of every series of this cycle
+// shares (PhaseSearchTable.h), or null; one that does not serve this series is not used.
+void FitPhase(const AnalysisState& state, PhaseFit& fit, const PhaseSearchTable* table = nullptr);
 
 // Hours as a clock time of the day, in [0, 24): hours less the nearest multiple of 24 at
 // or below it; a result that rounds to 24 itself is 0. Every clock time the analysis

@@ -183,11 +183,11 @@ struct FileOutput
 // A table gives one outcome per series; every other file one.
 FileOutput analyseOne(const CliOptions& options, const std::string& path,
                       const std::optional<CsvColumns>& csv, const StudyGroups* groups,
-                      const CosinorAngleTable* angles)
+                      const RunTables* runTables)
 {
     std::vector<FileOutcome> outcomes = options.tables
         ? AnalyseTable(options, path)
-        : std::vector<FileOutcome>{AnalyseFile(options, path, angles)};
+        : std::vector<FileOutcome>{AnalyseFile(options, path, runTables)};
     FileOutput output;
     if (groups)
         for (FileOutcome& outcome : outcomes) {
@@ -389,19 +389,20 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
                 status = ExitFileFailed;
         progress.show(done);
     };
-    // The files of a run are read at the same times: their cosinor's angles are taken once
-    // (for one file alone that would only add to its work).
-    const std::optional<CosinorAngleTable> angles
-        = options.tables || total - first < 2 ? std::nullopt : FileCosinorAngles(options);
+    // The files of a run are read at the same times: their cosinor's angles and the phase
+    // search's figures are taken once (for one file alone that would only add to its work).
+    const RunTables runTables = options.tables || total - first < 2 ? RunTables{} : FileRunTables(options);
     // One table alone is read on the jobs' threads (--jobs N, or one per core for a large
     // file); tables read side by side on one each.
     CliOptions reading = options;
     reading.table.threads = total - first != 1 ? 1u : options.jobs > 0 ? options.jobs : 0u;
+    // Rows of figures print no report: its texts are not made.
+    reading.reportTexts = !columns;
     OrderedParallel<FileOutput>(
         total - first, jobs,
         [&](std::size_t index) {
             return analyseOne(reading, options.files[first + index], columns, groups ? &*groups : nullptr,
-                              angles ? &*angles : nullptr);
+                              &runTables);
         },
         write,
         [&] {

@@ -44,6 +44,14 @@ std::optional<std::size_t> ReadOnlyFile::regularSize() const
     return static_cast<std::size_t>(status.st_size);
 }
 
+bool ReadOnlyFile::isDirectory() const
+{
+    struct stat status
+    {
+    };
+    return m_fd >= 0 && ::fstat(m_fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::size_t ReadOnlyFile::read(char* into, std::size_t count, int& error)
 {
     error = 0;

@@ -28,6 +28,8 @@ public:
 
     // The size of a regular file; none for a pipe, a device or a failure.
     std::optional<std::size_t> regularSize() const;
+    // Whether the file opened is a folder (false when its status cannot be had).
+    bool isDirectory() const;
 
     // Reads up to `count` bytes; short only at the end. On failure sets `error` to the
     // system's error number and returns what was read before it.

@@ -29,6 +29,9 @@ struct AnalysisOptions
     std::string criterionText; // the threshold as given, shown in the report
     bool cosinor = false; // also the least-squares cosinor of the values the method used
     bool drawGraph = false; // keep the graph as SVG text
+    // Make the printed report's texts of a values-only file; off, the outcome's
+    // analysis holds the figures alone (for rows of figures, as CSV).
+    bool reportTexts = true;
     // With the figures of a table: the value column drawn as a band under each other
     // series' actogram (light, or a second variable); empty for none.
     std::string actogramBand;

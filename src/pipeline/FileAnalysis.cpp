@@ -124,7 +124,7 @@ namespace {
 // report (the typed-data header when empty).
 FileOutcome analyse(const AnalysisOptions& options, const std::string& path, const std::string& readingPath,
                     const std::string& fileName, RecordingSource source, const FieldOpener& open,
-                    const CosinorAngleTable* angles = nullptr)
+                    const RunTables* tables = nullptr)
 {
     FileOutcome outcome;
     outcome.path = path;
@@ -135,10 +135,12 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
         state->DataFilePath = readingPath;
         state->HasTimeMarks = options.timeMarks;
         state->SameParameters = false;
+        state->ReportTexts = options.reportTexts;
 
         std::optional<CosinorSums> cosinor;
         if (options.cosinor)
-            cosinor.emplace(options.periodHours, angles);
+            cosinor.emplace(options.periodHours,
+                            tables != nullptr && tables->cosinor ? &*tables->cosinor : nullptr);
         // With a study analysis the values are kept too, on their way to the sums.
         std::optional<StudySeriesSink> kept;
         if (options.study.needsSeries())
@@ -158,7 +160,8 @@ FileOutcome analyse(const AnalysisOptions& options, const std::string& path, con
                                     options.thresholdTicked,
                                     options.criterionPercent,
                                     options.criterionText};
-        AnalysisResult result = RunAnalysis(*state, inputs);
+        AnalysisResult result
+            = RunAnalysisWith(*state, inputs, tables != nullptr && tables->phase ? &*tables->phase : nullptr);
         outcome.parameters = parametersUsed(options, *state);
         // A cosinor that cannot be computed is undetermined: the method's results stand.
         if (cosinor)
@@ -209,23 +212,22 @@ std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options)
     return notices;
 }
 
-FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path,
-                        const CosinorAngleTable* angles)
+FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path, const RunTables* tables)
 {
     const std::string readingPath = ReadingPath(path);
     return analyse(
         options, path, readingPath, BaseName(path), RecordingSource::File,
-        [&readingPath] { return std::make_unique<FieldReader>(readingPath); }, angles);
+        [&readingPath] { return std::make_unique<FieldReader>(readingPath); }, tables);
 }
 
-std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& options)
+namespace {
+
+constexpr double MostTableValues = 1 << 17; // 5 MB of table at most
+
+std::optional<CosinorAngleTable> fileCosinorAngles(const AnalysisOptions& options, double length)
 {
-    if (!options.cosinor || options.timeMarks)
+    if (!options.cosinor)
         return std::nullopt;
-    const double pointCount = CyclePointCount(options.periodHours, options.spacingMinutes);
-    if (!(pointCount > 0 && pointCount <= MaxPoints))
-        return std::nullopt;
-    const double length = static_cast<double>(SeriesLength(pointCount));
     double first = 0; // positions in the file
     double count = length;
     if (options.multiCycle) {
@@ -234,8 +236,7 @@ std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& option
         first = std::floor(options.skipped) * length;
         count = std::floor(options.cycles) * length;
     }
-    constexpr double MostValues = 1 << 17; // 5 MB of table at most
-    if (!(count <= MostValues && first <= 0x1p52))
+    if (!(count <= MostTableValues && first <= 0x1p52))
         return std::nullopt;
     // The times as the readers form them: the first point's, and the position times the spacing.
     const double spacingHours = options.spacingMinutes / 60;
@@ -244,6 +245,31 @@ std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& option
         hours[i] = options.firstPointHours
             + static_cast<double>(static_cast<long>(first) + static_cast<long>(i)) * spacingHours;
     return CosinorAngleTable(options.periodHours, std::move(hours));
+}
+
+// The phase search runs on a cycle's values (averaged, or a file of one cycle), and on
+// the rest only where the table serves them (PhaseSearchTable::serves).
+std::optional<PhaseSearchTable> filePhaseTable(const AnalysisOptions& options, double length)
+{
+    PhaseFit grid;
+    StartGrid(options.periodHours, options.spacingMinutes, grid);
+    const double candidates = std::fabs(grid.SamplesPerPeriod) / grid.ShiftStep;
+    if (!(length <= MostTableValues && candidates <= MostTableValues))
+        return std::nullopt;
+    return PhaseSearchTable(options.periodHours, options.spacingMinutes, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+RunTables FileRunTables(const AnalysisOptions& options)
+{
+    if (options.timeMarks)
+        return {};
+    const double pointCount = CyclePointCount(options.periodHours, options.spacingMinutes);
+    if (!(pointCount > 0 && pointCount <= MaxPoints))
+        return {};
+    const double length = static_cast<double>(SeriesLength(pointCount));
+    return {fileCosinorAngles(options, length), filePhaseTable(options, length)};
 }
 
 FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double> values,

@@ -6,6 +6,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/CosinorFit.h"
 #include "analysis/CosinorMoments.h"
+#include "analysis/PhaseSearchTable.h"
 #include "pipeline/AnalysisOptions.h"
 #include "pipeline/SeriesSample.h"
 #include "pipeline/StudyAnalyses.h"
@@ -82,18 +83,27 @@ struct FileOutcome
 // are skipped").
 std::vector<std::string> WholeCycleNotices(const AnalysisOptions& options);
 
-// Reads and analyses one file with a fresh analysis state. Never throws for a faulty
-// file: every failure becomes the outcome's error. angles: the cosinor's angles at the
-// times the file's values are expected at (FileCosinorAngles), shared by the files of a
-// run; null, each file takes its own. The outcome is the same either way.
-FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path,
-                        const CosinorAngleTable* angles = nullptr);
+// What the analyses of the values-only files of a run compute alike, taken once for them
+// (FileRunTables).
+struct RunTables
+{
+    // The cosinor's angles at the times a file's values are handed to the cosinor with
+    // these options (from the first cycle averaged on, or the first value, each spacing
+    // apart); none without a cosinor, with time marks, or for counts or cycles refused or
+    // of more than 131 072 values.
+    std::optional<CosinorAngleTable> cosinor;
+    // The phase search's figures of a series of one cycle's values; none with time marks
+    // or for a cycle refused or of more than 131 072 values.
+    std::optional<PhaseSearchTable> phase;
+};
 
-// The cosinor's angles at the times a values-only file's values are handed to the
-// cosinor with these options (from the first cycle averaged on, or the first value, each
-// spacing apart), for the files of a run to share; none without a cosinor, with time
-// marks, or for counts or cycles refused or of more than 131 072 values.
-std::optional<CosinorAngleTable> FileCosinorAngles(const AnalysisOptions& options);
+// Reads and analyses one file with a fresh analysis state. Never throws for a faulty
+// file: every failure becomes the outcome's error. tables: shared by the files of a run
+// (FileRunTables); null, each file takes its own figures. The outcome is the same either way.
+FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path,
+                        const RunTables* tables = nullptr);
+
+RunTables FileRunTables(const AnalysisOptions& options);
 
 // The same for numbers held in memory: they are read as a file holding one value (with
 // options.timeMarks a time mark and its value) on each line would be, so that they give

@@ -165,6 +165,10 @@ void AnalysisState::BuildReportHeader(const ReadingSummary& summary, const std::
 
 SummaryTexts AnalysisState::EndReading(const ReadingSummary& summary, const std::string& fileName)
 {
+    if (!ReportTexts) {
+        RequireFiniteSummary(summary);
+        return {};
+    }
     SummaryTexts texts = ShowReadingSummary(summary.mean, summary.amplitude);
     BuildReportHeader(summary, fileName);
     return texts;

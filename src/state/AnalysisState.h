@@ -127,6 +127,9 @@ struct AnalysisState
     double MeanValue = 0;
     bool SameParameters = false; // "Same parameters, new file" was chosen
     bool HasTimeMarks = false; // every value carries a clock time
+    // The report's texts are made (ReportHeader, the confirmed figures, the results
+    // block); a caller that prints no report clears it, and the same checks run without them.
+    bool ReportTexts = true;
     korvel::CycleMode CycleMode = korvel::CycleMode::Unset;
     Standardisation StandardisedBy; // set by StandardiseValues
 
@@ -159,8 +162,9 @@ struct AnalysisState
     void BuildReportHeader(const ReadingSummary& summary, const std::string& fileName);
 
     // The end of every reader, in this order: the two "Confirm parameters" figures
-    // (returned), then BuildReportHeader, which may throw. The values stay raw: the
-    // method standardises them (analysis/MethodSeries.h).
+    // (returned), then BuildReportHeader, which may throw; without ReportTexts only its
+    // check (RequireFiniteSummary), and no texts. The values stay raw: the method
+    // standardises them (analysis/MethodSeries.h).
     SummaryTexts EndReading(const ReadingSummary& summary, const std::string& fileName);
 };
 

@@ -5,6 +5,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/PhaseFit.h"
+#include "analysis/PhaseSearchTable.h"
 #include "analysis/ResultsReport.h"
 #include "state/TypedNumber.h"
 
@@ -80,17 +81,31 @@ std::string directBlock(const AnalysisState& state, const AnalysisInputs& inputs
     return ComposeResults(fit, grade, threshold, inputs.thresholdTicked, inputs.criterionText);
 }
 
-// Runs both searches from the same started fit; returns the direct search's fit.
-PhaseFit expectSameFit(const AnalysisState& state, const PhaseFit& started)
+// The table a run would share for the state's cycle, made from the same figures.
+PhaseSearchTable tableFor(const AnalysisState& state, double periodHours, double intervalMinutes)
 {
+    return PhaseSearchTable(periodHours, intervalMinutes,
+                            static_cast<std::size_t>(std::max(SeriesLength(state.PointCount), 0L)));
+}
+
+// Runs both searches from the same started fit, the fast one also with table (which
+// must serve every series without time marks); returns the direct search's fit.
+PhaseFit expectSameFit(const AnalysisState& state, const PhaseFit& started, const PhaseSearchTable& table)
+{
+    EXPECT_EQ(table.serves(state, started), !state.HasTimeMarks);
     PhaseFit direct = started;
     PhaseFit fast = started;
+    PhaseFit tabled = started;
     FitPhaseDirect(state, direct);
     FitPhase(state, fast);
+    FitPhase(state, tabled, &table);
     const PhaseFit searched = direct;
     EXPECT_SAME_BITS(fast.BestShift, direct.BestShift);
     EXPECT_SAME_BITS(fast.MinSse, direct.MinSse);
     EXPECT_SAME_BITS(fast.MaxSse, direct.MaxSse);
+    EXPECT_SAME_BITS(tabled.BestShift, direct.BestShift);
+    EXPECT_SAME_BITS(tabled.MinSse, direct.MinSse);
+    EXPECT_SAME_BITS(tabled.MaxSse, direct.MaxSse);
     ToClockTime(direct, 0);
     ToClockTime(fast, 0);
     FinishFit(state, direct);
@@ -104,13 +119,17 @@ PhaseFit expectSameFit(const AnalysisState& state, const PhaseFit& started)
 void expectSameResults(const DataSet& set)
 {
     SCOPED_TRACE(set.label);
-    const PhaseFit direct = expectSameFit(set.state, startedFit(set));
+    const double period = ParseTypedNumber(set.periodText);
+    const double interval = IntervalMinutesUsed(set.state.HasTimeMarks, ParseTypedNumber(set.intervalText));
+    const PhaseSearchTable table = tableFor(set.state, period, interval);
+    const PhaseFit direct = expectSameFit(set.state, startedFit(set), table);
     if (set.reportable) {
         const AnalysisInputs inputs
             = AnalysisInputsFromTexts(set.periodText, set.intervalText, "7.25", true, "20");
         const AnalysisResult result = RunAnalysis(set.state, inputs);
         EXPECT_SAME_BITS(result.fit.BestShift, direct.BestShift);
         EXPECT_EQ(result.block, directBlock(set.state, inputs, direct));
+        EXPECT_EQ(RunAnalysisWith(set.state, inputs, &table).report, result.report);
     }
 }
 
@@ -387,7 +406,7 @@ TEST(PhaseSearchProperty, FlatOrNotFiniteSumsGiveTheDirectResults)
     StartFit(longCycle.state, 1e4, 6, started);
     {
         SCOPED_TRACE("cycle of 10^5 samples");
-        expectSameFit(longCycle.state, started);
+        expectSameFit(longCycle.state, started, tableFor(longCycle.state, 1e4, 6));
     }
 
     DataSet notANumber = valuesOnly(g, 48, true, false);
@@ -417,7 +436,31 @@ TEST(PhaseSearchProperty, ValuesNeverWrittenCountAsZeroInBothSearches)
         PhaseFit started;
         StartFit(state, 30, 6, started);
         SCOPED_TRACE(marks ? "time marks" : "values only");
-        expectSameFit(state, started);
+        expectSameFit(state, started, tableFor(state, 30, 6));
+    }
+}
+
+// A run's table made for another cycle or another length serves no search: FitPhase
+// then works as without one.
+TEST(PhaseSearchProperty, ATableOfAnotherCycleIsNotUsed)
+{
+    Generator g(11);
+    const DataSet set = valuesOnly(g, 300, false, false);
+    const double period = ParseTypedNumber(set.periodText);
+    const double interval = ParseTypedNumber(set.intervalText);
+    const PhaseFit started = startedFit(set);
+    PhaseFit direct = started;
+    FitPhaseDirect(set.state, direct);
+    const PhaseSearchTable others[]
+        = {PhaseSearchTable(period, interval, 301), PhaseSearchTable(period * 2, interval, 300),
+           PhaseSearchTable(period, interval * 2, 300)};
+    for (const PhaseSearchTable& table : others) {
+        EXPECT_FALSE(table.serves(set.state, started));
+        PhaseFit tabled = started;
+        FitPhase(set.state, tabled, &table);
+        EXPECT_SAME_BITS(tabled.BestShift, direct.BestShift);
+        EXPECT_SAME_BITS(tabled.MinSse, direct.MinSse);
+        EXPECT_SAME_BITS(tabled.MaxSse, direct.MaxSse);
     }
 }
 

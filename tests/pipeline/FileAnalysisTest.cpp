@@ -4,7 +4,9 @@
 #include "input/FieldReader.h"
 #include "output/Outcomes.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -44,6 +46,63 @@ TEST(AnalyseFile, KeepsTheFiguresOfTheReadingAndTheRun)
 
     EXPECT_EQ(OutcomeFigureSvg(AnalyseFile(hourly(), fixture("cosine.txt"))), "")
         << "no graph without an SVG folder";
+}
+
+// A run's shared tables (FileRunTables) and a run without report texts change no figure
+// and no refusal: the figures to the bit, the same errors, the report only left out.
+TEST(AnalyseFile, SharedTablesAndNoReportTextsKeepEveryFigureAndRefusal)
+{
+    const std::string overflowing = testing::TempDir() + "korvel-overflowing.txt";
+    {
+        std::ofstream file(overflowing, std::ios::binary);
+        for (int i = 0; i < 24; ++i)
+            file << (i % 2 == 0 ? "1.7e308\n" : "1.6e308\n");
+    }
+    AnalysisOptions averaged = hourly();
+    averaged.cosinor = true;
+    averaged.multiCycle = true;
+    averaged.cycles = 2;
+    averaged.skipped = 1;
+    AnalysisOptions single = hourly();
+    single.cosinor = true;
+    struct Case
+    {
+        AnalysisOptions options;
+        std::string path;
+    };
+    for (const Case& c : {Case{single, fixture("cosine.txt")}, Case{averaged, fixture("cycles.txt")},
+                          Case{single, fixture("bad.txt")}, Case{single, overflowing}}) {
+        SCOPED_TRACE(c.path);
+        const FileOutcome plain = AnalyseFile(c.options, c.path);
+        const RunTables tables = FileRunTables(c.options);
+        ASSERT_TRUE(tables.cosinor && tables.phase);
+        AnalysisOptions figuresOnly = c.options;
+        figuresOnly.reportTexts = false;
+        for (const FileOutcome& other :
+             {AnalyseFile(c.options, c.path, &tables), AnalyseFile(figuresOnly, c.path, &tables)}) {
+            EXPECT_EQ(other.error, plain.error);
+            EXPECT_EQ(other.warnings, plain.warnings);
+            ASSERT_EQ(other.analysis.has_value(), plain.analysis.has_value());
+            if (!plain.analysis)
+                continue;
+            const PhaseFit& a = other.analysis->fit;
+            const PhaseFit& b = plain.analysis->fit;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.BestShift), std::bit_cast<std::uint64_t>(b.BestShift));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.FitIndex), std::bit_cast<std::uint64_t>(b.FitIndex));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.CiLow), std::bit_cast<std::uint64_t>(b.CiLow));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(other.summary.mean),
+                      std::bit_cast<std::uint64_t>(plain.summary.mean));
+            ASSERT_TRUE(other.cosinor && plain.cosinor);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(other.cosinor->coefficients.mesor),
+                      std::bit_cast<std::uint64_t>(plain.cosinor->coefficients.mesor));
+        }
+        if (plain.analysis) {
+            EXPECT_FALSE(plain.analysis->report.empty());
+            EXPECT_EQ(AnalyseFile(c.options, c.path, &tables).analysis->report, plain.analysis->report);
+            EXPECT_EQ(AnalyseFile(figuresOnly, c.path, &tables).analysis->report, "");
+        }
+    }
+    std::remove(overflowing.c_str());
 }
 
 TEST(AnalyseFile, NamesTheFileOnceInADataError)
