@@ -198,6 +198,12 @@ public:
                          std::vector<double>& /*prepared*/) const
     {
     }
+    // As prepare, for rows of a long table's subject whose first row's clock time is
+    // firstClockHours (the layout subject() will be given for it).
+    virtual void prepareSubject(double /*firstClockHours*/, const double* /*elapsedHours*/,
+                                std::size_t /*count*/, std::vector<double>& /*prepared*/) const
+    {
+    }
     // With a subject column, before the rows of a subject (its index in
     // TableSummary::subjects) whenever the subject differs from the row before's; layout
     // as begin's, with firstClockHours and firstDay those of the subject's first row. The
