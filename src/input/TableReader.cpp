@@ -1045,8 +1045,9 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
             return stop();
         if (subjects) {
             const std::string_view name = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
-            const std::string_view group
-                = m_groupColumn == 0 ? std::string_view() : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
+            const std::string_view group = m_groupColumn == 0
+                ? std::string_view()
+                : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
             if (name.empty())
                 return stop();
             if (run == nullptr || name != run->name) {
@@ -1169,10 +1170,10 @@ void TableReading::joinRows(ParsedRows& parsed)
         const bool fresh = found == nullptr;
         if (!fresh) {
             const RecordTime& known = *found;
-            const bool follows = decimalHours
-                ? m_subjectColumn == 0 ? parsed.elapsed[run.begin] > known.previousElapsed
-                                       : run.firstHours - known.firstHours > known.previousElapsed
-                : secondsBetween(known.previous.real, run.first.real) > 0
+            const bool follows = decimalHours ? m_subjectColumn == 0
+                    ? parsed.elapsed[run.begin] > known.previousElapsed
+                    : run.firstHours - known.firstHours > known.previousElapsed
+                                              : secondsBetween(known.previous.real, run.first.real) > 0
                     && !(run.first.hasOffset && known.previous.hasOffset
                          && run.first.offsetSeconds != known.previous.offsetSeconds);
             if (!follows || (m_subjectColumn != 0 && known.summary.group != run.group))
@@ -1328,7 +1329,8 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
     const TableTimeForm form = m_summary.layout.form;
     const bool alone = form == TableTimeForm::DecimalHours || form == TableTimeForm::DateAndClock
         || form == TableTimeForm::DateOnly;
-    if (!m_options.chunked || !alone || m_zone || m_shape.markerAfterCount || IsGzipName(m_path) || size <= m_records.offset())
+    if (!m_options.chunked || !alone || m_zone || m_shape.markerAfterCount || IsGzipName(m_path)
+        || size <= m_records.offset())
         return 0;
     const unsigned threads = m_options.threads > 0 ? m_options.threads
         : size >= AutoThreadsBytes                 ? std::max(1u, std::thread::hardware_concurrency())

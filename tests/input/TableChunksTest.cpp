@@ -1,7 +1,8 @@
 // The chunked reading of a table against the one pass: random tables of every kind the
 // chunks meet (quoted fields with line breaks, CRLF, comments, blank lines, missing
 // values, text cells, times going back, changes of offset, field counts that differ,
-// preambles, subject columns), read on 2 to 7 threads in chunks of a few dozen bytes,
+// preambles, subjects each timed from their own first row, in blocks that come back, with
+// groups, mask columns), read on 2 to 7 threads in chunks of a few dozen bytes,
 // give the same rows, summary, analysis sums and refusal, to the bit; and refusals in
 // a later chunk name the line and column the one pass names.
 
@@ -15,7 +16,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,22 +34,29 @@ std::string bitsOf(double x)
     return std::to_string(std::bit_cast<std::uint64_t>(x));
 }
 
-// Every row, and what the analysis gathers from them, as text.
+// Every row, and what the analysis gathers from them (a collector per subject, as the
+// long table's analysis has), as text.
 class FingerprintSink : public TableSink
 {
 public:
     FingerprintSink()
-        : m_collector(TableSeriesPlan{})
+        : m_angles(TableSeriesPlan{})
     {
     }
     void begin(const TableLayout& layout) override
     {
         m_width = layout.valueCandidates.size();
-        m_collector.begin(layout);
+        m_collectors.clear();
+        m_collectors.emplace_back(TableSeriesPlan{}).begin(layout);
+        m_current = &m_collectors.front();
     }
-    void subject(std::size_t index, const TableLayout&) override
+    void subject(std::size_t index, const TableLayout& layout) override
     {
         seen += "subject " + std::to_string(index) + "\n";
+        // The table's own collector is the first subject's.
+        if (index == m_collectors.size())
+            m_collectors.emplace_back(TableSeriesPlan{}).begin(layout);
+        m_current = &m_collectors.at(index);
     }
     void row(double elapsedHours, const double* values) override
     {
@@ -54,7 +64,7 @@ public:
         for (std::size_t k = 0; k < m_width; ++k)
             seen += " " + bitsOf(values[k]);
         seen += "\n";
-        m_collector.row(elapsedHours, values);
+        m_current->row(elapsedHours, values);
     }
     void rows(const TableRows& batch) override
     {
@@ -64,25 +74,42 @@ public:
                 seen += " " + bitsOf(batch.columns[k][i]);
             seen += "\n";
         }
-        m_collector.rows(batch);
+        m_current->rows(batch);
     }
     void prepare(const double* elapsedHours, std::size_t count, std::vector<double>& prepared) const override
     {
-        m_collector.prepare(elapsedHours, count, prepared);
+        m_collectors.front().prepare(elapsedHours, count, prepared);
+    }
+    void prepareSubject(double firstClockHours, const double* elapsedHours, std::size_t count,
+                        std::vector<double>& prepared) const override
+    {
+        m_angles.prepareFrom(firstClockHours, elapsedHours, count, prepared);
     }
     std::string analysis(const TableSummary& summary)
     {
         std::string out;
-        for (TableSeries& series : m_collector.finish(summary, "t.csv")) {
-            const CosinorMoments& m = series.cosinor;
-            out += series.column.name + " " + std::to_string(m.n);
-            for (const double x : {m.origin, m.meanC, m.meanS, m.meanY, m.cc, m.ss, m.cs, m.cy, m.sy, m.yy})
-                out += " " + bitsOf(x);
-            out += " " + series.methodNotRun;
-            if (series.method)
-                for (long j = 0; j < SeriesLength(series.method->state->PointCount); ++j)
-                    out += " " + bitsOf(series.method->state->Values.at(j));
-            out += "\n";
+        for (std::size_t i = 0; i < m_collectors.size(); ++i) {
+            TableSummary one = summary;
+            if (!summary.subjects.empty()) {
+                const TableSubject& subject = summary.subjects.at(i);
+                one.layout.firstClockHours = subject.firstClockHours;
+                one.rows = subject.rows;
+                one.missing = subject.missing;
+                one.firstStepHours = subject.firstStepHours;
+                one.firstUnevenRow = subject.firstUnevenRow;
+            }
+            for (TableSeries& series : m_collectors[i].finish(one, "t.csv")) {
+                const CosinorMoments& m = series.cosinor;
+                out += series.column.name + " " + std::to_string(m.n);
+                for (const double x :
+                     {m.origin, m.meanC, m.meanS, m.meanY, m.cc, m.ss, m.cs, m.cy, m.sy, m.yy})
+                    out += " " + bitsOf(x);
+                out += " " + series.methodNotRun;
+                if (series.method)
+                    for (long j = 0; j < SeriesLength(series.method->state->PointCount); ++j)
+                        out += " " + bitsOf(series.method->state->Values.at(j));
+                out += "\n";
+            }
         }
         return out;
     }
@@ -90,7 +117,9 @@ public:
     std::string seen;
 
 private:
-    TableSeriesCollector m_collector;
+    const TableSeriesCollector m_angles; // for prepareFrom alone
+    std::deque<TableSeriesCollector> m_collectors;
+    TableSeriesCollector* m_current = nullptr;
     std::size_t m_width = 0;
 };
 
@@ -109,7 +138,9 @@ std::string readingOf(const std::string& path, const TableOptions& options)
         for (const std::string& notice : s.notices)
             out << "\nnotice " << notice;
         for (const TableSubject& subject : s.subjects)
-            out << "\nsubject " << subject.name << " " << subject.rows << " " << subject.firstUnevenRow;
+            out << "\nsubject " << subject.name << " " << subject.group << " " << subject.rows << " "
+                << subject.firstUnevenRow << " " << bitsOf(subject.firstClockHours) << " "
+                << subject.firstDay.value_or(-1) << " " << bitsOf(subject.firstStepHours);
         out << "\n" << sink.analysis(s);
     } catch (const TableError& e) {
         out << "refused: " << e.what() << " line " << e.line() << " column " << e.column();
@@ -127,7 +158,9 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
     const char d = "\x2c;\t"[pick(3)];
     const std::string eol = chance(30) ? "\r\n" : "\n";
     const int form = static_cast<int>(pick(5)); // 0 ISO, 1 ISO+offset, 2 date;clock, 3 hours, 4 clock
-    const bool subjects = chance(10);
+    const bool subjects = chance(35);
+    const bool groups = subjects && chance(30);
+    const bool masks = chance(25);
     const int rare = static_cast<int>(pick(4)); // how often the unusual comes: never to often
     // Per thousand rows: none, a few, or many.
     const auto unusual = [&] { return static_cast<int>(random() % 1000) < rare * rare * 4; };
@@ -143,14 +176,30 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
     if (chance(20))
         t += "# a comment" + eol;
     const std::string time = form == 2 ? "date" + std::string(1, d) + "clock" : "time";
-    t += time + d + "a" + d + "\"b\"" + d + "note" + (subjects ? std::string(1, d) + "id" : "") + eol;
+    t += time + d + "a" + d + "\"b\"" + d + "note" + (subjects ? std::string(1, d) + "id" : "")
+        + (groups ? std::string(1, d) + "g" : "") + (masks ? std::string(1, d) + "m" : "") + eol;
     if (subjects)
         options.subjectColumn = "id";
+    if (groups)
+        options.groupColumn = "g";
+    if (masks)
+        options.maskColumns = {"m"};
+    // With subjects, each its own clock from its own start, the subject changing now and
+    // then, back to one seen before or to a new one.
+    std::map<char, long> clocks;
+    char name = 'P';
     const int rows = 1 + static_cast<int>(pick(120));
     long second = 3600L * static_cast<long>(pick(30));
     const long step = 60L * (1 + static_cast<long>(pick(20)));
     int offset = 1;
     for (int r = 0; r < rows; ++r) {
+        if (subjects) {
+            if (chance(12))
+                name = static_cast<char>('P' + pick(5));
+            if (clocks.emplace(name, 3600L * static_cast<long>(pick(60))).second && chance(50))
+                clocks[name] = second; // or where the last one stood
+            second = clocks[name];
+        }
         second += step;
         if (unusual())
             second -= chance(50) ? 2 * step : step + 1;
@@ -191,8 +240,16 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
         t += d + value() + d;
         t += !leftLater ? value() : r < textRow ? "NA" : r == textRow ? "text" : std::to_string(r);
         t += d + (!textNotes ? std::to_string(r) : chance(20) ? "\"two" + eol + "lines\"" : std::string("n"));
-        if (subjects)
-            t += d + std::string(1, "PQ"[(r / 7) % 2]);
+        if (subjects) {
+            clocks[name] = second;
+            t += d + (unusual() && chance(20) ? std::string() : std::string(1, name));
+        }
+        if (groups)
+            t += d + std::string(unusual() && chance(30) ? "X" : name < 'R' ? "G1" : "G2");
+        if (masks) {
+            const int flag = static_cast<int>(pick(10));
+            t += d + std::string(unusual() && chance(30) ? "x" : flag < 2 ? "1" : flag < 3 ? "" : "0");
+        }
         if (unusual() && chance(30))
             t += std::string(1, d) + "extra";
         t += eol;
