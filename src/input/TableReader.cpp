@@ -899,8 +899,8 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
     ++m_summary.rows;
 }
 
-// As timeOf and elapsedHours for a row after the first of a table timed by dates or
-// decimal hours, without a zone, and without their messages: false for anything they
+// As timeOf for a row after the first of a table timed by dates or decimal hours (these
+// as written), without its messages: false for anything they
 // would refuse (the one pass then names it).
 bool TableReading::quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& row,
                              double& hours) const
@@ -943,6 +943,20 @@ bool TableReading::quickTime(const std::vector<TableField>& fields, DateCache& c
     row.offsetSeconds = time.offsetSeconds;
     row.real.whole = written - time.offsetSeconds;
     row.local.whole = written;
+    if (m_zone) {
+        if (time.hasOffset) {
+            row.local.whole = m_zone->civilOf(row.real.whole);
+        } else {
+            // The hour the clocks skip is refused, and the one they repeat read by the row
+            // before: both are the one pass's.
+            const ZoneLookup found = m_zone->instantOf(written);
+            if (found.kind != ZoneLookup::Kind::Unique)
+                return false;
+            row.real.whole = found.earlier;
+            row.hasOffset = true;
+        }
+        row.offsetSeconds = row.local.whole - row.real.whole;
+    }
     return true;
 }
 
@@ -1329,7 +1343,7 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
     const TableTimeForm form = m_summary.layout.form;
     const bool alone = form == TableTimeForm::DecimalHours || form == TableTimeForm::DateAndClock
         || form == TableTimeForm::DateOnly;
-    if (!m_options.chunked || !alone || m_zone || m_shape.markerAfterCount || IsGzipName(m_path)
+    if (!m_options.chunked || !alone || m_shape.markerAfterCount || IsGzipName(m_path)
         || size <= m_records.offset())
         return 0;
     const unsigned threads = m_options.threads > 0 ? m_options.threads

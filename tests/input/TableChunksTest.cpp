@@ -2,9 +2,9 @@
 // chunks meet (quoted fields with line breaks, CRLF, comments, blank lines, missing
 // values, text cells, times going back, changes of offset, field counts that differ,
 // preambles, subjects each timed from their own first row, in blocks that come back, with
-// groups, mask columns), read on 2 to 7 threads in chunks of a few dozen bytes,
-// give the same rows, summary, analysis sums and refusal, to the bit; and refusals in
-// a later chunk name the line and column the one pass names.
+// groups, mask columns, a time zone's skipped and repeated hours), read on 2 to 7 threads in chunks of a few
+// dozen bytes, give the same rows, summary, analysis sums and refusal, to the bit; and refusals in a later
+// chunk name the line and column the one pass names.
 
 #include "input/TableChunks.h"
 
@@ -189,14 +189,23 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
     std::map<char, long> clocks;
     char name = 'P';
     const int rows = 1 + static_cast<int>(pick(120));
-    long second = 3600L * static_cast<long>(pick(30));
+    // In New York the clocks go forward at 02:00 on 10 March 2024 and back at 02:00 on
+    // 3 November: zoned, the times start within ten hours before.
+    const bool zoned = form < 3 && chance(25);
+    const bool spring = chance(50);
+    if (zoned)
+        options.timeZone = "America/New_York";
+    const long change = spring ? 9 * 86400L + 7 * 3600 : 2 * 86400L + 6 * 3600; // in real time
+    const long base = zoned ? change - 10 * 3600 : 0;
+    const auto startHour = [&](std::size_t hours) { return base + 3600L * static_cast<long>(pick(hours)); };
+    long second = startHour(zoned ? 10 : 30);
     const long step = 60L * (1 + static_cast<long>(pick(20)));
     int offset = 1;
     for (int r = 0; r < rows; ++r) {
         if (subjects) {
             if (chance(12))
                 name = static_cast<char>('P' + pick(5));
-            if (clocks.emplace(name, 3600L * static_cast<long>(pick(60))).second && chance(50))
+            if (clocks.emplace(name, startHour(zoned ? 10 : 60)).second && chance(50))
                 clocks[name] = second; // or where the last one stood
             second = clocks[name];
         }
@@ -205,13 +214,16 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
             second -= chance(50) ? 2 * step : step + 1;
         if (form == 1 && chance(4))
             offset = 1 - offset; // the real time still goes on
-        const long written = second + (form == 1 && offset ? 3600 : 0);
+        // Zoned, `second` counts real time: the clock shows New York's standard time
+        // before the change and summer time after it in spring, the reverse in autumn.
+        const long zone = !zoned || form == 1 ? 0 : (second < change) == spring ? -5 * 3600 : -4 * 3600;
+        const long written = second + zone + (form == 1 && offset ? 3600 : 0);
         const long day = written / 86400 % 28 + 1;
         const long s = written % 86400;
         char clock[16];
         std::snprintf(clock, sizeof clock, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
         char date[16];
-        std::snprintf(date, sizeof date, "2024-03-%02ld", day);
+        std::snprintf(date, sizeof date, zoned && !spring ? "2024-11-%02ld" : "2024-03-%02ld", day);
         switch (form) {
         case 0:
             t += std::string(date) + "T" + clock;
