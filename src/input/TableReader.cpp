@@ -307,6 +307,7 @@ private:
     unsigned chunkThreads(std::uint64_t size) const;
     void readInChunks(unsigned threads, std::uint64_t size);
     void onePassFrom(std::uint64_t offset, long line);
+    void onePassOn(std::uint64_t offset);
     bool quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& time,
                    double& hours) const;
     double hoursSince(const RowTime& first, double firstHours, const Instant& instant, double hours) const;
@@ -1280,13 +1281,32 @@ void TableReading::onePassFrom(std::uint64_t offset, long line)
         takeRow(m_records.fields());
 }
 
+// The rest of the file in one pass from `offset`, where a record or a line starts. The
+// one pass's own reading, which stopped after the first row, passes over the records
+// before it (joined already), so that bytes that cannot be read, or inflated, are met
+// where one pass meets them and named so.
+void TableReading::onePassOn(std::uint64_t offset)
+{
+    m_at = &m_records;
+    while (m_records.offset() < offset) {
+        if (!m_records.next())
+            return;
+        if (m_records.offset() > offset) { // the first record after comments or blank lines
+            takeRow(m_records.fields());
+            break;
+        }
+    }
+    while (m_records.next())
+        takeRow(m_records.fields());
+}
+
 // Joins a chunk parsed alone, its first byte on `line`, which moves to the line after
 // it; false when the rest of the file went to the one pass. Each record the chunk could
 // not settle is taken in one pass, and the rest of the chunk parsed again after it.
 bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkStart& start, long& line)
 {
     if (chunk.unreadable) {
-        onePassFrom(chunk.offset, line);
+        onePassOn(chunk.offset);
         return false;
     }
     // The chunk was read from its line 1.
@@ -1329,8 +1349,9 @@ bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkS
 // Tells the sink how many rows the file holds at the first chunk's rate, a little more.
 void TableReading::expectRows(const TableChunk& first, const ParsedRows& parsed, std::uint64_t size)
 {
-    // A subject's rows are not known ahead.
-    if (m_subjectColumn != 0 || first.bytes.size() == 0 || first.unreadable || size < first.offset)
+    // A subject's rows are not known ahead, nor a compressed file's size (0).
+    if (m_subjectColumn != 0 || size == 0 || first.bytes.size() == 0 || first.unreadable
+        || size < first.offset)
         return;
     const double perByte = static_cast<double>(parsed.count) / static_cast<double>(first.bytes.size());
     const double rows = static_cast<double>(size - first.offset) * perByte * 1.02 + 16;
@@ -1343,14 +1364,17 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
     const TableTimeForm form = m_summary.layout.form;
     const bool alone = form == TableTimeForm::DecimalHours || form == TableTimeForm::DateAndClock
         || form == TableTimeForm::DateOnly;
-    if (!m_options.chunked || !alone || m_shape.markerAfterCount || IsGzipName(m_path)
-        || size <= m_records.offset())
+    // A compressed file's size is that of its compressed bytes: text inflates to several
+    // times them.
+    const bool gzip = IsGzipName(m_path);
+    if (!m_options.chunked || !alone || m_shape.markerAfterCount || (!gzip && size <= m_records.offset()))
         return 0;
-    const unsigned threads = m_options.threads > 0 ? m_options.threads
-        : size >= AutoThreadsBytes                 ? std::max(1u, std::thread::hardware_concurrency())
-                                                   : 1;
-    // On one thread a file of less than a chunk gains nothing from being read again.
-    if (threads == 1 && m_options.chunkBytes == 0 && size - m_records.offset() < MaxChunkBytes)
+    const unsigned threads = m_options.threads > 0  ? m_options.threads
+        : size * (gzip ? 4 : 1) >= AutoThreadsBytes ? std::max(1u, std::thread::hardware_concurrency())
+                                                    : 1;
+    // On one thread a file of less than a chunk gains nothing from being read again, nor
+    // a compressed file, whose inflating is the one thread's work either way.
+    if (threads == 1 && (gzip || (m_options.chunkBytes == 0 && size - m_records.offset() < MaxChunkBytes)))
         return 0;
     return threads;
 }
@@ -1358,9 +1382,9 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
 void TableReading::readRows()
 {
     std::error_code ec;
-    const std::uintmax_t size
-        = std::filesystem::is_regular_file(m_path, ec) ? std::filesystem::file_size(m_path, ec) : 0;
-    const unsigned threads = ec ? 0 : chunkThreads(size);
+    const bool regular = std::filesystem::is_regular_file(m_path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(m_path, ec) : 0;
+    const unsigned threads = ec || !regular ? 0 : chunkThreads(size); // a stream is read once
     if (threads == 0) {
         while (m_records.next())
             takeRow(m_records.fields());
@@ -1372,10 +1396,12 @@ void TableReading::readRows()
 void TableReading::readInChunks(unsigned threads, std::uint64_t size)
 {
     const std::uint64_t begin = m_records.offset();
-    const std::size_t chunkBytes = m_options.chunkBytes > 0
-        ? m_options.chunkBytes
-        : static_cast<std::size_t>(std::clamp<std::uint64_t>((size - begin) / (4 * std::uint64_t{threads}),
-                                                             64 * 1024, MaxChunkBytes));
+    if (IsGzipName(m_path))
+        size = 0; // of the inflated bytes: not known ahead
+    const std::size_t chunkBytes = m_options.chunkBytes > 0 ? m_options.chunkBytes
+        : size == 0                                         ? MaxChunkBytes
+                    : static_cast<std::size_t>(std::clamp<std::uint64_t>(
+                        (size - begin) / (4 * std::uint64_t{threads}), 64 * 1024, MaxChunkBytes));
     TableChunker chunker(m_path, begin, m_summary.layout.delimiter, chunkBytes);
     const RecordTime& record = m_recordTimes.front();
     const ChunkStart start{record.first, record.firstHours, m_state};

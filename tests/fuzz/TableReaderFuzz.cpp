@@ -1,8 +1,8 @@
 // Fuzz target: the table reader and the per-column collector, bytes to the phase
 // search's report. Byte 0 picks the options: delimiter (detected, ',', ';', tab),
 // decimal comma, header, date order, whether cycles are given (--skip 1) and whether
-// column 2 names the subjects; byte 1 picks the period (1, 6 or 24 h) and whether column
-// 3 is a mask. The rest is the table.
+// column 2 names the subjects; byte 1 picks the period (1, 6 or 24 h), whether column 3
+// is a mask and whether the times are London's. The rest is the table.
 //
 // Invariants: the reading ends in a summary or a DataError with a reason and a line
 // that is not negative; rows arrive with finite, strictly increasing elapsed times,
@@ -137,8 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.dateOrder = static_cast<DateOrder>((data[0] >> 4) % 3);
     if ((data[0] >> 7) & 1)
         options.subjectColumn = "2";
-    if (data[1] >= 192)
+    if ((data[1] >> 7) & 1)
         options.maskColumns = {"3"};
+    if ((data[1] >> 6) & 1)
+        options.timeZone = "Europe/London";
     TableSeriesPlan plan;
     plan.periodHours = data[1] % 3 == 0 ? 1 : data[1] % 3 == 1 ? 6 : 24;
     if ((data[0] >> 6) & 1) {

@@ -2,12 +2,14 @@
 // chunks meet (quoted fields with line breaks, CRLF, comments, blank lines, missing
 // values, text cells, times going back, changes of offset, field counts that differ,
 // preambles, subjects each timed from their own first row, in blocks that come back, with
-// groups, mask columns, a time zone's skipped and repeated hours), read on 2 to 7 threads in chunks of a few
+// groups, mask columns, a time zone's skipped and repeated hours, gzip'd whole or cut
+// short), read on 2 to 7 threads in chunks of a few
 // dozen bytes, give the same rows, summary, analysis sums and refusal, to the bit; and refusals in a later
 // chunk name the line and column the one pass names.
 
 #include "input/TableChunks.h"
 
+#include "GzipText.h"
 #include "input/TableReader.h"
 #include "pipeline/TableSeries.h"
 #include "ReaderTestFiles.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -281,16 +284,30 @@ TEST(TableChunks, ReadLikeTheOnePassOnRandomTables)
     for (int i = 0; i < 400; ++i) {
         TableOptions options;
         const std::string table = randomTable(random, options);
-        const TempFile file(table);
+        const TempFile plain(table);
+        // Some gzip'd, in one member or two, or cut short.
+        const int gzip = static_cast<int>(random() % 20);
+        const std::string path = gzip < 3 ? plain.path() + ".gz" : plain.path();
+        if (gzip < 3) {
+            std::string bytes = test::Gzipped(table, gzip == 1 ? 2 : 1);
+            if (gzip == 2)
+                bytes.resize(bytes.size() * (random() % 100) / 100);
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        struct Remove
+        {
+            std::string path;
+            ~Remove() { std::remove(path.c_str()); }
+        } remove{gzip < 3 ? path : std::string()};
         TableOptions onePass = options;
         onePass.chunked = false;
         TableOptions chunks = options;
         chunks.threads = 2 + static_cast<unsigned>(random() % 6);
         chunks.chunkBytes = 16 + random() % 200;
-        const std::string expected = readingOf(file.path(), onePass);
-        ASSERT_EQ(readingOf(file.path(), chunks), expected) << "table " << i << ":\n" << table;
+        const std::string expected = readingOf(path, onePass);
+        ASSERT_EQ(readingOf(path, chunks), expected) << "table " << i << " (" << path << "):\n" << table;
         chunks.threads = 1;
-        ASSERT_EQ(readingOf(file.path(), chunks), expected) << "table " << i << " on one thread:\n" << table;
+        ASSERT_EQ(readingOf(path, chunks), expected) << "table " << i << " on one thread:\n" << table;
     }
 }
 
@@ -340,6 +357,45 @@ TEST(TableChunks, RefusalsInALaterChunkNameTheLineAndColumn)
             EXPECT_EQ(std::count(sink.seen.begin(), sink.seen.end(), '\n'), 30) << c.last;
         }
     }
+}
+
+// A gzip'd table of some megabytes cut short: the one pass meets the end where its
+// buffer's filling meets it, and so do the chunks, however they were cut.
+TEST(TableChunks, AGzipTableCutShortIsRefusedWhereTheOnePassRefusesIt)
+{
+    std::string table = "time,a,b\n";
+    for (long r = 0; r < 150000; ++r) {
+        char row[64];
+        std::snprintf(row, sizeof row, "2024-03-%02ldT%02ld:%02ld:%02ld,%ld.5,%ld\n", 1 + r / 86400,
+                      r / 3600 % 24, r / 60 % 60, r % 60, r % 977, r % 13);
+        table += row;
+    }
+    const TempFile plain("");
+    const std::string path = plain.path() + ".gz";
+    const std::string whole = test::Gzipped(table, 1);
+    const auto refusal = [&](const TableOptions& options) {
+        FingerprintSink sink;
+        try {
+            const TableSummary summary = ReadTable(path, options, sink);
+            return "rows " + std::to_string(summary.rows) + " " + sink.analysis(summary);
+        } catch (const DataError& e) {
+            return std::string(e.what()) + " line " + std::to_string(e.line());
+        }
+    };
+    for (const std::size_t percent : {100, 90, 45, 12}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << whole.substr(0, whole.size() * percent / 100);
+        TableOptions onePass;
+        onePass.chunked = false;
+        const std::string expected = refusal(onePass);
+        EXPECT_EQ(expected.find("cannot inflate") != std::string::npos, percent < 100) << expected;
+        for (const unsigned threads : {2u, 5u}) {
+            TableOptions chunks;
+            chunks.threads = threads;
+            EXPECT_EQ(refusal(chunks), expected) << percent << "% on " << threads << " threads";
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(TableChunks, CutsOnlyWhereARecordEndsOutsideQuotes)
