@@ -394,9 +394,12 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     const std::optional<CosinorAngleTable> angles
         = options.tables || total - first < 2 ? std::nullopt : FileCosinorAngles(options);
     // One table alone is read on the jobs' threads (--jobs N, or one per core for a large
-    // file); tables read side by side on one each.
+    // file); fewer tables than jobs share them out, and more read side by side on one each.
     CliOptions reading = options;
-    reading.table.threads = total - first != 1 ? 1u : options.jobs > 0 ? options.jobs : 0u;
+    const std::size_t tables = total - first;
+    reading.table.threads = tables == 1 ? options.jobs > 0 ? options.jobs : 0u
+        : tables < jobs                 ? static_cast<unsigned>(jobs / tables)
+                                        : 1u;
     OrderedParallel<FileOutput>(
         total - first, jobs,
         [&](std::size_t index) {
