@@ -311,7 +311,7 @@ private:
     bool quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& time,
                    double& hours) const;
     double hoursSince(const RowTime& first, double firstHours, const Instant& instant, double hours) const;
-    bool quickMask(const std::vector<TableField>& fields, bool& masked) const;
+    std::optional<std::size_t> readMasks(const std::vector<TableField>& fields, bool& masked) const;
     void prepareRuns(ParsedRows& parsed) const;
     RecordTime* knownRecord(std::string_view name);
     void parseRows(TableRecords& records, std::size_t size, const ChunkStart& start,
@@ -529,9 +529,11 @@ void TableReading::chooseMasks()
     }
 }
 
-bool TableReading::isMasked(const std::vector<TableField>& fields) const
+// Whether a row's flags mask it, in `masked`; the first mask whose field is not a flag,
+// when one is not.
+std::optional<std::size_t> TableReading::readMasks(const std::vector<TableField>& fields, bool& masked) const
 {
-    bool masked = false;
+    masked = false;
     for (std::size_t i = 0; i < m_masks.size(); ++i) {
         const TableField& field = fields[static_cast<std::size_t>(m_maskColumns[i] - 1)];
         double flag = 0;
@@ -548,11 +550,21 @@ bool TableReading::isMasked(const std::vector<TableField>& fields) const
                 = std::any_of(mask.maskedWords.begin(), mask.maskedWords.end(),
                               [&](const std::string& w) { return equalsIgnoringCase(w, field.text); });
             if (!word && !mask.otherTextUnmasked)
-                failField(QuotedText(field.text) + " is not a mask flag (a number: non-zero masks the row)",
-                          field.line, m_maskColumns[i]);
+                return i;
             masked = masked || word;
         }
         }
+    }
+    return std::nullopt;
+}
+
+bool TableReading::isMasked(const std::vector<TableField>& fields) const
+{
+    bool masked = false;
+    if (const std::optional<std::size_t> bad = readMasks(fields, masked)) {
+        const TableField& field = fields[static_cast<std::size_t>(m_maskColumns[*bad] - 1)];
+        failField(QuotedText(field.text) + " is not a mask flag (a number: non-zero masks the row)",
+                  field.line, m_maskColumns[*bad]);
     }
     return masked;
 }
@@ -971,34 +983,6 @@ double TableReading::hoursSince(const RowTime& first, double firstHours, const I
     return secondsBetween(from, instant) / SecondsPerHour;
 }
 
-// As isMasked, without its message: false for a flag it would refuse.
-bool TableReading::quickMask(const std::vector<TableField>& fields, bool& masked) const
-{
-    masked = false;
-    for (std::size_t i = 0; i < m_masks.size(); ++i) {
-        const TableField& field = fields[static_cast<std::size_t>(m_maskColumns[i] - 1)];
-        double flag = 0;
-        switch (ReadCell(field.text, m_options.decimalComma, flag)) {
-        case CellKind::Number:
-            masked = masked || flag != 0;
-            break;
-        case CellKind::Missing:
-            break;
-        case CellKind::OutOfRange:
-        case CellKind::Text: {
-            const TableMask& mask = m_masks[i];
-            const bool word
-                = std::any_of(mask.maskedWords.begin(), mask.maskedWords.end(),
-                              [&](const std::string& w) { return equalsIgnoringCase(w, field.text); });
-            if (!word && !mask.otherTextUnmasked)
-                return false;
-            masked = masked || word;
-        }
-        }
-    }
-    return true;
-}
-
 // Reads records on from where `records` stands while each can be settled alone: the
 // right number of fields, a time later than the row before's of the same record at the
 // same offset, values that are numbers or missing (columns left out in `state` are not
@@ -1056,7 +1040,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
         if (fields.size() != m_fieldCount || !quickTime(fields, cache, time, hours))
             return stop();
         bool masked = false;
-        if (!m_masks.empty() && !quickMask(fields, masked))
+        if (!m_masks.empty() && readMasks(fields, masked))
             return stop();
         if (subjects) {
             const std::string_view name = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
