@@ -397,7 +397,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     // file); fewer tables than jobs share them out, and more read side by side on one each.
     CliOptions reading = options;
     const std::size_t tables = total - first;
-    reading.table.threads = tables == 1 ? options.jobs > 0 ? options.jobs : 0u
+    reading.table.threads = tables <= 1 ? options.jobs > 0 ? options.jobs : 0u
         : tables < jobs                 ? static_cast<unsigned>(jobs / tables)
                                         : 1u;
     OrderedParallel<FileOutput>(
