@@ -995,6 +995,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
     const std::vector<long>& candidates = m_summary.layout.valueCandidates;
     const std::size_t n = candidates.size();
     const bool decimalHours = m_summary.layout.form == TableTimeForm::DecimalHours;
+    const bool epochs = m_summary.layout.form == TableTimeForm::Epochs;
     const bool subjects = m_subjectColumn != 0;
     const bool local = m_options.clock == TableClock::Local;
     const char point = m_options.decimalComma ? ',' : '.';
@@ -1037,7 +1038,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
         const std::vector<TableField>& fields = records.fields();
         RowTime time;
         double hours = 0;
-        if (fields.size() != m_fieldCount || !quickTime(fields, cache, time, hours))
+        if (fields.size() != m_fieldCount || (!epochs && !quickTime(fields, cache, time, hours)))
             return stop();
         bool masked = false;
         if (!m_masks.empty() && readMasks(fields, masked))
@@ -1064,9 +1065,11 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
             run->firstHours = hours;
         }
         const Instant& instant = local ? time.local : time.real;
-        const double elapsed = subjects ? hoursSince(run->first, run->firstHours, instant, hours)
-                                        : hoursSince(start.first, start.firstHours, instant, hours);
-        if (parsed.count > run->begin) {
+        // Epochs are timed by their count, at the join.
+        const double elapsed = epochs ? 0
+            : subjects                ? hoursSince(run->first, run->firstHours, instant, hours)
+                                      : hoursSince(start.first, start.firstHours, instant, hours);
+        if (!epochs && parsed.count > run->begin) {
             const bool later = decimalHours ? elapsed > previous
                                             : secondsBetween(run->last.real, time.real) > 0
                     && !(time.hasOffset && run->last.offsetSeconds != time.offsetSeconds);
@@ -1124,6 +1127,8 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
 // run at the start of the rows, which most likely goes on with a subject begun before.
 void TableReading::prepareRuns(ParsedRows& parsed) const
 {
+    if (m_summary.layout.form == TableTimeForm::Epochs)
+        return; // timed at the join
     for (std::size_t r = 0; r < parsed.runCount; ++r) {
         ParsedRun& run = parsed.runs[r];
         const double* const elapsed = parsed.elapsed.data() + run.begin;
@@ -1154,6 +1159,7 @@ RecordTime* TableReading::knownRecord(std::string_view name)
 void TableReading::joinRows(ParsedRows& parsed)
 {
     const bool decimalHours = m_summary.layout.form == TableTimeForm::DecimalHours;
+    const bool epochs = m_summary.layout.form == TableTimeForm::Epochs;
     const auto stopAt = [&](const ParsedRun& run, bool toOnePass) {
         parsed.whole = false;
         parsed.toOnePass = toOnePass;
@@ -1169,10 +1175,13 @@ void TableReading::joinRows(ParsedRows& parsed)
         const bool fresh = found == nullptr;
         if (!fresh) {
             const RecordTime& known = *found;
-            const bool follows = decimalHours ? m_subjectColumn == 0
-                    ? parsed.elapsed[run.begin] > known.previousElapsed
-                    : run.firstHours - known.firstHours > known.previousElapsed
-                                              : secondsBetween(known.previous.real, run.first.real) > 0
+            bool follows = true; // epochs always do
+            if (decimalHours)
+                follows
+                    = (m_subjectColumn == 0 ? parsed.elapsed[run.begin] : run.firstHours - known.firstHours)
+                    > known.previousElapsed;
+            else if (!epochs)
+                follows = secondsBetween(known.previous.real, run.first.real) > 0
                     && !(run.first.hasOffset && known.previous.hasOffset
                          && run.first.offsetSeconds != known.previous.offsetSeconds);
             if (!follows || (m_subjectColumn != 0 && known.summary.group != run.group))
@@ -1194,7 +1203,10 @@ void TableReading::joinRows(ParsedRows& parsed)
             added.summary.missing.assign(m_summary.layout.valueCandidates.size(), 0);
             added.first = run.first;
             added.firstHours = run.firstHours;
-            if (decimalHours) {
+            if (epochs) {
+                added.summary.firstClockHours = m_summary.layout.firstClockHours;
+                added.summary.firstDay = m_shape.epochs->startDay;
+            } else if (decimalHours) {
                 added.summary.firstClockHours = clockHoursOf(run.firstHours);
             } else {
                 added.summary.firstClockHours = clockHoursOf(run.first);
@@ -1205,8 +1217,13 @@ void TableReading::joinRows(ParsedRows& parsed)
         RecordTime& record = m_recordTimes[index];
         TableSubject& subject = record.summary;
         double* const elapsed = parsed.elapsed.data() + run.begin;
-        const bool timed = m_subjectColumn == 0 || fresh; // else timed from the run's first row
-        if (!timed)
+        // Else timed from the run's first row, or epochs not yet timed.
+        const bool timed = !epochs && (m_subjectColumn == 0 || fresh);
+        if (epochs)
+            for (std::size_t i = 0; i < count; ++i)
+                elapsed[i] = static_cast<double>(subject.rows + static_cast<long>(i))
+                    * m_shape.epochs->epochSeconds / SecondsPerHour;
+        else if (!timed)
             for (std::size_t i = 0; i < count; ++i)
                 elapsed[i] = hoursSince(record.first, record.firstHours, parsed.instants[run.begin + i],
                                         parsed.hours[run.begin + i]);
@@ -1347,7 +1364,7 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
 {
     const TableTimeForm form = m_summary.layout.form;
     const bool alone = form == TableTimeForm::DecimalHours || form == TableTimeForm::DateAndClock
-        || form == TableTimeForm::DateOnly;
+        || form == TableTimeForm::DateOnly || form == TableTimeForm::Epochs;
     // A compressed file's size is that of its compressed bytes: text inflates to several
     // times them.
     const bool gzip = IsGzipName(m_path);

@@ -51,8 +51,8 @@
 // Every refusal is a DataError (a TableError when a field is at fault) naming the
 // file and the physical line.
 //
-// Threads. The rows after the first of a file (no stream) whose times are dates, or
-// decimal hours, are read in chunks cut at record ends outside quotes (TableChunker; a
+// Threads. The rows after the first of a file (no stream) whose times are dates, decimal
+// hours or a preamble's epochs, are read in chunks cut at record ends outside quotes (TableChunker; a
 // .gz file's inflated bytes, inflated in order): each chunk is parsed alone (its rows'
 // times and values, mask flags, and what the sink prepares from the times,
 // TableSink::prepare) on one of TableOptions::threads threads, and the chunks are joined
@@ -70,9 +70,9 @@
 // read in one pass from that record, and the chunk parsed on from the record after it;
 // a record of nearly BufferSize bytes sends the rest of the file to the one pass, and
 // bytes that cannot be read or inflated are met by the one pass's own reading, passed
-// on to them, where one pass meets them. Clock times alone (whose days depend on the
-// rows before), times from a preamble's epochs and an AWD's count-and-marker rows are
-// read in one pass, and so is a file of less than a chunk, or a .gz file, on one
+// on to them, where one pass meets them. Times from a preamble's epochs are counted at
+// the join. Clock times alone (whose days depend on the rows before) and an AWD's
+// count-and-marker rows are read in one pass, and so is a file of less than a chunk, or a .gz file, on one
 // thread. Memory: two chunks per thread are held, each at most MaxChunkBytes and its
 // rows' figures, so that it does not grow with the rows.
 

@@ -359,6 +359,36 @@ TEST(TableChunks, RefusalsInALaterChunkNameTheLineAndColumn)
     }
 }
 
+// An ActiLife export without a date column, timed by its epochs: a row's time is its
+// count of rows, whichever chunk it falls in; a row a chunk cannot settle (a text count,
+// a short row) is refused as the one pass refuses it, after the same rows.
+TEST(TableChunks, EpochsAreTimedByTheirCountAcrossChunks)
+{
+    std::ifstream fixture(std::string(KORVEL_TEST_DATA) + "/tables/devices/actilife_counts_only.csv");
+    std::string table; // its preamble of 10 lines
+    std::string line;
+    for (int i = 0; i < 10 && std::getline(fixture, line); ++i)
+        table += line + "\n";
+    std::mt19937 random(7);
+    for (int r = 0; r < 3000; ++r)
+        table += random() % 50 == 0
+            ? ",,,0,0\n"
+            : std::to_string(random() % 500) + "," + std::to_string(random() % 300) + ",7,0,0\n";
+    for (const std::string last : {"", "x,12,3,0,0\n", "12,3\n"}) {
+        const TempFile file(table + last + "1,2,3,0,0\n");
+        TableOptions onePass;
+        onePass.chunked = false;
+        const std::string expected = readingOf(file.path(), onePass);
+        EXPECT_EQ(expected.find("refused") == std::string::npos, last.empty()) << expected.substr(0, 300);
+        for (const unsigned threads : {1u, 3u}) {
+            TableOptions chunks;
+            chunks.threads = threads;
+            chunks.chunkBytes = 300;
+            EXPECT_EQ(readingOf(file.path(), chunks), expected) << threads << " threads, then " << last;
+        }
+    }
+}
+
 // A gzip'd table of some megabytes cut short: the one pass meets the end where its
 // buffer's filling meets it, and so do the chunks, however they were cut.
 TEST(TableChunks, AGzipTableCutShortIsRefusedWhereTheOnePassRefusesIt)
