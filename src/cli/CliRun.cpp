@@ -393,9 +393,12 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
     // search's figures are taken once (for one file alone that would only add to its work).
     const RunTables runTables = options.tables || total - first < 2 ? RunTables{} : FileRunTables(options);
     // One table alone is read on the jobs' threads (--jobs N, or one per core for a large
-    // file); tables read side by side on one each.
+    // file); fewer tables than jobs share them out, and more read side by side on one each.
     CliOptions reading = options;
-    reading.table.threads = total - first != 1 ? 1u : options.jobs > 0 ? options.jobs : 0u;
+    const std::size_t tables = total - first;
+    reading.table.threads = tables <= 1 ? options.jobs > 0 ? options.jobs : 0u
+        : tables < jobs                 ? static_cast<unsigned>(jobs / tables)
+                                        : 1u;
     // Rows of figures print no report: its texts are not made.
     reading.reportTexts = !columns;
     OrderedParallel<FileOutput>(

@@ -1,6 +1,7 @@
 #include "input/TableByteSource.h"
 
 #include "input/DataFileOpening.h"
+#include "state/Errors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,6 +41,7 @@ struct TableByteSource::Inflation
 };
 
 TableByteSource::TableByteSource(const std::string& path)
+    : m_path(path)
 {
     OpenDataFile(m_file, path);
     if (IsGzipName(path))
@@ -55,8 +57,27 @@ std::optional<std::size_t> TableByteSource::size() const
 
 std::string TableByteSource::seek(std::uint64_t offset)
 {
-    if (m_inflation)
-        return "cannot read: a compressed file is read from its start";
+    if (m_inflation) {
+        if (offset < m_position) {
+            try {
+                m_file.close();
+                OpenDataFile(m_file, m_path);
+            } catch (const DataError& e) {
+                return e.reason();
+            }
+            m_inflation = std::make_unique<Inflation>();
+            m_position = 0;
+        }
+        std::vector<char> skipped(std::min<std::uint64_t>(offset - m_position, Inflation::InputSize));
+        std::string fault;
+        while (m_position < offset && fault.empty()) {
+            const std::size_t want
+                = static_cast<std::size_t>(std::min<std::uint64_t>(offset - m_position, skipped.size()));
+            if (read(skipped.data(), want, fault) < want && fault.empty())
+                fault = "cannot read: the file ends before a place read before";
+        }
+        return fault;
+    }
     const int error = m_file.seek(offset);
     return error == 0 ? std::string() : ReadFailureReason(error);
 }
@@ -108,6 +129,7 @@ std::size_t TableByteSource::read(char* into, std::size_t count, std::string& fa
             break;
         }
     }
+    m_position += count - z.stream.avail_out;
     return count - z.stream.avail_out;
 }
 

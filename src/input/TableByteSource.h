@@ -6,6 +6,7 @@
 #include "input/ReadOnlyFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,11 +30,15 @@ public:
     // Reads up to count bytes; short only at the end. On failure sets fault ("cannot
     // read: ...", "cannot inflate: ...") and returns what came before it.
     std::size_t read(char* into, std::size_t count, std::string& fault);
-    // Moves a plain file to `offset` from its start; a fault as read's, else empty.
+    // Moves to `offset` from the start of the bytes read; a fault as read's, else empty.
+    // A compressed file is inflated on to it, or opened again and inflated from its
+    // start when it lies behind.
     std::string seek(std::uint64_t offset);
 
 private:
     struct Inflation;
+    std::string m_path;
+    std::uint64_t m_position = 0; // of a compressed file, in inflated bytes
     ReadOnlyFile m_file;
     std::unique_ptr<Inflation> m_inflation; // set for a compressed file
 };

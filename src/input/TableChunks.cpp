@@ -1,6 +1,7 @@
 #include "input/TableChunks.h"
 
 #include "input/TableRecords.h"
+#include "state/Errors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,7 +121,12 @@ TableChunker::TableChunker(const std::string& path, std::uint64_t start, char de
     , m_chunkBytes(chunkBytes > 0 ? chunkBytes : 1)
     , m_offset(start)
 {
-    m_failed = m_file.open(path.c_str()) != 0 || m_file.seek(start) != 0;
+    try {
+        m_file.emplace(path);
+        m_failed = !m_file->seek(start).empty();
+    } catch (const DataError&) {
+        m_failed = true; // the one pass names it
+    }
 }
 
 bool TableChunker::next(TableChunk& chunk)
@@ -143,10 +149,10 @@ bool TableChunker::next(TableChunk& chunk)
         const std::size_t had = chunk.bytes.size();
         const std::size_t want = std::max(m_chunkBytes, had / 2 + 1);
         chunk.bytes.resize(had + want);
-        int error = 0;
-        const std::size_t got = m_file.read(chunk.bytes.data() + had, want, error);
+        std::string fault;
+        const std::size_t got = m_file->read(chunk.bytes.data() + had, want, fault);
         chunk.bytes.resize(had + got);
-        if (error != 0) {
+        if (!fault.empty()) {
             m_failed = true;
             continue;
         }

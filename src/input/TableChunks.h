@@ -18,12 +18,14 @@
 // Memory: the chunk being cut, about chunkBytes, and the bytes after its last cut;
 // a chunk grows past chunkBytes only until it holds a whole record, and at most by
 // TableRecords::BufferSize (a longer record is refused by the reader anyway). The
-// chunk's storage is the caller's and is kept from one chunk to the next.
+// chunk's storage is the caller's and is kept from one chunk to the next. A compressed
+// file's chunks are of its inflated bytes, their offsets counted in them.
 
-#include "input/ReadOnlyFile.h"
+#include "input/TableByteSource.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,7 @@ public:
     bool next(TableChunk& chunk);
 
 private:
-    ReadOnlyFile m_file;
+    std::optional<TableByteSource> m_file; // none when it cannot be opened
     char m_delimiter;
     std::size_t m_chunkBytes;
     std::uint64_t m_offset = 0; // of the first byte of m_rest

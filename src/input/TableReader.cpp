@@ -140,6 +140,24 @@ enum class CandidateState
     Left // its first non-missing value was text
 };
 
+// A run of rows of one record within a chunk: the table's, or one subject's rows in a row.
+struct ParsedRun
+{
+    std::size_t begin = 0; // its rows, [begin, end) of the chunk's
+    std::size_t end = 0;
+    std::string name; // the subject and group, with a subject column
+    std::string group;
+    std::uint64_t offset = 0; // of its first record
+    long line = 0;
+    RowTime first; // of its first and last rows, with dates
+    RowTime last;
+    double firstHours = 0; // decimal hours of its first row
+    std::vector<long> missing; // per value candidate not left out
+    std::vector<char> numbers; // per value candidate: a number came
+    long masked = 0; // rows a mask made missing
+    std::vector<double> prepared; // the sink's, when prepared on the reading thread
+};
+
 // The rows of a chunk (or of the rest of one) as far as they could be read alone, and
 // where that stopped. Lines are those of the records read.
 struct ParsedRows
@@ -147,13 +165,14 @@ struct ParsedRows
     // The rows' figures are the first `count` of each; the arrays keep their size from one
     // chunk to the next, so that nothing is cleared or grown per row.
     std::size_t count = 0;
+    // Hours since the first row of the table; with a subject column, since the first row
+    // of the row's run, which is the subject's first unless the subject came before.
     std::vector<double> elapsed;
+    std::vector<Instant> instants; // with a subject column: each row's time on the clock asked
+    std::vector<double> hours; // likewise, decimal hours as written
     std::vector<std::vector<double>> columns; // per value candidate; NaN where missing or left out
-    std::vector<double> prepared; // the sink's
-    std::vector<long> missing; // per value candidate not left out
-    std::vector<char> numbers; // per value candidate: a number came
-    RowTime firstTime; // of the first and last rows, with dates
-    RowTime lastTime;
+    std::size_t runCount = 0; // the first runCount of runs
+    std::vector<ParsedRun> runs;
     std::uint64_t startOffset = 0; // where the reading began
     long startLine = 0;
     bool whole = false; // every record was read
@@ -165,21 +184,51 @@ struct ParsedRows
     void reset(std::size_t candidates)
     {
         count = 0;
+        runCount = 0;
         columns.resize(candidates);
-        prepared.clear();
-        missing.assign(candidates, 0);
-        numbers.assign(candidates, 0);
         whole = toOnePass = false;
     }
+    ParsedRun& addRun(std::size_t candidates)
+    {
+        if (runCount == runs.size())
+            runs.emplace_back();
+        ParsedRun& run = runs[runCount++];
+        run.begin = run.end = count;
+        run.missing.assign(candidates, 0);
+        run.numbers.assign(candidates, 0);
+        run.masked = 0;
+        run.prepared.clear();
+        return run;
+    }
     // Room for one more row.
-    void grow()
+    void grow(bool subjects)
     {
         const std::size_t size = std::max<std::size_t>(1024, 2 * elapsed.size());
         elapsed.resize(size);
+        if (subjects) {
+            instants.resize(size);
+            hours.resize(size);
+        }
         for (std::vector<double>& column : columns)
             column.resize(size);
     }
 };
+
+// The clock time of day of a row, in hours.
+double clockHoursOf(const RowTime& time)
+{
+    return (static_cast<double>(((time.local.whole % 86400) + 86400) % 86400) + time.local.fraction)
+        / SecondsPerHour;
+}
+
+// The clock time of day of decimal hours: the hours of the file's own clock may pass 24.
+double clockHoursOf(double hours)
+{
+    double clock = std::fmod(hours, 24.0);
+    if (clock < 0)
+        clock += 24;
+    return clock;
+}
 
 // The date of the row before and its day number: most rows share it.
 struct DateCache
@@ -258,11 +307,16 @@ private:
     unsigned chunkThreads(std::uint64_t size) const;
     void readInChunks(unsigned threads, std::uint64_t size);
     void onePassFrom(std::uint64_t offset, long line);
-    bool quickTime(const std::vector<TableField>& fields, const ChunkStart& start, DateCache& cache,
-                   RowTime& time, double& elapsed) const;
+    void onePassOn(std::uint64_t offset);
+    bool quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& time,
+                   double& hours) const;
+    double hoursSince(const RowTime& first, double firstHours, const Instant& instant, double hours) const;
+    std::optional<std::size_t> readMasks(const std::vector<TableField>& fields, bool& masked) const;
+    void prepareRuns(ParsedRows& parsed) const;
+    RecordTime* knownRecord(std::string_view name);
     void parseRows(TableRecords& records, std::size_t size, const ChunkStart& start,
                    const std::vector<CandidateState>& state, ParsedRows& parsed) const;
-    bool joinRows(ParsedRows& parsed);
+    void joinRows(ParsedRows& parsed);
     bool joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkStart& start, long& line);
     void expectRows(const TableChunk& first, const ParsedRows& parsed, std::uint64_t size);
     void nameLeftOut();
@@ -475,9 +529,11 @@ void TableReading::chooseMasks()
     }
 }
 
-bool TableReading::isMasked(const std::vector<TableField>& fields) const
+// Whether a row's flags mask it, in `masked`; the first mask whose field is not a flag,
+// when one is not.
+std::optional<std::size_t> TableReading::readMasks(const std::vector<TableField>& fields, bool& masked) const
 {
-    bool masked = false;
+    masked = false;
     for (std::size_t i = 0; i < m_masks.size(); ++i) {
         const TableField& field = fields[static_cast<std::size_t>(m_maskColumns[i] - 1)];
         double flag = 0;
@@ -494,11 +550,21 @@ bool TableReading::isMasked(const std::vector<TableField>& fields) const
                 = std::any_of(mask.maskedWords.begin(), mask.maskedWords.end(),
                               [&](const std::string& w) { return equalsIgnoringCase(w, field.text); });
             if (!word && !mask.otherTextUnmasked)
-                failField(QuotedText(field.text) + " is not a mask flag (a number: non-zero masks the row)",
-                          field.line, m_maskColumns[i]);
+                return i;
             masked = masked || word;
         }
         }
+    }
+    return std::nullopt;
+}
+
+bool TableReading::isMasked(const std::vector<TableField>& fields) const
+{
+    bool masked = false;
+    if (const std::optional<std::size_t> bad = readMasks(fields, masked)) {
+        const TableField& field = fields[static_cast<std::size_t>(m_maskColumns[*bad] - 1)];
+        failField(QuotedText(field.text) + " is not a mask flag (a number: non-zero masks the row)",
+                  field.line, m_maskColumns[*bad]);
     }
     return masked;
 }
@@ -663,10 +729,17 @@ RecordTime& TableReading::recordOf(const std::vector<TableField>& fields)
             m_recordTimes.emplace_back();
         return m_recordTimes.front();
     }
-    const std::string name(fields[static_cast<std::size_t>(m_subjectColumn - 1)].text);
-    const std::string group = m_groupColumn == 0
-        ? std::string()
-        : std::string(fields[static_cast<std::size_t>(m_groupColumn - 1)].text);
+    const std::string_view nameText = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
+    const std::string_view groupText
+        = m_groupColumn == 0 ? std::string_view() : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
+    // Most rows are the row before's subject's: no lookup then.
+    if (!m_recordTimes.empty()) {
+        RecordTime& current = m_recordTimes[m_currentRecord];
+        if (current.summary.name == nameText && current.summary.group == groupText)
+            return current;
+    }
+    const std::string name(nameText);
+    const std::string group(groupText);
     if (name.empty())
         failField("no subject", m_at->line(), m_subjectColumn);
     const auto [at, added] = m_subjectIndex.try_emplace(name, m_recordTimes.size());
@@ -705,11 +778,7 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
             failField(QuotedText(field.text) + " is not a time in hours", line, layout.timeColumn);
         if (!record.started) {
             record.firstHours = hours;
-            // The clock time of day: the hours of the file's own clock may pass 24.
-            double clock = std::fmod(hours, 24.0);
-            if (clock < 0)
-                clock += 24;
-            record.summary.firstClockHours = clock;
+            record.summary.firstClockHours = clockHoursOf(hours);
         }
         const double elapsed = hours - record.firstHours;
         if (record.started && !(elapsed > record.previousElapsed))
@@ -719,9 +788,7 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
     const RowTime time = timeOf(fields, record);
     if (!record.started) {
         record.first = time;
-        record.summary.firstClockHours
-            = (static_cast<double>(((time.local.whole % 86400) + 86400) % 86400) + time.local.fraction)
-            / SecondsPerHour;
+        record.summary.firstClockHours = clockHoursOf(time);
         // Clock times alone count their days from 0: no calendar date.
         if (layout.form != TableTimeForm::ClockOnly) {
             const std::int64_t whole = time.local.whole;
@@ -845,22 +912,17 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
     ++m_summary.rows;
 }
 
-// As timeOf and elapsedHours for a row after the first of a table timed by dates or
-// decimal hours, without a zone, and without their messages: false for anything they
+// As timeOf for a row after the first of a table timed by dates or decimal hours (these
+// as written), without its messages: false for anything they
 // would refuse (the one pass then names it).
-bool TableReading::quickTime(const std::vector<TableField>& fields, const ChunkStart& start, DateCache& cache,
-                             RowTime& row, double& elapsed) const
+bool TableReading::quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& row,
+                             double& hours) const
 {
     const TableLayout& layout = m_summary.layout;
     const TableField& timeField = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
-    if (layout.form == TableTimeForm::DecimalHours) {
-        double hours = 0;
-        if (ReadCell(timeField.text, m_options.decimalComma, hours) != CellKind::Number
-            || !std::isfinite(hours))
-            return false;
-        elapsed = hours - start.firstHours;
-        return true;
-    }
+    if (layout.form == TableTimeForm::DecimalHours)
+        return ReadCell(timeField.text, m_options.decimalComma, hours) == CellKind::Number
+            && std::isfinite(hours);
     WrittenTime time;
     const bool scanned = ScanTime(timeField.text, time);
     if (layout.dateColumn != 0) {
@@ -894,15 +956,38 @@ bool TableReading::quickTime(const std::vector<TableField>& fields, const ChunkS
     row.offsetSeconds = time.offsetSeconds;
     row.real.whole = written - time.offsetSeconds;
     row.local.whole = written;
-    const double seconds = m_options.clock == TableClock::Local ? secondsBetween(start.first.local, row.local)
-                                                                : secondsBetween(start.first.real, row.real);
-    elapsed = seconds / SecondsPerHour;
+    if (m_zone) {
+        if (time.hasOffset) {
+            row.local.whole = m_zone->civilOf(row.real.whole);
+        } else {
+            // The hour the clocks skip is refused, and the one they repeat read by the row
+            // before: both are the one pass's.
+            const ZoneLookup found = m_zone->instantOf(written);
+            if (found.kind != ZoneLookup::Kind::Unique)
+                return false;
+            row.real.whole = found.earlier;
+            row.hasOffset = true;
+        }
+        row.offsetSeconds = row.local.whole - row.real.whole;
+    }
     return true;
 }
 
+// The hours from a record's first row to a row, as elapsedHours counts them.
+double TableReading::hoursSince(const RowTime& first, double firstHours, const Instant& instant,
+                                double hours) const
+{
+    if (m_summary.layout.form == TableTimeForm::DecimalHours)
+        return hours - firstHours;
+    const Instant& from = m_options.clock == TableClock::Local ? first.local : first.real;
+    return secondsBetween(from, instant) / SecondsPerHour;
+}
+
 // Reads records on from where `records` stands while each can be settled alone: the
-// right number of fields, a time later than the row before's at the same offset, and
-// values that are numbers or missing (columns left out in `state` are not read).
+// right number of fields, a time later than the row before's of the same record at the
+// same offset, values that are numbers or missing (columns left out in `state` are not
+// read), mask flags that are flags, a subject named. With a subject column the rows fall
+// in runs of one subject each, timed from the run's first row.
 // size: the bytes the records cover.
 void TableReading::parseRows(TableRecords& records, std::size_t size, const ChunkStart& start,
                              const std::vector<CandidateState>& state, ParsedRows& parsed) const
@@ -910,6 +995,9 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
     const std::vector<long>& candidates = m_summary.layout.valueCandidates;
     const std::size_t n = candidates.size();
     const bool decimalHours = m_summary.layout.form == TableTimeForm::DecimalHours;
+    const bool epochs = m_summary.layout.form == TableTimeForm::Epochs;
+    const bool subjects = m_subjectColumn != 0;
+    const bool local = m_options.clock == TableClock::Local;
     const char point = m_options.decimalComma ? ',' : '.';
     parsed.reset(n);
     parsed.startOffset = records.offset();
@@ -921,6 +1009,11 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
     double previous = 0;
     std::uint64_t at = 0;
     long atLine = 0;
+    ParsedRun* run = subjects ? nullptr : &parsed.addRun(n);
+    if (run) {
+        run->offset = parsed.startOffset;
+        run->line = parsed.startLine;
+    }
     const auto stop = [&] {
         parsed.stopOffset = at;
         parsed.stopLine = atLine;
@@ -944,13 +1037,42 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
         }
         const std::vector<TableField>& fields = records.fields();
         RowTime time;
-        double elapsed = 0;
-        if (fields.size() != m_fieldCount || !quickTime(fields, start, cache, time, elapsed))
+        double hours = 0;
+        if (fields.size() != m_fieldCount || (!epochs && !quickTime(fields, cache, time, hours)))
             return stop();
-        if (parsed.count > 0) {
+        bool masked = false;
+        if (!m_masks.empty() && readMasks(fields, masked))
+            return stop();
+        if (subjects) {
+            const std::string_view name = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
+            const std::string_view group = m_groupColumn == 0
+                ? std::string_view()
+                : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
+            if (name.empty())
+                return stop();
+            if (run == nullptr || name != run->name) {
+                run = &parsed.addRun(n);
+                run->name = name;
+                run->group = group;
+                run->offset = at;
+                run->line = atLine;
+            } else if (group != run->group) {
+                return stop();
+            }
+        }
+        if (parsed.count == run->begin) {
+            run->first = time;
+            run->firstHours = hours;
+        }
+        const Instant& instant = local ? time.local : time.real;
+        // Epochs are timed by their count, at the join.
+        const double elapsed = epochs ? 0
+            : subjects                ? hoursSince(run->first, run->firstHours, instant, hours)
+                                      : hoursSince(start.first, start.firstHours, instant, hours);
+        if (!epochs && parsed.count > run->begin) {
             const bool later = decimalHours ? elapsed > previous
-                                            : secondsBetween(parsed.lastTime.real, time.real) > 0
-                    && !(time.hasOffset && parsed.lastTime.offsetSeconds != time.offsetSeconds);
+                                            : secondsBetween(run->last.real, time.real) > 0
+                    && !(time.hasOffset && run->last.offsetSeconds != time.offsetSeconds);
             if (!later)
                 return stop();
         }
@@ -970,82 +1092,186 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
                 return stop();
         }
         if (parsed.count == parsed.elapsed.size())
-            parsed.grow();
+            parsed.grow(subjects);
         const std::size_t row = parsed.count++;
         for (std::size_t k = 0; k < n; ++k) {
-            parsed.columns[k][row] = values[k];
-            if (state[k] == CandidateState::Left)
+            if (state[k] == CandidateState::Left) {
+                parsed.columns[k][row] = values[k];
                 continue;
-            if (std::isnan(values[k]))
-                ++parsed.missing[k];
-            else
-                parsed.numbers[k] = 1;
+            }
+            if (std::isnan(values[k])) {
+                ++run->missing[k];
+            } else {
+                run->numbers[k] = 1;
+                if (masked) {
+                    values[k] = Missing; // counted as missing, as the one pass counts it
+                    ++run->missing[k];
+                }
+            }
+            parsed.columns[k][row] = values[k];
         }
-        if (row == 0)
-            parsed.firstTime = time;
-        parsed.lastTime = time;
+        run->masked += masked ? 1 : 0;
+        run->last = time;
+        run->end = parsed.count;
         parsed.elapsed[row] = elapsed;
+        if (subjects) {
+            parsed.instants[row] = instant;
+            parsed.hours[row] = hours;
+        }
         previous = elapsed;
     }
 }
 
-// Hands the rows parsed to the sink with the checks and counts takeRow makes; false
-// (nothing handed) when the first row does not follow the row before as the one pass
-// requires.
-bool TableReading::joinRows(ParsedRows& parsed)
+// What the sink derives from the runs' times: with a subject column, for each run from
+// its own first row (what the join may use when the run begins a subject), but for a
+// run at the start of the rows, which most likely goes on with a subject begun before.
+void TableReading::prepareRuns(ParsedRows& parsed) const
 {
-    const std::size_t count = parsed.count;
-    if (count == 0)
-        return true;
-    RecordTime& record = m_recordTimes.front();
-    TableSubject& subject = record.summary;
-    if (m_summary.layout.form == TableTimeForm::DecimalHours) {
-        if (!(parsed.elapsed.front() > record.previousElapsed))
-            return false;
-    } else {
-        const RowTime& time = parsed.firstTime;
-        if (!(secondsBetween(record.previous.real, time.real) > 0)
-            || (time.hasOffset && record.previous.hasOffset
-                && time.offsetSeconds != record.previous.offsetSeconds))
-            return false;
+    if (m_summary.layout.form == TableTimeForm::Epochs)
+        return; // timed at the join
+    for (std::size_t r = 0; r < parsed.runCount; ++r) {
+        ParsedRun& run = parsed.runs[r];
+        const double* const elapsed = parsed.elapsed.data() + run.begin;
+        const std::size_t count = run.end - run.begin;
+        if (m_subjectColumn == 0)
+            m_sink.prepare(elapsed, count, run.prepared);
+        else if (run.begin > 0 && count > 0)
+            m_sink.prepareSubject(m_summary.layout.form == TableTimeForm::DecimalHours
+                                      ? clockHoursOf(run.firstHours)
+                                      : clockHoursOf(run.first),
+                                  elapsed, count, run.prepared);
     }
-    TableRows rows;
-    rows.count = count;
-    rows.elapsedHours = parsed.elapsed.data();
-    rows.prepared = &parsed.prepared;
-    for (std::size_t k = 0; k < m_state.size(); ++k) {
-        std::vector<double>& column = parsed.columns[k];
-        rows.columns.push_back(column.data());
-        if (m_state[k] == CandidateState::Left) {
-            // Left out after this chunk was read.
-            std::fill_n(column.begin(), count, Missing);
+}
+
+// The record of a subject already read, or none: the row before's is looked at first.
+RecordTime* TableReading::knownRecord(std::string_view name)
+{
+    if (!m_recordTimes.empty() && m_recordTimes[m_currentRecord].summary.name == name)
+        return &m_recordTimes[m_currentRecord];
+    const auto found = m_subjectIndex.find(std::string(name));
+    return found == m_subjectIndex.end() ? nullptr : &m_recordTimes[found->second];
+}
+
+// Hands the rows parsed to the sink with the checks and counts takeRow makes. Stops at
+// a run whose first row does not follow the record's row before as the one pass
+// requires (or whose subject's group differs): the rows from that run on are left, as
+// though the parse had stopped there.
+void TableReading::joinRows(ParsedRows& parsed)
+{
+    const bool decimalHours = m_summary.layout.form == TableTimeForm::DecimalHours;
+    const bool epochs = m_summary.layout.form == TableTimeForm::Epochs;
+    const auto stopAt = [&](const ParsedRun& run, bool toOnePass) {
+        parsed.whole = false;
+        parsed.toOnePass = toOnePass;
+        parsed.stopOffset = run.offset;
+        parsed.stopLine = run.line;
+    };
+    for (std::size_t r = 0; r < parsed.runCount; ++r) {
+        ParsedRun& run = parsed.runs[r];
+        const std::size_t count = run.end - run.begin;
+        if (count == 0)
             continue;
+        RecordTime* found = m_subjectColumn == 0 ? &m_recordTimes.front() : knownRecord(run.name);
+        const bool fresh = found == nullptr;
+        if (!fresh) {
+            const RecordTime& known = *found;
+            bool follows = true; // epochs always do
+            if (decimalHours)
+                follows
+                    = (m_subjectColumn == 0 ? parsed.elapsed[run.begin] : run.firstHours - known.firstHours)
+                    > known.previousElapsed;
+            else if (!epochs)
+                follows = secondsBetween(known.previous.real, run.first.real) > 0
+                    && !(run.first.hasOffset && known.previous.hasOffset
+                         && run.first.offsetSeconds != known.previous.offsetSeconds);
+            if (!follows || (m_subjectColumn != 0 && known.summary.group != run.group))
+                return stopAt(run, false);
+            // Decimal hours counted from the subject's first row might no longer rise where
+            // they rose from the run's (rounding): the one pass settles that.
+            if (decimalHours && m_subjectColumn != 0)
+                for (std::size_t i = run.begin + 1; i < run.end; ++i)
+                    if (!(parsed.hours[i] - known.firstHours > parsed.hours[i - 1] - known.firstHours))
+                        return stopAt(run, true);
         }
-        m_summary.missing[k] += parsed.missing[k];
-        subject.missing[k] += parsed.missing[k];
-        if (parsed.numbers[k])
-            m_state[k] = CandidateState::Values;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const double elapsed = parsed.elapsed[i];
-        const double seconds = elapsed * SecondsPerHour;
-        if (subject.firstUnevenRow < 0) {
-            const double step = seconds - record.previousSeconds;
-            if (subject.rows == 1) {
-                record.firstStepSeconds = step;
-                subject.firstStepHours = elapsed;
-            } else if (std::abs(step - record.firstStepSeconds) > 1.0) {
-                subject.firstUnevenRow = subject.rows;
+        const std::size_t index
+            = fresh ? m_recordTimes.size() : static_cast<std::size_t>(found - m_recordTimes.data());
+        if (fresh) {
+            RecordTime& added = m_recordTimes.emplace_back();
+            m_subjectIndex.emplace(run.name, index);
+            added.summary.name = run.name;
+            added.summary.group = run.group;
+            added.summary.missing.assign(m_summary.layout.valueCandidates.size(), 0);
+            added.first = run.first;
+            added.firstHours = run.firstHours;
+            if (epochs) {
+                added.summary.firstClockHours = m_summary.layout.firstClockHours;
+                added.summary.firstDay = m_shape.epochs->startDay;
+            } else if (decimalHours) {
+                added.summary.firstClockHours = clockHoursOf(run.firstHours);
+            } else {
+                added.summary.firstClockHours = clockHoursOf(run.first);
+                const std::int64_t whole = run.first.local.whole;
+                added.summary.firstDay = (whole >= 0 ? whole : whole - 86399) / 86400;
             }
         }
-        record.previousSeconds = seconds;
-        ++subject.rows;
+        RecordTime& record = m_recordTimes[index];
+        TableSubject& subject = record.summary;
+        double* const elapsed = parsed.elapsed.data() + run.begin;
+        // Else timed from the run's first row, or epochs not yet timed.
+        const bool timed = !epochs && (m_subjectColumn == 0 || fresh);
+        if (epochs)
+            for (std::size_t i = 0; i < count; ++i)
+                elapsed[i] = static_cast<double>(subject.rows + static_cast<long>(i))
+                    * m_shape.epochs->epochSeconds / SecondsPerHour;
+        else if (!timed)
+            for (std::size_t i = 0; i < count; ++i)
+                elapsed[i] = hoursSince(record.first, record.firstHours, parsed.instants[run.begin + i],
+                                        parsed.hours[run.begin + i]);
+        if (m_subjectColumn != 0 && (fresh || index != m_currentRecord)) {
+            TableLayout layout = m_summary.layout;
+            layout.firstClockHours = subject.firstClockHours;
+            layout.firstDay = subject.firstDay;
+            m_sink.subject(index, layout);
+        }
+        m_currentRecord = index;
+        TableRows rows;
+        rows.count = count;
+        rows.elapsedHours = elapsed;
+        rows.prepared = timed ? &run.prepared : nullptr;
+        for (std::size_t k = 0; k < m_state.size(); ++k) {
+            double* const column = parsed.columns[k].data() + run.begin;
+            rows.columns.push_back(column);
+            if (m_state[k] == CandidateState::Left) {
+                // Left out after this chunk was read.
+                std::fill_n(column, count, Missing);
+                continue;
+            }
+            m_summary.missing[k] += run.missing[k];
+            subject.missing[k] += run.missing[k];
+            if (run.numbers[k])
+                m_state[k] = CandidateState::Values;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const double seconds = elapsed[i] * SecondsPerHour;
+            if (record.started && subject.firstUnevenRow < 0) {
+                const double step = seconds - record.previousSeconds;
+                if (subject.rows == 1) {
+                    record.firstStepSeconds = step;
+                    subject.firstStepHours = elapsed[i];
+                } else if (std::abs(step - record.firstStepSeconds) > 1.0) {
+                    subject.firstUnevenRow = subject.rows;
+                }
+            }
+            record.previousSeconds = seconds;
+            record.started = true;
+            ++subject.rows;
+        }
+        record.previousElapsed = elapsed[count - 1];
+        record.previous = run.last;
+        m_summary.rows += static_cast<long>(count);
+        m_summary.maskedRows += run.masked;
+        m_sink.rows(rows);
     }
-    record.previousElapsed = parsed.elapsed[count - 1];
-    record.previous = parsed.lastTime;
-    m_summary.rows += static_cast<long>(count);
-    m_sink.rows(rows);
-    return true;
 }
 
 void TableReading::onePassFrom(std::uint64_t offset, long line)
@@ -1056,19 +1282,40 @@ void TableReading::onePassFrom(std::uint64_t offset, long line)
         takeRow(m_records.fields());
 }
 
+// The rest of the file in one pass from `offset`, where a record or a line starts. The
+// one pass's own reading, which stopped after the first row, passes over the records
+// before it (joined already), so that bytes that cannot be read, or inflated, are met
+// where one pass meets them and named so.
+void TableReading::onePassOn(std::uint64_t offset)
+{
+    m_at = &m_records;
+    while (m_records.offset() < offset) {
+        if (!m_records.next())
+            return;
+        if (m_records.offset() > offset) { // the first record after comments or blank lines
+            takeRow(m_records.fields());
+            break;
+        }
+    }
+    while (m_records.next())
+        takeRow(m_records.fields());
+}
+
 // Joins a chunk parsed alone, its first byte on `line`, which moves to the line after
 // it; false when the rest of the file went to the one pass. Each record the chunk could
 // not settle is taken in one pass, and the rest of the chunk parsed again after it.
 bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkStart& start, long& line)
 {
     if (chunk.unreadable) {
-        onePassFrom(chunk.offset, line);
+        onePassOn(chunk.offset);
         return false;
     }
     // The chunk was read from its line 1.
     parsed.startLine += line - 1;
     parsed.stopLine += line - 1;
     parsed.endLine += line - 1;
+    for (std::size_t r = 0; r < parsed.runCount; ++r)
+        parsed.runs[r].line += line - 1;
     std::optional<TableRecords> rest;
     struct Back
     {
@@ -1077,14 +1324,14 @@ bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkS
         ~Back() { at = records; }
     } back{m_at, &m_records};
     for (;;) {
-        const bool joined = joinRows(parsed);
-        if (joined && parsed.whole) {
+        joinRows(parsed);
+        if (parsed.whole) {
             line = parsed.endLine;
             return true;
         }
-        const std::uint64_t at = joined ? parsed.stopOffset : parsed.startOffset;
-        const long atLine = joined ? parsed.stopLine : parsed.startLine;
-        if (joined && parsed.toOnePass) {
+        const std::uint64_t at = parsed.stopOffset;
+        const long atLine = parsed.stopLine;
+        if (parsed.toOnePass) {
             onePassFrom(chunk.offset + at, atLine);
             return false;
         }
@@ -1096,14 +1343,16 @@ bool TableReading::joinChunk(TableChunk& chunk, ParsedRows& parsed, const ChunkS
             takeRow(rest->fields());
         m_at = &m_records;
         parseRows(*rest, chunk.bytes.size(), start, m_state, parsed);
-        m_sink.prepare(parsed.elapsed.data(), parsed.count, parsed.prepared);
+        prepareRuns(parsed);
     }
 }
 
 // Tells the sink how many rows the file holds at the first chunk's rate, a little more.
 void TableReading::expectRows(const TableChunk& first, const ParsedRows& parsed, std::uint64_t size)
 {
-    if (first.bytes.size() == 0 || first.unreadable || size < first.offset)
+    // A subject's rows are not known ahead, nor a compressed file's size (0).
+    if (m_subjectColumn != 0 || size == 0 || first.bytes.size() == 0 || first.unreadable
+        || size < first.offset)
         return;
     const double perByte = static_cast<double>(parsed.count) / static_cast<double>(first.bytes.size());
     const double rows = static_cast<double>(size - first.offset) * perByte * 1.02 + 16;
@@ -1115,15 +1364,18 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
 {
     const TableTimeForm form = m_summary.layout.form;
     const bool alone = form == TableTimeForm::DecimalHours || form == TableTimeForm::DateAndClock
-        || form == TableTimeForm::DateOnly;
-    if (!m_options.chunked || !alone || m_zone || m_subjectColumn != 0 || !m_masks.empty()
-        || m_shape.markerAfterCount || IsGzipName(m_path) || size <= m_records.offset())
+        || form == TableTimeForm::DateOnly || form == TableTimeForm::Epochs;
+    // A compressed file's size is that of its compressed bytes: text inflates to several
+    // times them.
+    const bool gzip = IsGzipName(m_path);
+    if (!m_options.chunked || !alone || m_shape.markerAfterCount || (!gzip && size <= m_records.offset()))
         return 0;
-    const unsigned threads = m_options.threads > 0 ? m_options.threads
-        : size >= AutoThreadsBytes                 ? std::max(1u, std::thread::hardware_concurrency())
-                                                   : 1;
-    // On one thread a file of less than a chunk gains nothing from being read again.
-    if (threads == 1 && m_options.chunkBytes == 0 && size - m_records.offset() < MaxChunkBytes)
+    const unsigned threads = m_options.threads > 0  ? m_options.threads
+        : size * (gzip ? 4 : 1) >= AutoThreadsBytes ? std::max(1u, std::thread::hardware_concurrency())
+                                                    : 1;
+    // On one thread a file of less than a chunk gains nothing from being read again, nor
+    // a compressed file, whose inflating is the one thread's work either way.
+    if (threads == 1 && (gzip || (m_options.chunkBytes == 0 && size - m_records.offset() < MaxChunkBytes)))
         return 0;
     return threads;
 }
@@ -1131,9 +1383,9 @@ unsigned TableReading::chunkThreads(std::uint64_t size) const
 void TableReading::readRows()
 {
     std::error_code ec;
-    const std::uintmax_t size
-        = std::filesystem::is_regular_file(m_path, ec) ? std::filesystem::file_size(m_path, ec) : 0;
-    const unsigned threads = ec ? 0 : chunkThreads(size);
+    const bool regular = std::filesystem::is_regular_file(m_path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(m_path, ec) : 0;
+    const unsigned threads = ec || !regular ? 0 : chunkThreads(size); // a stream is read once
     if (threads == 0) {
         while (m_records.next())
             takeRow(m_records.fields());
@@ -1145,10 +1397,12 @@ void TableReading::readRows()
 void TableReading::readInChunks(unsigned threads, std::uint64_t size)
 {
     const std::uint64_t begin = m_records.offset();
-    const std::size_t chunkBytes = m_options.chunkBytes > 0
-        ? m_options.chunkBytes
-        : static_cast<std::size_t>(std::clamp<std::uint64_t>((size - begin) / (4 * std::uint64_t{threads}),
-                                                             64 * 1024, MaxChunkBytes));
+    if (IsGzipName(m_path))
+        size = 0; // of the inflated bytes: not known ahead
+    const std::size_t chunkBytes = m_options.chunkBytes > 0 ? m_options.chunkBytes
+        : size == 0                                         ? MaxChunkBytes
+                    : static_cast<std::size_t>(std::clamp<std::uint64_t>(
+                        (size - begin) / (4 * std::uint64_t{threads}), 64 * 1024, MaxChunkBytes));
     TableChunker chunker(m_path, begin, m_summary.layout.delimiter, chunkBytes);
     const RecordTime& record = m_recordTimes.front();
     const ChunkStart start{record.first, record.firstHours, m_state};
@@ -1158,7 +1412,7 @@ void TableReading::readInChunks(unsigned threads, std::uint64_t size)
             return;
         TableRecords records(m_path, chunk.bytes.data(), chunk.bytes.size(), 1, m_summary.layout.delimiter);
         parseRows(records, chunk.bytes.size(), start, start.state, parsed);
-        m_sink.prepare(parsed.elapsed.data(), parsed.count, parsed.prepared);
+        prepareRuns(parsed);
     };
     if (threads == 1) {
         TableChunk chunk;

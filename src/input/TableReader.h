@@ -51,22 +51,29 @@
 // Every refusal is a DataError (a TableError when a field is at fault) naming the
 // file and the physical line.
 //
-// Threads. The rows after the first of a plain file (no stream, no .gz) whose times are
-// dates, or decimal hours, are read in chunks cut at record ends outside quotes
-// (TableChunker): each chunk is parsed alone (its rows' elapsed hours and values, and
-// what the sink prepares from the times, TableSink::prepare) on one of
-// TableOptions::threads threads, and the chunks are joined in order on the caller's
-// thread, which hands each one's rows to the sink at once (TableSink::rows). The sink
-// sees the same rows in the same order with the same bits as from one pass, and the
-// summary, the notices and every refusal are the same. Whatever a chunk cannot settle
-// alone (a field that is neither a number nor missing, a field count that differs, a
-// time not later than the row before, a change of offset, a fault of any kind) is read
-// in one pass from that record, and the chunk parsed on from the record after it; a
-// record of nearly BufferSize bytes, or bytes that cannot be read, send the rest of the
-// file to the one pass. Clock times alone (whose days depend on the rows before), a
-// time zone, a subject column, mask columns, times from a preamble's epochs and an AWD's
-// count-and-marker rows are read in one pass, and so is a file of less than a chunk on
-// one thread. Memory: two chunks per thread are held, each at most MaxChunkBytes and its
+// Threads. The rows after the first of a file (no stream) whose times are dates, decimal
+// hours or a preamble's epochs, are read in chunks cut at record ends outside quotes (TableChunker; a
+// .gz file's inflated bytes, inflated in order): each chunk is parsed alone (its rows'
+// times and values, mask flags, and what the sink prepares from the times,
+// TableSink::prepare) on one of TableOptions::threads threads, and the chunks are joined
+// in order on the caller's thread, which hands each one's rows to the sink at once
+// (TableSink::rows). With a subject column a chunk's rows fall in runs of one subject,
+// each timed from its own first row and prepared so (TableSink::prepareSubject); at the
+// join a run whose subject came before is timed again from the subject's first row
+// (and the sink prepares it itself), and the sink is told of each change of subject. A
+// time zone is looked up on the threads, but for its skipped and repeated hours. The
+// sink sees the same rows in the same order with the same bits as from one pass, and
+// the summary, the notices and every refusal are the same. Whatever a chunk cannot
+// settle alone (a field that is neither a number nor missing, a mask flag that is none,
+// a field count that differs, a time not later than the row before, a change of
+// offset, a clock change of the zone, a row without a subject, a fault of any kind) is
+// read in one pass from that record, and the chunk parsed on from the record after it;
+// a record of nearly BufferSize bytes sends the rest of the file to the one pass, and
+// bytes that cannot be read or inflated are met by the one pass's own reading, passed
+// on to them, where one pass meets them. Times from a preamble's epochs are counted at
+// the join. Clock times alone (whose days depend on the rows before) and an AWD's
+// count-and-marker rows are read in one pass, and so is a file of less than a chunk, or a .gz file, on one
+// thread. Memory: two chunks per thread are held, each at most MaxChunkBytes and its
 // rows' figures, so that it does not grow with the rows.
 
 #include "input/TableTime.h"
@@ -123,7 +130,7 @@ struct TableOptions
     // Columns whose non-zero value masks the row: its values are missing.
     std::vector<std::string> maskColumns;
     // Threads parsing the chunks; 0: one per core for a file of at least
-    // AutoThreadsBytes, else one.
+    // AutoThreadsBytes (a .gz file of a quarter of that), else one.
     unsigned threads = 0;
     // The size of a chunk; 0: chosen from the file's size and the threads.
     std::size_t chunkBytes = 0;
@@ -196,6 +203,12 @@ public:
     // what begin() set.
     virtual void prepare(const double* /*elapsedHours*/, std::size_t /*count*/,
                          std::vector<double>& /*prepared*/) const
+    {
+    }
+    // As prepare, for rows of a long table's subject whose first row's clock time is
+    // firstClockHours (the layout subject() will be given for it).
+    virtual void prepareSubject(double /*firstClockHours*/, const double* /*elapsedHours*/,
+                                std::size_t /*count*/, std::vector<double>& /*prepared*/) const
     {
     }
     // With a subject column, before the rows of a subject (its index in

@@ -110,6 +110,7 @@ public:
         : m_plan(std::move(plan))
         , m_sample(sample)
         , m_keep(keep)
+        , m_angles(m_plan)
     {
     }
 
@@ -137,6 +138,15 @@ public:
         m_current = &sinkOf(*m_parts[index]);
     }
     void row(double elapsedHours, const double* values) override { m_current->row(elapsedHours, values); }
+    void rows(const TableRows& rows) override { m_current->rows(rows); }
+    // The collector's angles, when a collector alone takes the rows (the others take them
+    // row by row).
+    void prepareSubject(double firstClockHours, const double* elapsedHours, std::size_t count,
+                        std::vector<double>& prepared) const override
+    {
+        if (!m_keep && !m_sample)
+            m_angles.prepareFrom(firstClockHours, elapsedHours, count, prepared);
+    }
     std::vector<std::unique_ptr<Part>>& parts() { return m_parts; }
 
 private:
@@ -150,6 +160,7 @@ private:
     TableSeriesPlan m_plan;
     bool m_sample = false;
     bool m_keep = false;
+    const TableSeriesCollector m_angles; // begun by none: its prepareFrom alone
     TableLayout m_layout;
     std::vector<std::unique_ptr<Part>> m_parts;
     TableSink* m_current = nullptr;

@@ -229,11 +229,17 @@ void TableSeriesCollector::row(double elapsedHours, const double* values)
 void TableSeriesCollector::prepare(const double* elapsedHours, std::size_t count,
                                    std::vector<double>& prepared) const
 {
+    prepareFrom(m_firstClockHours, elapsedHours, count, prepared);
+}
+
+void TableSeriesCollector::prepareFrom(double firstClockHours, const double* elapsedHours, std::size_t count,
+                                       std::vector<double>& prepared) const
+{
     // cos, then sin, of each row's time; the times themselves after them.
     prepared.resize(3 * count);
     double* const hours = prepared.data() + 2 * count;
     for (std::size_t i = 0; i < count; ++i)
-        hours[i] = m_firstClockHours + elapsedHours[i];
+        hours[i] = firstClockHours + elapsedHours[i];
     CosinesAndSines(m_angles, hours, count, prepared.data(), prepared.data() + count);
 }
 

@@ -90,6 +90,9 @@ public:
     // cos and sin of the rows' times come from prepare.
     void rows(const TableRows& rows) override;
     void prepare(const double* elapsedHours, std::size_t count, std::vector<double>& prepared) const override;
+    // As prepare, for rows timed from a first row at firstClockHours (needs no begin).
+    void prepareFrom(double firstClockHours, const double* elapsedHours, std::size_t count,
+                     std::vector<double>& prepared) const;
 
     // After ReadTable succeeded: one entry per value column, in the layout's order.
     // The report header of a column names it fileName:COLUMN.

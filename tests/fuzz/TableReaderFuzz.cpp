@@ -1,7 +1,8 @@
 // Fuzz target: the table reader and the per-column collector, bytes to the phase
 // search's report. Byte 0 picks the options: delimiter (detected, ',', ';', tab),
-// decimal comma, header, date order, and whether cycles are given (--skip 1); byte 1
-// picks the period (1, 6 or 24 h). The rest is the table.
+// decimal comma, header, date order, whether cycles are given (--skip 1) and whether
+// column 2 names the subjects; byte 1 picks the period (1, 6 or 24 h), whether column 3
+// is a mask and whether the times are London's. The rest is the table.
 //
 // Invariants: the reading ends in a summary or a DataError with a reason and a line
 // that is not negative; rows arrive with finite, strictly increasing elapsed times,
@@ -71,6 +72,11 @@ class BytesSink : public TableSink
 {
 public:
     void begin(const TableLayout& layout) override { m_width = layout.valueCandidates.size(); }
+    void subject(std::size_t index, const TableLayout& layout) override
+    {
+        bytes += "subject " + std::to_string(index) + " ";
+        bytes.append(reinterpret_cast<const char*>(&layout.firstClockHours), sizeof layout.firstClockHours);
+    }
     void row(double elapsedHours, const double* values) override
     {
         bytes.append(reinterpret_cast<const char*>(&elapsedHours), sizeof elapsedHours);
@@ -95,6 +101,13 @@ std::string readingOf(const std::string& path, const TableOptions& options)
             out += "|" + left.reason;
         for (const std::string& notice : summary.notices)
             out += "|" + notice;
+        out += "|masked " + std::to_string(summary.maskedRows);
+        for (const TableSubject& subject : summary.subjects) {
+            out += "|" + subject.name + " " + std::to_string(subject.rows) + " "
+                + std::to_string(subject.firstUnevenRow);
+            for (const long missing : subject.missing)
+                out += " " + std::to_string(missing);
+        }
     } catch (const DataError& e) {
         out = std::string("refused: ") + e.what() + " on line " + std::to_string(e.line());
     }
@@ -122,6 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.decimalComma = (data[0] >> 2) & 1;
     options.header = !((data[0] >> 3) & 1);
     options.dateOrder = static_cast<DateOrder>((data[0] >> 4) % 3);
+    if ((data[0] >> 7) & 1)
+        options.subjectColumn = "2";
+    if ((data[1] >> 7) & 1)
+        options.maskColumns = {"3"};
+    if ((data[1] >> 6) & 1)
+        options.timeZone = "Europe/London";
     TableSeriesPlan plan;
     plan.periodHours = data[1] % 3 == 0 ? 1 : data[1] % 3 == 1 ? 6 : 24;
     if ((data[0] >> 6) & 1) {

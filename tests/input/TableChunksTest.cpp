@@ -1,12 +1,15 @@
 // The chunked reading of a table against the one pass: random tables of every kind the
 // chunks meet (quoted fields with line breaks, CRLF, comments, blank lines, missing
 // values, text cells, times going back, changes of offset, field counts that differ,
-// preambles, subject columns), read on 2 to 7 threads in chunks of a few dozen bytes,
-// give the same rows, summary, analysis sums and refusal, to the bit; and refusals in
-// a later chunk name the line and column the one pass names.
+// preambles, subjects each timed from their own first row, in blocks that come back, with
+// groups, mask columns, a time zone's skipped and repeated hours, gzip'd whole or cut
+// short), read on 2 to 7 threads in chunks of a few
+// dozen bytes, give the same rows, summary, analysis sums and refusal, to the bit; and refusals in a later
+// chunk name the line and column the one pass names.
 
 #include "input/TableChunks.h"
 
+#include "GzipText.h"
 #include "input/TableReader.h"
 #include "pipeline/TableSeries.h"
 #include "ReaderTestFiles.h"
@@ -15,7 +18,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,22 +37,29 @@ std::string bitsOf(double x)
     return std::to_string(std::bit_cast<std::uint64_t>(x));
 }
 
-// Every row, and what the analysis gathers from them, as text.
+// Every row, and what the analysis gathers from them (a collector per subject, as the
+// long table's analysis has), as text.
 class FingerprintSink : public TableSink
 {
 public:
     FingerprintSink()
-        : m_collector(TableSeriesPlan{})
+        : m_angles(TableSeriesPlan{})
     {
     }
     void begin(const TableLayout& layout) override
     {
         m_width = layout.valueCandidates.size();
-        m_collector.begin(layout);
+        m_collectors.clear();
+        m_collectors.emplace_back(TableSeriesPlan{}).begin(layout);
+        m_current = &m_collectors.front();
     }
-    void subject(std::size_t index, const TableLayout&) override
+    void subject(std::size_t index, const TableLayout& layout) override
     {
         seen += "subject " + std::to_string(index) + "\n";
+        // The table's own collector is the first subject's.
+        if (index == m_collectors.size())
+            m_collectors.emplace_back(TableSeriesPlan{}).begin(layout);
+        m_current = &m_collectors.at(index);
     }
     void row(double elapsedHours, const double* values) override
     {
@@ -54,7 +67,7 @@ public:
         for (std::size_t k = 0; k < m_width; ++k)
             seen += " " + bitsOf(values[k]);
         seen += "\n";
-        m_collector.row(elapsedHours, values);
+        m_current->row(elapsedHours, values);
     }
     void rows(const TableRows& batch) override
     {
@@ -64,25 +77,42 @@ public:
                 seen += " " + bitsOf(batch.columns[k][i]);
             seen += "\n";
         }
-        m_collector.rows(batch);
+        m_current->rows(batch);
     }
     void prepare(const double* elapsedHours, std::size_t count, std::vector<double>& prepared) const override
     {
-        m_collector.prepare(elapsedHours, count, prepared);
+        m_collectors.front().prepare(elapsedHours, count, prepared);
+    }
+    void prepareSubject(double firstClockHours, const double* elapsedHours, std::size_t count,
+                        std::vector<double>& prepared) const override
+    {
+        m_angles.prepareFrom(firstClockHours, elapsedHours, count, prepared);
     }
     std::string analysis(const TableSummary& summary)
     {
         std::string out;
-        for (TableSeries& series : m_collector.finish(summary, "t.csv")) {
-            const CosinorMoments& m = series.cosinor;
-            out += series.column.name + " " + std::to_string(m.n);
-            for (const double x : {m.origin, m.meanC, m.meanS, m.meanY, m.cc, m.ss, m.cs, m.cy, m.sy, m.yy})
-                out += " " + bitsOf(x);
-            out += " " + series.methodNotRun;
-            if (series.method)
-                for (long j = 0; j < SeriesLength(series.method->state->PointCount); ++j)
-                    out += " " + bitsOf(series.method->state->Values.at(j));
-            out += "\n";
+        for (std::size_t i = 0; i < m_collectors.size(); ++i) {
+            TableSummary one = summary;
+            if (!summary.subjects.empty()) {
+                const TableSubject& subject = summary.subjects.at(i);
+                one.layout.firstClockHours = subject.firstClockHours;
+                one.rows = subject.rows;
+                one.missing = subject.missing;
+                one.firstStepHours = subject.firstStepHours;
+                one.firstUnevenRow = subject.firstUnevenRow;
+            }
+            for (TableSeries& series : m_collectors[i].finish(one, "t.csv")) {
+                const CosinorMoments& m = series.cosinor;
+                out += series.column.name + " " + std::to_string(m.n);
+                for (const double x :
+                     {m.origin, m.meanC, m.meanS, m.meanY, m.cc, m.ss, m.cs, m.cy, m.sy, m.yy})
+                    out += " " + bitsOf(x);
+                out += " " + series.methodNotRun;
+                if (series.method)
+                    for (long j = 0; j < SeriesLength(series.method->state->PointCount); ++j)
+                        out += " " + bitsOf(series.method->state->Values.at(j));
+                out += "\n";
+            }
         }
         return out;
     }
@@ -90,7 +120,9 @@ public:
     std::string seen;
 
 private:
-    TableSeriesCollector m_collector;
+    const TableSeriesCollector m_angles; // for prepareFrom alone
+    std::deque<TableSeriesCollector> m_collectors;
+    TableSeriesCollector* m_current = nullptr;
     std::size_t m_width = 0;
 };
 
@@ -109,7 +141,9 @@ std::string readingOf(const std::string& path, const TableOptions& options)
         for (const std::string& notice : s.notices)
             out << "\nnotice " << notice;
         for (const TableSubject& subject : s.subjects)
-            out << "\nsubject " << subject.name << " " << subject.rows << " " << subject.firstUnevenRow;
+            out << "\nsubject " << subject.name << " " << subject.group << " " << subject.rows << " "
+                << subject.firstUnevenRow << " " << bitsOf(subject.firstClockHours) << " "
+                << subject.firstDay.value_or(-1) << " " << bitsOf(subject.firstStepHours);
         out << "\n" << sink.analysis(s);
     } catch (const TableError& e) {
         out << "refused: " << e.what() << " line " << e.line() << " column " << e.column();
@@ -127,7 +161,9 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
     const char d = "\x2c;\t"[pick(3)];
     const std::string eol = chance(30) ? "\r\n" : "\n";
     const int form = static_cast<int>(pick(5)); // 0 ISO, 1 ISO+offset, 2 date;clock, 3 hours, 4 clock
-    const bool subjects = chance(10);
+    const bool subjects = chance(35);
+    const bool groups = subjects && chance(30);
+    const bool masks = chance(25);
     const int rare = static_cast<int>(pick(4)); // how often the unusual comes: never to often
     // Per thousand rows: none, a few, or many.
     const auto unusual = [&] { return static_cast<int>(random() % 1000) < rare * rare * 4; };
@@ -143,26 +179,54 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
     if (chance(20))
         t += "# a comment" + eol;
     const std::string time = form == 2 ? "date" + std::string(1, d) + "clock" : "time";
-    t += time + d + "a" + d + "\"b\"" + d + "note" + (subjects ? std::string(1, d) + "id" : "") + eol;
+    t += time + d + "a" + d + "\"b\"" + d + "note" + (subjects ? std::string(1, d) + "id" : "")
+        + (groups ? std::string(1, d) + "g" : "") + (masks ? std::string(1, d) + "m" : "") + eol;
     if (subjects)
         options.subjectColumn = "id";
+    if (groups)
+        options.groupColumn = "g";
+    if (masks)
+        options.maskColumns = {"m"};
+    // With subjects, each its own clock from its own start, the subject changing now and
+    // then, back to one seen before or to a new one.
+    std::map<char, long> clocks;
+    char name = 'P';
     const int rows = 1 + static_cast<int>(pick(120));
-    long second = 3600L * static_cast<long>(pick(30));
+    // In New York the clocks go forward at 02:00 on 10 March 2024 and back at 02:00 on
+    // 3 November: zoned, the times start within ten hours before.
+    const bool zoned = form < 3 && chance(25);
+    const bool spring = chance(50);
+    if (zoned)
+        options.timeZone = "America/New_York";
+    const long change = spring ? 9 * 86400L + 7 * 3600 : 2 * 86400L + 6 * 3600; // in real time
+    const long base = zoned ? change - 10 * 3600 : 0;
+    const auto startHour = [&](std::size_t hours) { return base + 3600L * static_cast<long>(pick(hours)); };
+    long second = startHour(zoned ? 10 : 30);
     const long step = 60L * (1 + static_cast<long>(pick(20)));
     int offset = 1;
     for (int r = 0; r < rows; ++r) {
+        if (subjects) {
+            if (chance(12))
+                name = static_cast<char>('P' + pick(5));
+            if (clocks.emplace(name, startHour(zoned ? 10 : 60)).second && chance(50))
+                clocks[name] = second; // or where the last one stood
+            second = clocks[name];
+        }
         second += step;
         if (unusual())
             second -= chance(50) ? 2 * step : step + 1;
         if (form == 1 && chance(4))
             offset = 1 - offset; // the real time still goes on
-        const long written = second + (form == 1 && offset ? 3600 : 0);
+        // Zoned, `second` counts real time: the clock shows New York's standard time
+        // before the change and summer time after it in spring, the reverse in autumn.
+        const long zone = !zoned || form == 1 ? 0 : (second < change) == spring ? -5 * 3600 : -4 * 3600;
+        const long written = second + zone + (form == 1 && offset ? 3600 : 0);
         const long day = written / 86400 % 28 + 1;
         const long s = written % 86400;
         char clock[16];
         std::snprintf(clock, sizeof clock, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
         char date[16];
-        std::snprintf(date, sizeof date, "2024-03-%02ld", day);
+        std::snprintf(date, sizeof date, zoned && !spring ? "2024-11-%02ld" : "2024-03-%02ld", day);
         switch (form) {
         case 0:
             t += std::string(date) + "T" + clock;
@@ -191,8 +255,16 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
         t += d + value() + d;
         t += !leftLater ? value() : r < textRow ? "NA" : r == textRow ? "text" : std::to_string(r);
         t += d + (!textNotes ? std::to_string(r) : chance(20) ? "\"two" + eol + "lines\"" : std::string("n"));
-        if (subjects)
-            t += d + std::string(1, "PQ"[(r / 7) % 2]);
+        if (subjects) {
+            clocks[name] = second;
+            t += d + (unusual() && chance(20) ? std::string() : std::string(1, name));
+        }
+        if (groups)
+            t += d + std::string(unusual() && chance(30) ? "X" : name < 'R' ? "G1" : "G2");
+        if (masks) {
+            const int flag = static_cast<int>(pick(10));
+            t += d + std::string(unusual() && chance(30) ? "x" : flag < 2 ? "1" : flag < 3 ? "" : "0");
+        }
         if (unusual() && chance(30))
             t += std::string(1, d) + "extra";
         t += eol;
@@ -212,16 +284,30 @@ TEST(TableChunks, ReadLikeTheOnePassOnRandomTables)
     for (int i = 0; i < 400; ++i) {
         TableOptions options;
         const std::string table = randomTable(random, options);
-        const TempFile file(table);
+        const TempFile plain(table);
+        // Some gzip'd, in one member or two, or cut short.
+        const int gzip = static_cast<int>(random() % 20);
+        const std::string path = gzip < 3 ? plain.path() + ".gz" : plain.path();
+        if (gzip < 3) {
+            std::string bytes = test::Gzipped(table, gzip == 1 ? 2 : 1);
+            if (gzip == 2)
+                bytes.resize(bytes.size() * (random() % 100) / 100);
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        struct Remove
+        {
+            std::string path;
+            ~Remove() { std::remove(path.c_str()); }
+        } remove{gzip < 3 ? path : std::string()};
         TableOptions onePass = options;
         onePass.chunked = false;
         TableOptions chunks = options;
         chunks.threads = 2 + static_cast<unsigned>(random() % 6);
         chunks.chunkBytes = 16 + random() % 200;
-        const std::string expected = readingOf(file.path(), onePass);
-        ASSERT_EQ(readingOf(file.path(), chunks), expected) << "table " << i << ":\n" << table;
+        const std::string expected = readingOf(path, onePass);
+        ASSERT_EQ(readingOf(path, chunks), expected) << "table " << i << " (" << path << "):\n" << table;
         chunks.threads = 1;
-        ASSERT_EQ(readingOf(file.path(), chunks), expected) << "table " << i << " on one thread:\n" << table;
+        ASSERT_EQ(readingOf(path, chunks), expected) << "table " << i << " on one thread:\n" << table;
     }
 }
 
@@ -271,6 +357,75 @@ TEST(TableChunks, RefusalsInALaterChunkNameTheLineAndColumn)
             EXPECT_EQ(std::count(sink.seen.begin(), sink.seen.end(), '\n'), 30) << c.last;
         }
     }
+}
+
+// An ActiLife export without a date column, timed by its epochs: a row's time is its
+// count of rows, whichever chunk it falls in; a row a chunk cannot settle (a text count,
+// a short row) is refused as the one pass refuses it, after the same rows.
+TEST(TableChunks, EpochsAreTimedByTheirCountAcrossChunks)
+{
+    std::ifstream fixture(std::string(KORVEL_TEST_DATA) + "/tables/devices/actilife_counts_only.csv");
+    std::string table; // its preamble of 10 lines
+    std::string line;
+    for (int i = 0; i < 10 && std::getline(fixture, line); ++i)
+        table += line + "\n";
+    std::mt19937 random(7);
+    for (int r = 0; r < 3000; ++r)
+        table += random() % 50 == 0
+            ? ",,,0,0\n"
+            : std::to_string(random() % 500) + "," + std::to_string(random() % 300) + ",7,0,0\n";
+    for (const std::string last : {"", "x,12,3,0,0\n", "12,3\n"}) {
+        const TempFile file(table + last + "1,2,3,0,0\n");
+        TableOptions onePass;
+        onePass.chunked = false;
+        const std::string expected = readingOf(file.path(), onePass);
+        EXPECT_EQ(expected.find("refused") == std::string::npos, last.empty()) << expected.substr(0, 300);
+        for (const unsigned threads : {1u, 3u}) {
+            TableOptions chunks;
+            chunks.threads = threads;
+            chunks.chunkBytes = 300;
+            EXPECT_EQ(readingOf(file.path(), chunks), expected) << threads << " threads, then " << last;
+        }
+    }
+}
+
+// A gzip'd table of some megabytes cut short: the one pass meets the end where its
+// buffer's filling meets it, and so do the chunks, however they were cut.
+TEST(TableChunks, AGzipTableCutShortIsRefusedWhereTheOnePassRefusesIt)
+{
+    std::string table = "time,a,b\n";
+    for (long r = 0; r < 150000; ++r) {
+        char row[64];
+        std::snprintf(row, sizeof row, "2024-03-%02ldT%02ld:%02ld:%02ld,%ld.5,%ld\n", 1 + r / 86400,
+                      r / 3600 % 24, r / 60 % 60, r % 60, r % 977, r % 13);
+        table += row;
+    }
+    const TempFile plain("");
+    const std::string path = plain.path() + ".gz";
+    const std::string whole = test::Gzipped(table, 1);
+    const auto refusal = [&](const TableOptions& options) {
+        FingerprintSink sink;
+        try {
+            const TableSummary summary = ReadTable(path, options, sink);
+            return "rows " + std::to_string(summary.rows) + " " + sink.analysis(summary);
+        } catch (const DataError& e) {
+            return std::string(e.what()) + " line " + std::to_string(e.line());
+        }
+    };
+    for (const std::size_t percent : {100, 90, 45, 12}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << whole.substr(0, whole.size() * percent / 100);
+        TableOptions onePass;
+        onePass.chunked = false;
+        const std::string expected = refusal(onePass);
+        EXPECT_EQ(expected.find("cannot inflate") != std::string::npos, percent < 100) << expected;
+        for (const unsigned threads : {2u, 5u}) {
+            TableOptions chunks;
+            chunks.threads = threads;
+            EXPECT_EQ(refusal(chunks), expected) << percent << "% on " << threads << " threads";
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(TableChunks, CutsOnlyWhereARecordEndsOutsideQuotes)

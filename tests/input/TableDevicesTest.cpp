@@ -1,6 +1,7 @@
 // The device exports of tests/data/tables/devices (hand-made, with each device's own
 // header lines), preambles before a plain table, mask columns and .gz tables.
 
+#include "GzipText.h"
 #include "input/TableColumns.h"
 #include "input/TablePreamble.h"
 #include "input/TableReader.h"
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 namespace korvel {
 namespace {
@@ -200,28 +200,6 @@ TEST(TableDevices, APreambleIsPassedOverAndItsPairsKept)
     EXPECT_EQ(told.hours, sink.hours);
 }
 
-std::string gzipped(const std::string& text, int members)
-{
-    std::string out;
-    const std::size_t part = text.size() / static_cast<std::size_t>(members);
-    for (int m = 0; m < members; ++m) {
-        const std::string piece
-            = text.substr(static_cast<std::size_t>(m) * part, m + 1 == members ? std::string::npos : part);
-        z_stream z{};
-        deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-        std::string buffer(deflateBound(&z, piece.size()) + 64, '\0');
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-        z.avail_in = static_cast<uInt>(piece.size());
-        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        z.avail_out = static_cast<uInt>(buffer.size());
-        deflate(&z, Z_FINISH);
-        buffer.resize(z.total_out);
-        deflateEnd(&z);
-        out += buffer;
-    }
-    return out;
-}
-
 TEST(TableDevices, AGzipTableReadsAsThePlainOneAndACorruptOneIsRefused)
 {
     std::string table = "time,v\n";
@@ -238,13 +216,13 @@ TEST(TableDevices, AGzipTableReadsAsThePlainOneAndACorruptOneIsRefused)
     ReadTable(plain.path(), {}, expected);
     for (const int members : {1, 3}) {
         const std::string path = plain.path() + ".gz";
-        std::ofstream(path, std::ios::binary) << gzipped(table, members);
+        std::ofstream(path, std::ios::binary) << test::Gzipped(table, members);
         CountingSink sink;
         const TableSummary summary = ReadTable(path, {}, sink);
         EXPECT_EQ(summary.rows, 30000);
         EXPECT_EQ(sink.hours, expected.hours);
         EXPECT_EQ(sink.first, expected.first);
-        std::string cut = gzipped(table, 1);
+        std::string cut = test::Gzipped(table, 1);
         cut.resize(cut.size() / 2);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
         EXPECT_NE(refusal(path).find("cannot inflate: the compressed data ends early"), std::string::npos)
