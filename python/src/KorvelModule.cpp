@@ -658,15 +658,19 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
         files.push_back(pathBytes(path));
     const CsvColumns columns{
         .thresholdTicked = options.thresholdTicked, .cosinor = options.cosinor, .table = table};
+    // Rows alone: no report texts; the files of a batch share what their analyses compute
+    // alike, as a command line run's do.
+    options.reportTexts = false;
     std::string rows;
     {
         py::gil_scoped_release unlocked;
+        const RunTables tables = table || files.size() < 2 ? RunTables{} : FileRunTables(options);
         for (const std::string& file : files) {
             if (table) {
                 for (const FileOutcome& outcome : AnalyseTable(options, file))
                     AppendCsvRow(rows, outcome, columns);
             } else {
-                AppendCsvRow(rows, AnalyseFile(options, file), columns);
+                AppendCsvRow(rows, AnalyseFile(options, file, &tables), columns);
             }
         }
     }
