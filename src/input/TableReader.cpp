@@ -809,12 +809,14 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
         }
         if (time.hasOffset && record.previous.hasOffset
             && time.offsetSeconds != record.previous.offsetSeconds)
-            m_summary.notices.push_back(
-                "line " + std::to_string(line) + ": "
-                + (record.summary.name.empty() ? std::string()
-                                               : "subject " + QuotedText(record.summary.name) + ": ")
-                + "the offset from universal time changes from " + offsetText(record.previous.offsetSeconds)
-                + " to " + offsetText(time.offsetSeconds) + " (" + ClockName(m_options.clock) + " clock)");
+            (record.summary.name.empty() ? m_summary.notices : record.summary.notices)
+                .push_back("line " + std::to_string(line) + ": "
+                           + (record.summary.name.empty()
+                                  ? std::string()
+                                  : "subject " + QuotedText(record.summary.name) + ": ")
+                           + "the offset from universal time changes from "
+                           + offsetText(record.previous.offsetSeconds) + " to "
+                           + offsetText(time.offsetSeconds) + " (" + ClockName(m_options.clock) + " clock)");
     }
     record.previous = time;
     const double seconds = m_options.clock == TableClock::Local

@@ -19,11 +19,11 @@
 // later than the row before; a time in the skipped hour of spring is refused), times
 // with an offset or Z are taken to the zone's clock. Without a zone, times with
 // offsets keep the clock they were written on. Each change of offset within a record
-// is named in TableSummary::notices. Times of the clock alone move to the next day
-// whenever the clock goes back. Each row must be later in real time than the one
-// before (without a zone or offsets a time going back by at most an hour is refused
-// with a hint to give the zone): across the autumn change the local hours handed on
-// may go back, and across the spring change they jump an hour.
+// is named in TableSummary::notices (a subject's in its TableSubject::notices). Times of the clock alone move
+// to the next day whenever the clock goes back. Each row must be later in real time than the one before
+// (without a zone or offsets a time going back by at most an hour is refused with a hint to give the zone):
+// across the autumn change the local hours handed on may go back, and across the spring change they jump an
+// hour.
 //
 // Subjects: with TableOptions::subjectColumn, a long table of many subjects. Each
 // subject's rows are a record of their own (timed from its own first row, in time
@@ -237,6 +237,7 @@ struct TableSubject
     std::vector<long> missing; // per value candidate
     double firstStepHours = 0;
     long firstUnevenRow = -1; // among the subject's rows
+    std::vector<std::string> notices; // each change of offset among its rows, as TableSummary's
 };
 
 struct TableSummary

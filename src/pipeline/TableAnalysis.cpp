@@ -214,6 +214,7 @@ std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const s
         std::vector<StudySeries> rows
             = options.study.needsSeries() ? part.keeper.finish(one) : std::vector<StudySeries>{};
         std::size_t k = 0;
+        const std::size_t firstOutcome = outcomes.size();
         part.collector.finish(one, BaseName(path) + ":" + subject.name, [&](TableSeries& series) {
             const std::string column = series.column.name;
             series.column.name = subject.name + ":" + column;
@@ -224,6 +225,11 @@ std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const s
             outcomes.back().group = subject.group;
             ++k;
         });
+        // The subject's changes of offset go with its own first series.
+        if (outcomes.size() > firstOutcome) {
+            auto& warnings = outcomes[firstOutcome].warnings;
+            warnings.insert(warnings.begin(), subject.notices.begin(), subject.notices.end());
+        }
         split.parts()[i].reset(); // each subject's cycles are freed as it is done
     }
     return withTableNotices(std::move(outcomes), path, summary);

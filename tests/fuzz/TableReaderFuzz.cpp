@@ -107,6 +107,8 @@ std::string readingOf(const std::string& path, const TableOptions& options)
                 + std::to_string(subject.firstUnevenRow);
             for (const long missing : subject.missing)
                 out += " " + std::to_string(missing);
+            for (const std::string& notice : subject.notices)
+                out += "|" + notice;
         }
     } catch (const DataError& e) {
         out = std::string("refused: ") + e.what() + " on line " + std::to_string(e.line());

@@ -144,6 +144,9 @@ std::string readingOf(const std::string& path, const TableOptions& options)
             out << "\nsubject " << subject.name << " " << subject.group << " " << subject.rows << " "
                 << subject.firstUnevenRow << " " << bitsOf(subject.firstClockHours) << " "
                 << subject.firstDay.value_or(-1) << " " << bitsOf(subject.firstStepHours);
+        for (const TableSubject& subject : s.subjects)
+            for (const std::string& notice : subject.notices)
+                out << "\nnotice " << notice;
         out << "\n" << sink.analysis(s);
     } catch (const TableError& e) {
         out << "refused: " << e.what() << " line " << e.line() << " column " << e.column();

@@ -10,6 +10,7 @@
 #include "input/ZoneClock.h"
 #include "pipeline/TableAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -142,6 +143,36 @@ TEST_F(TableClock, ALocalRhythmKeepsItsAcrophaseAcrossEachChange)
             EXPECT_NEAR(elapsed[0].cosinor->acrophaseHours, 14.0 + change.elapsedShift, 0.05);
             EXPECT_EQ(elapsed[0].parameters.clock, "elapsed");
         }
+    }
+}
+
+// In a long table each subject's change of offset is named with that subject's series.
+TEST_F(TableClock, ASubjectsChangeOfOffsetGoesWithItsOwnSeries)
+{
+    const std::string path = (m_folder / "subjects.csv").string();
+    std::ofstream out(path);
+    out << "subject,time,value\n";
+    // The autumn night of 2024 in London: 01:00 and 01:30 come twice.
+    const char* const clock[] = {"00:00", "00:30", "01:00", "01:30", "01:00", "01:30", "02:00", "02:30"};
+    for (const char* subject : {"A", "B"})
+        for (int i = 0; i < 8; ++i)
+            out << subject << ",2024-10-27 " << clock[i] << ":00," << 10 + i % 3 << "\n";
+    out.close();
+    AnalysisOptions options;
+    options.cosinor = true;
+    options.table.subjectColumn = "subject";
+    options.table.timeZone = "Europe/London";
+    const auto outcomes = AnalyseTable(options, path);
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (std::size_t s = 0; s < 2; ++s) {
+        const std::string expected = std::string("line ") + (s == 0 ? "6" : "14") + ": subject '"
+            + (s == 0 ? "A" : "B")
+            + "': the offset from universal time changes from +01:00 to +00:00 (local clock)";
+        ASSERT_FALSE(outcomes[s].warnings.empty());
+        EXPECT_EQ(outcomes[s].warnings.front(), expected);
+        EXPECT_EQ(std::count_if(outcomes[s].warnings.begin(), outcomes[s].warnings.end(),
+                                [](const std::string& w) { return w.find("offset") != std::string::npos; }),
+                  1);
     }
 }
 
