@@ -20,19 +20,7 @@ cli_rows <- function(...) {
 }
 
 expect_same_figures <- function(rows, expected) {
-  kinds <- korvel_columns(cosinor = TRUE, table = TRUE)
-  expect_identical(names(rows), names(expected))
-  for (name in names(rows)) {
-    text <- expected[[name]]
-    value <- rows[[name]]
-    shown <- switch(kinds[[name]],
-      number = korvel:::.korvel_number_text(value),
-      flag = ifelse(value, "TRUE", "FALSE"),
-      value)
-    # NA stands for both an empty field and "NA" (asked for, undetermined).
-    shown[is.na(shown)] <- ifelse(text[is.na(shown)] == "NA", "NA", "")
-    expect_identical(shown, text, label = name)
-  }
+  expect_rows_as_cli(rows, expected, korvel_columns(cosinor = TRUE, table = TRUE))
 }
 
 cases <- list(

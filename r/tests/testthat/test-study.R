@@ -9,21 +9,6 @@ study_cli_rows <- function(...) {
            check.names = FALSE)
 }
 
-expect_rows_as_cli <- function(rows, expected, kinds) {
-  expect_identical(names(rows), names(expected))
-  expect_identical(nrow(rows), nrow(expected))
-  for (name in names(rows)) {
-    text <- expected[[name]]
-    value <- rows[[name]]
-    shown <- switch(kinds[[name]],
-      number = korvel:::.korvel_number_text(value),
-      flag = ifelse(value, "TRUE", "FALSE"),
-      value)
-    shown[is.na(shown)] <- ifelse(text[is.na(shown)] == "NA", "NA", "")
-    expect_identical(shown, text, label = name)
-  }
-}
-
 # Subjects as korvel-cli reads them: a week at 6 minutes, a cosine plus a fixed wobble.
 subject_file <- function(dir, k, mesor, amplitude, peak) {
   i <- 0:(7 * 240 - 1)
