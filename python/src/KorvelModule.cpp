@@ -489,9 +489,10 @@ TableOptions tableOptions(const std::optional<std::string>& delimiter, bool deci
     if (more.timezone)
         table.timeZone = *more.timezone;
     if (more.clock) {
-        if (*more.clock != "local" && *more.clock != "elapsed")
+        const auto clock = ClockFromText(*more.clock);
+        if (!clock)
             raise(PyExc_ValueError, "clock must be local or elapsed, not " + *more.clock);
-        table.clock = *more.clock == "local" ? TableClock::Local : TableClock::Elapsed;
+        table.clock = *clock;
     }
     if (!more.subjectColumn.is_none())
         table.subjectColumn = columnText(more.subjectColumn);

@@ -229,9 +229,10 @@ korvel::TableOptions tableOptions(const Rcpp::List& given)
     const Rcpp::Nullable<std::string> clock = given["clock"];
     if (clock.isNotNull()) {
         const std::string text = Rcpp::as<std::string>(clock.get());
-        if (text != "local" && text != "elapsed")
+        const auto parsed = korvel::ClockFromText(text);
+        if (!parsed)
             Rcpp::stop("clock must be local or elapsed, not " + text);
-        table.clock = text == "local" ? korvel::TableClock::Local : korvel::TableClock::Elapsed;
+        table.clock = *parsed;
     }
     const Rcpp::Nullable<std::string> subjectColumn = given["subject_column"];
     if (subjectColumn.isNotNull())

@@ -67,9 +67,10 @@ std::string ApplyTableOption(CliOptions& options, std::string_view name, const s
         return {};
     }
     if (name == "--clock") {
-        if (value != "local" && value != "elapsed")
+        const auto clock = ClockFromText(value);
+        if (!clock)
             return "--clock must be local or elapsed, not " + inQuotes(value);
-        table.clock = value == "local" ? TableClock::Local : TableClock::Elapsed;
+        table.clock = *clock;
         return {};
     }
     if (name == "--timezone") {

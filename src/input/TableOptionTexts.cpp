@@ -22,6 +22,14 @@ std::optional<DateOrder> DateOrderFromText(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<TableClock> ClockFromText(std::string_view text)
+{
+    for (const TableClock clock : {TableClock::Local, TableClock::Elapsed})
+        if (text == ClockName(clock))
+            return clock;
+    return std::nullopt;
+}
+
 std::string TableOptionsFault(const TableOptions& options)
 {
     if (options.decimalComma && options.delimiter == ',')
