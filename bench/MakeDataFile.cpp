@@ -24,9 +24,36 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// Writes `files` files into folder, named by nameFormat with their number, and
+// folder/list.txt naming them in order; their sizes summed.
+korvel::bench::WrittenFile
+writeListedFiles(const std::filesystem::path& folder, long files, const char* nameFormat,
+                 const std::function<korvel::bench::WrittenFile(long, const std::filesystem::path&)>& write)
+{
+    korvel::bench::WrittenFile written;
+    std::ofstream list(folder / "list.txt", std::ios::binary);
+    for (long k = 0; k < files; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, nameFormat, k);
+        const korvel::bench::WrittenFile file = write(k, folder / name);
+        written.bytes += file.bytes;
+        written.cycles += file.cycles;
+        written.values += file.values;
+        list << (folder / name).string() << "\n";
+    }
+    if (!list.flush())
+        throw std::runtime_error("cannot write " + (folder / "list.txt").string());
+    return written;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,37 +87,17 @@ int main(int argc, char** argv)
                 written.values += day.values;
             }
         } else if (kind == "cohort" && argc == 4) {
-            const std::filesystem::path folder = argv[2];
-            const long count = std::stol(argv[3]);
-            std::ofstream list(folder / "list.txt", std::ios::binary);
-            for (long k = 0; k < count; ++k) {
-                char name[32];
-                std::snprintf(name, sizeof name, "r%05ld.txt", k);
-                const WrittenFile recording = WriteCohortRecording(folder / name, 7, k);
-                written.bytes += recording.bytes;
-                written.cycles += recording.cycles;
-                written.values += recording.values;
-                list << (folder / name).string() << "\n";
-            }
-            if (!list.flush())
-                throw std::runtime_error("cannot write " + (folder / "list.txt").string());
+            written = writeListedFiles(
+                argv[2], std::stol(argv[3]), "r%05ld.txt",
+                [](long k, const std::filesystem::path& path) { return WriteCohortRecording(path, 7, k); });
         } else if (kind == "cohort-long" && argc == 5) {
-            const std::filesystem::path folder = argv[2];
             const long count = std::stol(argv[3]);
             const long perFile = std::max(1L, std::stol(argv[4]));
-            std::ofstream list(folder / "list.txt", std::ios::binary);
-            for (long first = 0; first < count; first += perFile) {
-                char name[32];
-                std::snprintf(name, sizeof name, "long%03ld.csv", first / perFile);
-                const WrittenFile table
-                    = WriteCohortTable(folder / name, 7, first, std::min(perFile, count - first));
-                written.bytes += table.bytes;
-                written.cycles += table.cycles;
-                written.values += table.values;
-                list << (folder / name).string() << "\n";
-            }
-            if (!list.flush())
-                throw std::runtime_error("cannot write " + (folder / "list.txt").string());
+            written = writeListedFiles(argv[2], (count + perFile - 1) / perFile, "long%03ld.csv",
+                                       [&](long k, const std::filesystem::path& path) {
+                                           return WriteCohortTable(path, 7, k * perFile,
+                                                                   std::min(perFile, count - k * perFile));
+                                       });
         } else {
             std::cerr << usage << "\n";
             return 2;
