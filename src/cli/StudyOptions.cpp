@@ -1,5 +1,6 @@
 #include "cli/StudyOptions.h"
 
+#include "pipeline/StudyRequest.h"
 #include "state/TypedNumber.h"
 
 #include <algorithm>
@@ -97,9 +98,8 @@ std::string ApplyStudyOption(CliOptions& options, std::string_view name, const s
         return {};
     }
     if (name == "--bin") {
-        const double bins[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60};
-        if (!list || list->size() != 1
-            || std::find(std::begin(bins), std::end(bins), list->front()) == std::end(bins))
+        const auto bins = RestActivityBins();
+        if (!list || list->size() != 1 || std::find(bins.begin(), bins.end(), list->front()) == bins.end())
             return "--bin must be minutes that divide 5 hours and a day (1, 2, 3, 4, 5, 6, 10, 12, 15, 20, "
                    "30 or "
                    "60), not "
