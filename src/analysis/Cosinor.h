@@ -19,7 +19,8 @@
 // solved from them (FitCosinorFromMoments below). Held numbers, files and tables take
 // this one path, so that they give the same figures to the bit, in memory flat in the
 // number of values. Coefficients, F and p agree with an independent least-squares fit
-// to about 1e-12 relative for well-spread times; adding an exactly representable
+// to about 1e-12 relative for well-spread times; the residual sum is within about
+// 1e-16 TSS absolutely (FitCosinorFromMoments); adding an exactly representable
 // constant to the values moves only the MESOR.
 //
 // Undetermined (reason set, nothing else computed): fewer than 4 values; a period that
@@ -70,11 +71,10 @@ CosinorFit FitCosinor(const Recording& recording, double periodHours);
 
 // The same fit from the running sums of a series (CosinorSums), gathered at the angles
 // PeriodAngles.h. The 2x2 problem is solved through the
-// Cholesky factor of the centred cross-products, the R of the reduction above; the
-// residual sum is TSS less the fitted sum, so it keeps about 1e-16 TSS absolute
-// accuracy rather than the QR's relative one (a near-perfect fit shows a residual SD of
-// about 1e-8 of the values' spread, not 0). Undetermined as above; all values equal
-// is exact, since every value enters less the first.
+// Cholesky factor of the centred cross-products; the residual sum is TSS less the
+// fitted sum, so it keeps about 1e-16 TSS absolute accuracy, not a relative one (a
+// near-perfect fit shows a residual SD of about 1e-8 of the values' spread, not 0). Undetermined as above;
+// all values equal is exact, since every value enters less the first.
 CosinorFit FitCosinorFromMoments(const CosinorMoments& moments, double periodHours);
 
 } // namespace korvel

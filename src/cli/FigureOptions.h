@@ -41,7 +41,7 @@ bool IsFigureValueOption(std::string_view name);
 void ApplyFigureFlag(FigureOptions& options, std::string_view name);
 // Returns the fault, empty when accepted.
 std::string ApplyFigureOption(FigureOptions& options, std::string_view name, const std::string& value);
-// After every option: reads the groups file; the fault or empty.
+// After every option: the check of the figure options together; the fault or empty.
 std::string FinishFigureOptions(FigureOptions& options, bool svg);
 
 std::string_view FigureUsageText();

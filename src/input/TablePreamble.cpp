@@ -115,39 +115,21 @@ bool isSkipped(const std::string& line)
         || std::all_of(text.begin(), text.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; });
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool startsWith(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool hasField(const std::vector<std::string>& fields, std::string_view name)
 {
     return std::any_of(fields.begin(), fields.end(),
-                       [&](const std::string& f) { return equalsNoCase(f, name); });
+                       [&](const std::string& f) { return EqualsIgnoringCase(f, name); });
 }
 
 bool isTimeText(const std::string& text)
 {
     WrittenTime time;
     return ScanTime(text, time);
-}
-
-bool isTimeName(const std::string& name)
-{
-    std::string letters;
-    for (const char c : name)
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const char* const Words[] = {"time", "date", "datetime", "timestamp", "clock", "hour", "hours"};
-    return std::any_of(std::begin(Words), std::end(Words), [&](const char* w) { return letters == w; });
 }
 
 // The key-value pair of a preamble line, if it holds one.
@@ -200,7 +182,7 @@ long findPreamble(const std::vector<std::string>& lines, const TableOptions& opt
         const std::size_t next = nextLine(lines, i + 1);
         if (fields.size() >= 2 && (fields.size() > widest || widest <= 2) && next < lines.size()) {
             const std::vector<std::string> row = fieldsOf(lines[next], delimiter);
-            const bool timed = options.header ? std::any_of(fields.begin(), fields.end(), isTimeName)
+            const bool timed = options.header ? std::any_of(fields.begin(), fields.end(), IsTimeColumnName)
                     || std::any_of(row.begin(), row.end(), isTimeText)
                                               : std::any_of(fields.begin(), fields.end(), isTimeText);
             if (row.size() == fields.size() && timed)
@@ -340,7 +322,7 @@ TableShape actiLife(const std::string& path, const std::vector<std::string>& lin
                 names.emplace_back(count);
         shape.columnNames = names;
     }
-    const bool timed = std::any_of(names.begin(), names.end(), isTimeName);
+    const bool timed = std::any_of(names.begin(), names.end(), IsTimeColumnName);
     if (timed) {
         if (hasField(names, "Date") && hasField(names, "Time")) {
             shape.dateColumn = "Date";
@@ -447,7 +429,7 @@ bool awdDate(const std::string& text, std::int64_t& day)
         return false;
     int month = 0;
     for (int m = 0; m < 12; ++m)
-        if (equalsNoCase(t.substr(a + 1, 3), Months[m]))
+        if (EqualsIgnoringCase(t.substr(a + 1, 3), Months[m]))
             month = m + 1;
     const long year = std::stol(y);
     const int dayOfMonth = std::stoi(d);
@@ -524,7 +506,8 @@ constexpr long GeneActivHeaderLines = 100;
 bool isGeneActiv(const std::vector<std::string>& lines)
 {
     const std::vector<std::string> fields = fieldsOf(lineAt(lines, 0), ',');
-    return fields.size() >= 2 && equalsNoCase(fields[0], "Device Type") && startsWith(fields[1], "GENEActiv");
+    return fields.size() >= 2 && EqualsIgnoringCase(fields[0], "Device Type")
+        && startsWith(fields[1], "GENEActiv");
 }
 
 TableShape geneActiv(const std::string& path, const std::vector<std::string>& lines,
@@ -564,12 +547,13 @@ std::vector<std::string> headerFields(const std::vector<std::string>& lines, con
 
 bool isOmgui(const std::vector<std::string>& header)
 {
-    return header.size() >= 2 && equalsNoCase(header[0], "Time") && startsWith(header[1], "Mean SVM");
+    return header.size() >= 2 && EqualsIgnoringCase(header[0], "Time") && startsWith(header[1], "Mean SVM");
 }
 
 bool isUkBiobank(const std::vector<std::string>& header)
 {
-    return header.size() >= 2 && equalsNoCase(header[0], "time") && equalsNoCase(header[1], "acc");
+    return header.size() >= 2 && EqualsIgnoringCase(header[0], "time")
+        && EqualsIgnoringCase(header[1], "acc");
 }
 
 TableShape omgui(const std::string& path, const std::vector<std::string>& lines, const TableOptions& options)
@@ -705,6 +689,24 @@ std::string DeviceNames()
     for (const DeviceText& d : DeviceTexts)
         names += (names.empty() ? "" : ", ") + std::string(d.name);
     return names;
+}
+
+bool IsTimeColumnName(std::string_view name)
+{
+    std::string letters;
+    for (const char c : name)
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const Words[] = {"time", "date", "datetime", "timestamp", "clock", "hour", "hours"};
+    return std::any_of(std::begin(Words), std::end(Words), [&](const char* w) { return letters == w; });
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x))
+                   == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 } // namespace korvel

@@ -74,4 +74,12 @@ std::string DeviceName(TableDevice device);
 // The names DeviceFromText takes, for messages: "auto, table, actilife, ...".
 std::string DeviceNames();
 
+// A header naming a time column (its letters alone, any case: "time", "date", "datetime",
+// "timestamp", "clock", "hour", "hours"): the preamble's end and the reader's choice of
+// columns take the same rule.
+bool IsTimeColumnName(std::string_view name);
+
+// The same text but for the case of ASCII letters.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 } // namespace korvel

@@ -97,30 +97,6 @@ struct RecordTime
     double previousClock = 0; // seconds of the day of the row before, clock-only
 };
 
-std::string lettersOnly(std::string_view text)
-{
-    std::string letters;
-    for (const char c : text)
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return letters;
-}
-
-bool isTimeWord(std::string_view name)
-{
-    static const char* const Words[] = {"time", "date", "datetime", "timestamp", "clock", "hour", "hours"};
-    const std::string letters = lettersOnly(name);
-    return std::any_of(std::begin(Words), std::end(Words), [&](const char* w) { return letters == w; });
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Text that would be a number with a decimal comma, in a table read without one.
 bool looksLikeDecimalComma(std::string_view text)
 {
@@ -399,7 +375,7 @@ long TableReading::resolveColumn(const std::string& wanted, const char* what) co
             return number;
     }
     for (const TableColumn& column : columns)
-        if (equalsIgnoringCase(column.name, wanted))
+        if (EqualsIgnoringCase(column.name, wanted))
             return column.number;
     failLine(std::string(what) + ": no column " + QuotedText(wanted) + " among the "
                  + std::to_string(columns.size()) + " columns",
@@ -436,7 +412,7 @@ void TableReading::chooseTimeColumns(const std::vector<TableField>& firstRow)
                 dates.push_back(column.number);
             else if (holdsTime && time.date == DateStyle::None)
                 clocks.push_back(column.number);
-            if (layout.timeColumn == 0 && (holdsTime || (m_options.header && isTimeWord(column.name))))
+            if (layout.timeColumn == 0 && (holdsTime || (m_options.header && IsTimeColumnName(column.name))))
                 layout.timeColumn = column.number;
         }
         if (layout.timeColumn == 0)
@@ -548,7 +524,7 @@ std::optional<std::size_t> TableReading::readMasks(const std::vector<TableField>
             const TableMask& mask = m_masks[i];
             const bool word
                 = std::any_of(mask.maskedWords.begin(), mask.maskedWords.end(),
-                              [&](const std::string& w) { return equalsIgnoringCase(w, field.text); });
+                              [&](const std::string& w) { return EqualsIgnoringCase(w, field.text); });
             if (!word && !mask.otherTextUnmasked)
                 return i;
             masked = masked || word;

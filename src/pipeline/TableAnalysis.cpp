@@ -128,7 +128,8 @@ public:
         TableSeriesKeeper keeper;
     };
 
-    void begin(const TableLayout& layout) override { m_layout = layout; }
+    // Each subject is begun on its own layout (subject below).
+    void begin(const TableLayout&) override { }
     void subject(std::size_t index, const TableLayout& layout) override
     {
         if (index == m_parts.size()) {
@@ -161,7 +162,6 @@ private:
     bool m_sample = false;
     bool m_keep = false;
     const TableSeriesCollector m_angles; // begun by none: its prepareFrom alone
-    TableLayout m_layout;
     std::vector<std::unique_ptr<Part>> m_parts;
     TableSink* m_current = nullptr;
 };
