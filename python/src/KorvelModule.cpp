@@ -215,7 +215,6 @@ Result toResult(const FileOutcome& outcome, const AnalysisOptions& options)
         raiseDataError(outcome.path.empty() ? reason : outcome.path + ": " + reason);
     }
     // A table's series has its clock, missing and group figures too.
-    // A table's series has its clock, missing and group figures too.
     CsvColumns columns = ColumnsFor(options);
     columns.table = !outcome.parameters.clock.empty();
     const std::vector<ResultColumn> names = ResultColumns(columns);

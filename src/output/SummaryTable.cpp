@@ -1,6 +1,7 @@
 #include "output/SummaryTable.h"
 
 #include "output/CosinorReport.h"
+#include "output/CsvWriter.h"
 
 #include <array>
 
@@ -11,16 +12,6 @@ namespace {
 constexpr std::array<const char*, 8> Header{
     "Group", "Series",        "n", "MESOR (95% CI)", "Amplitude (95% CI)", "Acrophase, h (95% CI)",
     "p",     "Percent rhythm"};
-
-std::string csvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\n\r") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
 
 std::string markdownField(const std::string& text)
 {
@@ -117,9 +108,10 @@ std::string SummaryTableText(const std::vector<SummaryRow>& rows, SummaryForm fo
     std::string text;
     switch (form) {
     case SummaryForm::Csv:
-        text = joined(header, "", ",", "\n", csvField);
+        text = joined(header, "", ",", "\n", [](const std::string& text) { return CsvField(text); });
         for (const SummaryRow& row : rows)
-            text += joined(fields(row), "", ",", "\n", csvField);
+            text
+                += joined(fields(row), "", ",", "\n", [](const std::string& text) { return CsvField(text); });
         break;
     case SummaryForm::Markdown:
         text = joined(header, "| ", " | ", " |\n", markdownField);
