@@ -28,10 +28,13 @@ from . import _korvel, column_kinds
 
 __all__ = ["analyse_files", "csv_bytes", "read_csv"]
 
-# A task's share of the bytes: enough that the scheduler's cost per task (about a
-# millisecond) is small beside the analysis, few enough that every worker gets several.
-_BATCH_BYTES = 8 << 20
-_BATCHES_PER_THREAD = 4
+# Tasks of equal bytes, two for each worker thread: one runs while the next waits on the
+# worker, so no thread idles for the scheduler's reply, and a thread on a slower core
+# holds up the end by half its share at most. Finer batches measured slower on a cohort
+# of 10 000 (the scheduler's cost per task outweighs the better balance). A task holds
+# at most _BATCH_BYTES, so that a large cohort on few workers still comes back in steps.
+_BATCH_BYTES = 64 << 20
+_BATCHES_PER_THREAD = 2
 
 
 def _header(cosinor, table):
@@ -50,27 +53,6 @@ def read_csv(source, cosinor=False, table=False):
                            encoding="utf-8", encoding_errors="surrogateescape")
 
 
-def _batches(paths, parts):
-    """Consecutive runs of paths of about equal bytes, at least `parts` of them when there
-    are as many paths, none above _BATCH_BYTES unless a single file is."""
-    sizes = []
-    for path in paths:
-        try:
-            sizes.append(max(os.path.getsize(path), 1))
-        except OSError:
-            sizes.append(1)  # the task gives the row with the reason
-    target = max(1, min(_BATCH_BYTES, sum(sizes) // max(parts, 1)))
-    batch, held = [], 0
-    for path, size in zip(paths, sizes):
-        if batch and held + size > target:
-            yield batch
-            batch, held = [], 0
-        batch.append(path)
-        held += size
-    if batch:
-        yield batch
-
-
 @functools.cache
 def _keep_heap_top():
     """Has glibc keep a megabyte above the heap's top in this worker, as korvel-cli does:
@@ -85,8 +67,17 @@ def _keep_heap_top():
 
 
 def _rows(batch, options):
+    """The CSV rows of a batch, its paths joined by NUL (see csv_bytes)."""
     _keep_heap_top()
-    return _korvel._csv_rows(batch, **options)
+    return _korvel._csv_rows(batch.split(b"\0"), **options)
+
+
+def _threads(client):
+    """The cluster's worker threads, from the client's copy of the scheduler's state (no
+    call to the scheduler), asked of the scheduler when that copy has none yet."""
+    workers = client.scheduler_info().get("workers", {})
+    threads = sum(worker.get("nthreads", 0) for worker in workers.values())
+    return threads or sum(client.nthreads().values()) or 1
 
 
 def csv_bytes(paths, client=None, **options):
@@ -95,8 +86,10 @@ def csv_bytes(paths, client=None, **options):
     paths = [os.fspath(path) for path in paths]
     _korvel._csv_rows([], **options)  # faulty options raise here, not in the tasks
     client = client if client is not None else get_client()
-    threads = sum(client.nthreads().values()) or 1
-    batches = list(_batches(paths, threads * _BATCHES_PER_THREAD))
+    threads = _threads(client)
+    # Each batch goes as one string of its paths joined by NUL, which no path holds: the
+    # scheduler sends one string faster than a list of many.
+    batches = _korvel._path_batches(paths, threads * _BATCHES_PER_THREAD, _BATCH_BYTES)
     rows = client.gather(client.map(_rows, batches, options=options, pure=False))
     return _header(_cosinor(options), bool(options.get("table"))) + b"\n" + b"".join(rows)
 

@@ -8,6 +8,7 @@
 #include "analysis/SeriesComparison.h"
 #include "FigureBindings.h"
 #include "HeldNumbers.h"
+#include "input/FileBatches.h"
 #include "input/TableColumns.h"
 #include "input/TableOptionTexts.h"
 #include "input/TablePreamble.h"
@@ -27,12 +28,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <string>
+#include <thread>
 
 namespace py = pybind11;
 
@@ -677,6 +680,37 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
     return py::bytes(rows);
 }
 
+// The paths split into `parts` batches of about equal bytes (more when a batch would hold
+// more than max_bytes), each as its paths' bytes joined by NUL, which no path holds: a
+// task's argument that the scheduler sends as one string. The sizes are looked up on a
+// few threads with the GIL released.
+py::list pathBatches(const std::vector<py::object>& paths, std::size_t parts, std::uint64_t maxBytes)
+{
+    std::vector<std::string> files;
+    files.reserve(paths.size());
+    for (const py::object& path : paths)
+        files.push_back(pathBytes(path));
+    std::vector<std::size_t> ends;
+    {
+        const py::gil_scoped_release unlocked;
+        ends = ByteBatchEnds(FileSizes(files, std::clamp(std::thread::hardware_concurrency(), 1U, 16U)),
+                             parts, maxBytes);
+    }
+    py::list batches;
+    std::size_t first = 0;
+    for (const std::size_t end : ends) {
+        std::string joined;
+        for (std::size_t i = first; i < end; ++i) {
+            if (i > first)
+                joined += '\0';
+            joined += files[i];
+        }
+        batches.append(py::bytes(joined));
+        first = end;
+    }
+    return batches;
+}
+
 // The columns of a Result of these options, as korvel-cli writes them (groups: those of
 // a run that compares groups, whose comparison row compare_groups gives).
 std::vector<ResultColumn> columnsOf(bool cosinor, bool table, bool groups, const py::object& period,
@@ -1113,6 +1147,9 @@ PYBIND11_MODULE(_korvel, m)
           py::arg("first_point") = 0.0, py::arg("times") = false, py::arg("average") = py::none(),
           py::arg("skip") = 0.0, py::arg("threshold") = py::none(), py::arg("cosinor") = false,
           py::arg("table") = false);
+    m.def("_path_batches", &pathBatches,
+          "The paths in batches of about equal bytes, each its paths joined by NUL (korvel.dask's tasks).",
+          py::arg("paths"), py::arg("parts"), py::arg("max_bytes"));
     m.def("columns", &columnNames,
           "The names of the figures of a Result of these options, in the order of korvel-cli's CSV (table: "
           "with the clock, missing and group of a table's series; groups: the columns of a run comparing "
