@@ -604,17 +604,19 @@ py::list analyseTable(const py::object& path, const py::object& periodGiven, std
         {timezone, clock, subjectColumn, groupColumn, device, skipLines, maskColumns, threads});
     options.drawGraph = figures;
     const std::string file = pathBytes(path);
+    // What the results, reports, warnings and figures call the table.
+    const std::optional<std::string> called = name.is_none() ? std::nullopt : std::optional(nameBytes(name));
     std::vector<FileOutcome> outcomes;
     std::vector<std::shared_ptr<const FigureHeld>> held;
     {
         py::gil_scoped_release unlocked;
         outcomes = AnalyseTable(options, file);
+        if (called)
+            for (FileOutcome& outcome : outcomes)
+                RenameOutcome(outcome, *called);
         if (figures)
             held = HeldFigures(options, true, file, outcomes);
     }
-    if (!name.is_none()) // what the results, reports and warnings call the table
-        for (FileOutcome& outcome : outcomes)
-            RenameOutcome(outcome, nameBytes(name));
     py::list results;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         Result result = toResult(outcomes[i], options);

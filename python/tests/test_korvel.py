@@ -10,6 +10,7 @@ import multiprocessing
 import os
 import pathlib
 import pickle
+import re
 import subprocess
 import sys
 import warnings
@@ -624,6 +625,16 @@ def test_a_pandas_frame_gives_the_clis_figures_for_its_table(cli, tmp_path, case
         assert set(figures) <= set(row)
         assert_same_figures(figures, {name: row[name] for name in figures})
         assert result.report.startswith("File: STUDY:")
+
+
+def test_a_pandas_frames_figures_carry_its_name_not_its_files():
+    _, times, clock, _, _ = _frame_cases()[1]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        results = korvel.analyse_frame(_study(times, clock), "time", "activity", "subject", name="study",
+                                       figures=True)
+    titles = [re.findall(r"<title>([^<]*)</title>", korvel.figure(r))[0] for r in results]
+    assert titles == ["study:s2:activity", "study:s1:activity"]
 
 
 def test_a_pandas_frame_with_a_missing_time_is_refused_with_its_row():

@@ -59,6 +59,9 @@ std::vector<std::optional<StudySubject>> StudySubjectsOf(const AnalysisOptions& 
         subjects[i]
             = StudySubject{outcome.parameters.series.empty() ? name : name + ":" + outcome.parameters.series,
                            outcome.group, std::move(*series[i]), std::move(fit)};
+        // The figures are titled by the outcome's name, which a caller may have given
+        // in place of the file's (a data frame read from a file of its own).
+        subjects[i]->series.name = subjects[i]->name;
     }
     return subjects;
 }
