@@ -167,14 +167,6 @@ void ToClockTime(PhaseFit& fit, double firstPointClock)
                                         + fit.IntervalHours * ((fit.SamplesPerPeriod - fit.BestShift) - 1));
 }
 
-double ClockTimeOfDay(double hours)
-{
-    double clock = std::fmod(hours, 24.0); // exact, with the sign of hours
-    if (clock < 0)
-        clock += 24; // rounds to 24.0 itself for a clock just below 0, such as -1e-17
-    return clock >= 24 ? 0.0 : clock; // not a number stays so
-}
-
 void FinishFit(const AnalysisState& state, PhaseFit& fit)
 {
     fit.RmsResidual = std::sqrt(fit.MinSse / state.PointCount);

@@ -12,6 +12,7 @@
 // figure of the fit depends on it to the last bit. The direct search costs candidates x n wave
 // evaluations; FitPhase gives its very results at O(n + candidates) (FastPhaseSearch.cpp).
 
+#include "recording/Recording.h" // ClockTimeOfDay
 #include "state/AnalysisState.h"
 
 #include <vector>
@@ -96,11 +97,6 @@ class PhaseSearchTable;
 // extremes (FastPhaseSearch.cpp). table: what the search of every series of this cycle
 // shares (PhaseSearchTable.h), or null; one that does not serve this series is not used.
 void FitPhase(const AnalysisState& state, PhaseFit& fit, const PhaseSearchTable* table = nullptr);
-
-// Hours as a clock time of the day, in [0, 24): hours less the nearest multiple of 24 at
-// or below it; a result that rounds to 24 itself is 0. Every clock time the analysis
-// reports is placed by this (acrophase, threshold). Not finite stays not finite.
-double ClockTimeOfDay(double hours);
 
 // Stores FirstPointClock and sets AcrophaseClock = the ClockTimeOfDay of
 // FirstPointClock + IntervalHours * ((SamplesPerPeriod - BestShift) - 1).

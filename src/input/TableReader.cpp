@@ -8,6 +8,7 @@
 #include "input/TablePreamble.h"
 #include "input/TableRecords.h"
 #include "input/ZoneClock.h"
+#include "recording/Recording.h"
 
 #include <algorithm>
 #include <cctype>
@@ -195,15 +196,6 @@ double clockHoursOf(const RowTime& time)
 {
     return (static_cast<double>(((time.local.whole % 86400) + 86400) % 86400) + time.local.fraction)
         / SecondsPerHour;
-}
-
-// The clock time of day of decimal hours: the hours of the file's own clock may pass 24.
-double clockHoursOf(double hours)
-{
-    double clock = std::fmod(hours, 24.0);
-    if (clock < 0)
-        clock += 24;
-    return clock;
 }
 
 // The date of the row before and its day number: most rows share it.
@@ -754,7 +746,7 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
             failField(QuotedText(field.text) + " is not a time in hours", line, layout.timeColumn);
         if (!record.started) {
             record.firstHours = hours;
-            record.summary.firstClockHours = clockHoursOf(hours);
+            record.summary.firstClockHours = ClockTimeOfDay(hours);
         }
         const double elapsed = hours - record.firstHours;
         if (record.started && !(elapsed > record.previousElapsed))
@@ -1115,7 +1107,7 @@ void TableReading::prepareRuns(ParsedRows& parsed) const
             m_sink.prepare(elapsed, count, run.prepared);
         else if (run.begin > 0 && count > 0)
             m_sink.prepareSubject(m_summary.layout.form == TableTimeForm::DecimalHours
-                                      ? clockHoursOf(run.firstHours)
+                                      ? ClockTimeOfDay(run.firstHours)
                                       : clockHoursOf(run.first),
                                   elapsed, count, run.prepared);
     }
@@ -1185,7 +1177,7 @@ void TableReading::joinRows(ParsedRows& parsed)
                 added.summary.firstClockHours = m_summary.layout.firstClockHours;
                 added.summary.firstDay = m_shape.epochs->startDay;
             } else if (decimalHours) {
-                added.summary.firstClockHours = clockHoursOf(run.firstHours);
+                added.summary.firstClockHours = ClockTimeOfDay(run.firstHours);
             } else {
                 added.summary.firstClockHours = clockHoursOf(run.first);
                 const std::int64_t whole = run.first.local.whole;

@@ -23,10 +23,17 @@ std::vector<double> HoursOf(const Recording& recording)
     return hours;
 }
 
+double ClockTimeOfDay(double hours)
+{
+    double clock = std::fmod(hours, 24.0); // exact, with the sign of hours
+    if (clock < 0)
+        clock += 24; // rounds to 24.0 itself for a clock just below 0, such as -1e-17
+    return clock >= 24 ? 0.0 : clock; // not a number stays so
+}
+
 double ClockHoursOf(const Recording& recording, std::size_t i)
 {
-    const double hours = std::fmod(HourOf(recording, i), 24.0);
-    return hours < 0 ? hours + 24 : hours;
+    return ClockTimeOfDay(HourOf(recording, i));
 }
 
 long MissingCount(const Recording& recording)

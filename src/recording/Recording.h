@@ -53,7 +53,13 @@ double HourOf(const Recording& recording, std::size_t i);
 // The time of every value, in hours after midnight of the origin.
 std::vector<double> HoursOf(const Recording& recording);
 
-// The clock time of value i, in hours from 0 to 24.
+// Hours as a clock time of the day, in [0, 24): hours less the nearest multiple of 24 at
+// or below it; a result that rounds to 24 itself is 0. Every clock time is placed by this
+// (a value's, a table's first row's, the acrophase, the threshold). Not finite stays not
+// finite.
+double ClockTimeOfDay(double hours);
+
+// The ClockTimeOfDay of value i.
 double ClockHoursOf(const Recording& recording, std::size_t i);
 
 // The values that are missing (NaN).

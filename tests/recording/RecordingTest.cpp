@@ -30,5 +30,15 @@ TEST(Recording, MarksAreElapsedHours)
     EXPECT_EQ(MissingCount(r), 0);
 }
 
+// A time a hair before a midnight is the clock's 0, never 24, which no clock shows.
+TEST(Recording, AClockJustBeforeMidnightIsZero)
+{
+    Recording r;
+    r.values = {1, 2};
+    r.hours = {-1e-17, 24 - 1e-15};
+    EXPECT_EQ(ClockHoursOf(r, 0), 0.0);
+    EXPECT_LT(ClockHoursOf(r, 1), 24.0);
+}
+
 } // namespace
 } // namespace korvel
