@@ -50,14 +50,15 @@ BENCHMARK(CosinorFitOnly)
     ->Arg(10000000)
     ->Unit(benchmark::kMicrosecond);
 
-// What the bindings' cosinor calls: the fit, the errors, its cells and its printed report.
+// What the bindings' cosinor calls for a series without missing values: the fit keeping
+// its sums, the errors from those sums, its cells and its printed report.
 void CosinorCall(benchmark::State& state)
 {
     const Series series(24);
     for (auto _ : state) {
-        const CosinorFit fit = FitCosinor(series.hours, series.values, 24);
-        benchmark::DoNotOptimize(CosinorCells(fit, SingleCosinorErrors(series.hours, series.values, fit)));
-        benchmark::DoNotOptimize(PrintedReport(CosinorBlock(fit, CosinorKind::OneSeries)));
+        const CosinorFitAndSums fitted = FitCosinorKeepingSums(series.hours, series.values, 24);
+        benchmark::DoNotOptimize(CosinorCells(fitted.fit, MomentCosinorErrors(fitted.sums, fitted.fit)));
+        benchmark::DoNotOptimize(PrintedReport(CosinorBlock(fitted.fit, CosinorKind::OneSeries)));
     }
 }
 BENCHMARK(CosinorCall)->Unit(benchmark::kMicrosecond);
