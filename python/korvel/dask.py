@@ -72,21 +72,13 @@ def _rows(batch, options):
     return _korvel._csv_rows(batch.split(b"\0"), **options)
 
 
-def _threads(client):
-    """The cluster's worker threads, from the client's copy of the scheduler's state (no
-    call to the scheduler), asked of the scheduler when that copy has none yet."""
-    workers = client.scheduler_info().get("workers", {})
-    threads = sum(worker.get("nthreads", 0) for worker in workers.values())
-    return threads or sum(client.nthreads().values()) or 1
-
-
 def csv_bytes(paths, client=None, **options):
     """The bytes korvel-cli --format csv writes for the files with these options, made by
     the tasks of analyse_files."""
     paths = [os.fspath(path) for path in paths]
     _korvel._csv_rows([], **options)  # faulty options raise here, not in the tasks
     client = client if client is not None else get_client()
-    threads = _threads(client)
+    threads = sum(client.nthreads().values()) or 1
     # Each batch goes as one string of its paths joined by NUL, which no path holds: the
     # scheduler sends one string faster than a list of many.
     batches = _korvel._path_batches(paths, threads * _BATCHES_PER_THREAD, _BATCH_BYTES)
