@@ -155,5 +155,30 @@ TEST(HtmlReport, SectionsEscapedAndSelfContained)
     EXPECT_NE(more.find("Sokolove PG, Bushell WN (1978)"), std::string::npos);
 }
 
+// The report's text escapes as the figures' does: whatever the bytes, the page is
+// well-formed UTF-8 without control characters.
+TEST(HtmlReport, EscapeKeepsValidTextAndReplacesTheRest)
+{
+    const struct
+    {
+        std::string text, escaped;
+    } cases[]{
+        {"a<b> & \"c\"", "a&lt;b&gt; &amp; &quot;c&quot;"},
+        {"Temp \xC2\xB0"
+         "C, \xE2\x80\x93",
+         "Temp \xC2\xB0"
+         "C, \xE2\x80\x93"}, // valid UTF-8 kept
+        {"d\xE9"
+         "but",
+         "d\xEF\xBF\xBD"
+         "but"}, // a Latin-1 byte
+        {"cut \xE2\x80", "cut \xEF\xBF\xBD"}, // a cut sequence
+        {"bell\x07|nul" + std::string(1, '\0') + "|esc\x1B", "bell|nul|esc"},
+        {"tab\tline\r\n", "tab\tline\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlEscape(c.text), c.escaped) << c.text;
+}
+
 } // namespace
 } // namespace korvel
