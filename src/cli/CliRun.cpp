@@ -83,70 +83,23 @@ bool writeGraph(const std::string& dir, const Graph& graph, SvgNames& names, std
     return true;
 }
 
-// A long table's group column: the groups are compared as with --groups, the groups
-// those of the table.
-bool tableGroups(const CliOptions& options)
-{
-    return options.tables && !options.table.groupColumn.empty();
-}
-
-// What one population pools: one variable, the series of one column name (a plain
-// file's series has none). With groups, each group's are pooled apart (WriteGroups).
-struct PopulationKey
-{
-    std::string column;
-    bool operator==(const PopulationKey&) const = default;
-};
-
-struct Subject
-{
-    PopulationKey key;
-    CosinorCoefficients coefficients;
-};
-
-// The variable a series' cosinor is pooled under: its column name (a long table's
-// series SUBJECT:COLUMN its COLUMN), or one for all with --pool-columns (a wide table
-// whose columns are subjects).
-std::string populationColumn(const CliOptions& options, const FileOutcome& outcome)
-{
-    if (options.poolColumns)
-        return {};
-    return outcome.parameters.column.empty() ? outcome.parameters.series : outcome.parameters.column;
-}
-
-// The subjects of each key, the keys in the order first seen.
-std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>>
-byKey(const std::vector<Subject>& subjects)
-{
-    std::vector<std::pair<PopulationKey, std::vector<CosinorCoefficients>>> pools;
-    for (const Subject& subject : subjects) {
-        auto pool
-            = std::find_if(pools.begin(), pools.end(), [&](const auto& p) { return p.first == subject.key; });
-        if (pool == pools.end())
-            pool = pools.insert(pools.end(), {subject.key, {}});
-        pool->second.push_back(subject.coefficients);
-    }
-    return pools;
-}
-
 // The population-mean cosinor of the files whose own cosinor was determined, one per
 // variable (a table's column name) pooled; written last. Named by the column when
 // there are several. Undetermined, it is only explained on err, and the run fails.
-int writePopulation(const CliOptions& options, const std::vector<Subject>& subjects, std::size_t seriesCount,
-                    std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
-                    std::ostream& out, std::ostream& err)
+int writePopulation(const CliOptions& options, const std::vector<GroupedSubject>& subjects,
+                    std::size_t seriesCount, std::optional<ReportWriter>& report,
+                    const std::optional<CsvColumns>& csv, std::ostream& out, std::ostream& err)
 {
-    auto pools = byKey(subjects);
-    if (pools.empty())
-        pools.push_back({PopulationKey{}, {}});
-    const bool named = pools.size() > 1;
+    const PopulationPools pools = PoolsOfSubjects(subjects, false);
+    const std::vector<std::vector<CosinorCoefficients>> pooled = PooledCoefficients(pools, subjects);
     int status = ExitAnalysed;
-    for (const auto& [key, pooled] : pools) {
-        const std::string name = named ? key.column : std::string();
-        const CosinorFit population = FitPopulationCosinor(pooled, options.periodHours);
+    for (std::size_t v = 0; v < pools.variables.size(); ++v) {
+        const std::string name = pools.variableName(v);
+        const std::vector<CosinorCoefficients>& members = pooled[pools.index(v, 0)];
+        const CosinorFit population = FitPopulationCosinor(members, options.periodHours);
         if (!population.determined()) {
-            err << "korvel-cli: population cosinor " << (named ? "of " + name + " " : std::string())
-                << "undetermined: " << population.undeterminedReason << " (" << pooled.size() << " of "
+            err << "korvel-cli: population cosinor " << (name.empty() ? std::string() : "of " + name + " ")
+                << "undetermined: " << population.undeterminedReason << " (" << members.size() << " of "
                 << seriesCount << (options.tables ? " series" : " files") << " with a determined cosinor)\n";
             status = ExitFileFailed;
             continue;
@@ -173,8 +126,7 @@ struct FileOutput
     std::string diagnostics; // the warning and error lines for err
     bool failed = false; // a file or series not analysed
     bool warned = false; // a warning about the file or one of its series
-    std::vector<Subject> subjects; // determined cosinors, for --population
-    std::vector<GroupedSubject> grouped; // with --groups, those of the series in a group
+    std::vector<GroupedSubject> subjects; // determined cosinors, for --population and the groups
     std::vector<Graph> graphed; // with --svg: the series with a graph made
     std::size_t seriesCount = 0; // 1, or the series of a table
     std::vector<StudySubject> study; // with --html, --summary or --groups
@@ -224,10 +176,8 @@ FileOutput analyseOne(const CliOptions& options, const std::string& path,
             output.printed = true;
         }
         if (outcome.cosinor && outcome.cosinor->determined()) {
-            output.subjects.push_back({{populationColumn(options, outcome)}, outcome.cosinor->coefficients});
-            if (!outcome.group.empty())
-                output.grouped.push_back(
-                    {outcome.group, populationColumn(options, outcome), outcome.cosinor->coefficients});
+            output.subjects.push_back(
+                {outcome.group, PopulationVariable(options, outcome), outcome.cosinor->coefficients});
         }
         if (!figures.empty()) {
             SeriesFigures& drawn = figures[i];
@@ -319,7 +269,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
         }
     }
     if (options.format == OutputFormat::Csv) {
-        columns = ColumnsFor(options, groups.has_value() || tableGroups(options));
+        columns = ColumnsFor(options, RunHasGroups(options));
         columns->table = options.tables;
     }
     OutputPlan plan = planOutput(options, columns);
@@ -337,8 +287,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
         report.emplace(out);
     else if (plan.writeHeader && !plan.nothingToDo)
         out << CsvHeader(*columns) << '\n';
-    std::vector<Subject> subjects;
-    std::vector<GroupedSubject> grouped;
+    std::vector<GroupedSubject> subjects;
     std::size_t seriesCount = 0; // files, or the series of the tables
     Tally tally{plan.failedInputs, 0};
 
@@ -381,7 +330,6 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
         subjects.insert(subjects.end(), output.subjects.begin(), output.subjects.end());
         study.insert(study.end(), std::make_move_iterator(output.study.begin()),
                      std::make_move_iterator(output.study.end()));
-        grouped.insert(grouped.end(), output.grouped.begin(), output.grouped.end());
         if (jobs == 1)
             out.flush();
         for (const Graph& graph : output.graphed)
@@ -413,9 +361,10 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
             progress.show(done);
         });
     progress.erase();
-    if (groups || tableGroups(options)) {
-        if (!WriteGroups(GroupsOf(groups ? &*groups : nullptr, grouped), grouped, options.periodHours,
-                         options.tables, report, columns, out, err))
+    const std::vector<std::string> groupOrder = groups ? groups->order : std::vector<std::string>{};
+    if (RunHasGroups(options)) {
+        if (!WriteGroups(groupOrder, subjects, options.periodHours, options.tables, report, columns, out,
+                         err))
             status = ExitFileFailed;
     } else if (options.population
                && writePopulation(options, subjects, seriesCount, report, columns, out, err)
@@ -423,7 +372,7 @@ int analyseAll(const CliOptions& options, std::ostream& standardOut, std::ostrea
         status = ExitFileFailed;
     }
     if (options.figures.study() || options.svgDir)
-        if (!WriteStudyOutputs(options, study, warnings, command, version, err))
+        if (!WriteStudyOutputs(options, study, groupOrder, warnings, command, version, err))
             status = ExitFileFailed;
     if (plan.partial) {
         out.flush();

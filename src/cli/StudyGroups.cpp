@@ -73,87 +73,80 @@ std::string GroupOf(const StudyGroups& groups, const std::string& path, const st
     return GroupOfSeries(groups.groupOf, path, series);
 }
 
-StudyGroups GroupsOf(const StudyGroups* file, const std::vector<GroupedSubject>& subjects)
+bool RunHasGroups(const CliOptions& options)
 {
-    StudyGroups groups = file ? *file : StudyGroups{};
-    for (const GroupedSubject& subject : subjects)
-        if (std::find(groups.order.begin(), groups.order.end(), subject.group) == groups.order.end())
-            groups.order.push_back(subject.group);
-    return groups;
+    return options.groupsFile || (options.tables && !options.table.groupColumn.empty());
 }
 
-namespace {
-
-// WriteGroups for the subjects of one variable, named when not the only one.
-bool writeGroupsOf(const StudyGroups& groups, const std::vector<const GroupedSubject*>& subjects,
-                   const std::string& name, double periodHours, bool ofSeries,
-                   std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
-                   std::ostream& out, std::ostream& err)
+std::string PopulationVariable(const CliOptions& options, const FileOutcome& outcome)
 {
-    std::vector<std::vector<CosinorCoefficients>> members(groups.order.size());
-    for (const GroupedSubject* subject : subjects) {
-        const auto at = std::find(groups.order.begin(), groups.order.end(), subject->group);
-        if (at != groups.order.end())
-            members[static_cast<std::size_t>(at - groups.order.begin())].push_back(subject->coefficients);
-    }
-    const std::string of = name.empty() ? std::string() : " of " + name;
+    return options.poolColumns ? std::string() : SeriesVariable(outcome);
+}
+
+PopulationPools PoolsOfSubjects(const std::vector<GroupedSubject>& subjects, bool grouped,
+                                const std::vector<std::string>& groupOrder)
+{
+    std::vector<PoolKey> keys;
+    for (const GroupedSubject& subject : subjects)
+        keys.push_back({subject.group, subject.column});
+    return PoolsOf(keys, grouped, groupOrder);
+}
+
+std::vector<std::vector<CosinorCoefficients>> PooledCoefficients(const PopulationPools& pools,
+                                                                 const std::vector<GroupedSubject>& subjects)
+{
+    std::vector<std::vector<CosinorCoefficients>> pooled(pools.size());
+    for (const GroupedSubject& subject : subjects)
+        if (const auto pool = pools.poolOf({subject.group, subject.column}))
+            pooled[*pool].push_back(subject.coefficients);
+    return pooled;
+}
+
+bool WriteGroups(const std::vector<std::string>& groupOrder, const std::vector<GroupedSubject>& subjects,
+                 double periodHours, bool ofSeries, std::optional<ReportWriter>& report,
+                 const std::optional<CsvColumns>& csv, std::ostream& out, std::ostream& err)
+{
+    const PopulationPools pools = PoolsOfSubjects(subjects, true, groupOrder);
+    const std::vector<std::vector<CosinorCoefficients>> pooled = PooledCoefficients(pools, subjects);
+    const std::vector<std::string>& groups = pools.groups;
     bool determined = true;
-    for (std::size_t g = 0; g < members.size(); ++g) {
-        const CosinorFit population = FitPopulationCosinor(members[g], periodHours);
-        const auto errors = PopulationCosinorErrors(members[g]);
-        if (!population.determined()) {
-            err << "korvel-cli: population cosinor of group " << groups.order[g] << of
-                << " undetermined: " << population.undeterminedReason << " (" << members[g].size()
-                << (ofSeries ? " series" : " files") << " with a determined cosinor)\n";
+    for (std::size_t v = 0; v < pools.variables.size(); ++v) {
+        const std::string name = pools.variableName(v);
+        const std::string of = name.empty() ? std::string() : " of " + name;
+        std::vector<std::vector<CosinorCoefficients>> members;
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            members.push_back(pooled[pools.index(v, g)]);
+        for (std::size_t g = 0; g < members.size(); ++g) {
+            const CosinorFit population = FitPopulationCosinor(members[g], periodHours);
+            const auto errors = PopulationCosinorErrors(members[g]);
+            if (!population.determined()) {
+                err << "korvel-cli: population cosinor of group " << groups[g] << of
+                    << " undetermined: " << population.undeterminedReason << " (" << members[g].size()
+                    << (ofSeries ? " series" : " files") << " with a determined cosinor)\n";
+                determined = false;
+            }
+            if (csv)
+                out << CsvCellsRow(PopulationCells(population, *csv, groups[g], errors, name)) << '\n';
+            else if (population.determined())
+                report->write(
+                    "Group " + groups[g] + ": "
+                    + CosinorBlock(population,
+                                   ofSeries ? CosinorKind::PopulationOfSeries : CosinorKind::Population, name)
+                    + PopulationErrorsLine(population, errors));
+        }
+        if (groups.size() < 2)
+            continue;
+        const PopulationComparison comparison = ComparePopulationCosinors(members, periodHours);
+        if (!comparison.determined()) {
+            err << "korvel-cli: groups compared" << of << ": undetermined: " << comparison.undeterminedReason
+                << '\n';
             determined = false;
         }
         if (csv)
-            out << CsvCellsRow(PopulationCells(population, *csv, groups.order[g], errors, name)) << '\n';
-        else if (population.determined())
-            report->write("Group " + groups.order[g] + ": "
-                          + CosinorBlock(population,
-                                         ofSeries ? CosinorKind::PopulationOfSeries : CosinorKind::Population,
-                                         name)
-                          + PopulationErrorsLine(population, errors));
+            out << CsvCellsRow(ComparisonCells(comparison, *csv, name)) << '\n';
+        else if (comparison.determined())
+            report->write((name.empty() ? std::string() : name + ": ") + ComparisonBlock(comparison, groups));
     }
-    if (groups.order.size() < 2)
-        return determined;
-    const PopulationComparison comparison = ComparePopulationCosinors(members, periodHours);
-    if (!comparison.determined()) {
-        err << "korvel-cli: groups compared" << of << ": undetermined: " << comparison.undeterminedReason
-            << '\n';
-        determined = false;
-    }
-    if (csv)
-        out << CsvCellsRow(ComparisonCells(comparison, *csv, name)) << '\n';
-    else if (comparison.determined())
-        report->write((name.empty() ? std::string() : name + ": ")
-                      + ComparisonBlock(comparison, groups.order));
-    return determined;
-}
-
-} // namespace
-
-bool WriteGroups(const StudyGroups& groups, const std::vector<GroupedSubject>& subjects, double periodHours,
-                 bool ofSeries, std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
-                 std::ostream& out, std::ostream& err)
-{
-    std::vector<std::pair<std::string, std::vector<const GroupedSubject*>>> variables;
-    for (const GroupedSubject& subject : subjects) {
-        auto variable = std::find_if(variables.begin(), variables.end(),
-                                     [&](const auto& v) { return v.first == subject.column; });
-        if (variable == variables.end())
-            variable = variables.insert(variables.end(), {subject.column, {}});
-        variable->second.push_back(&subject);
-    }
-    if (variables.empty())
-        variables.push_back({std::string(), {}});
-    const bool named = variables.size() > 1;
-    bool determined = true;
-    for (const auto& [column, members] : variables)
-        determined = writeGroupsOf(groups, members, named ? column : std::string(), periodHours, ofSeries,
-                                   report, csv, out, err)
-            && determined;
     return determined;
 }
 

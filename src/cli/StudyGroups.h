@@ -12,8 +12,11 @@
 // group is refused with its line number.
 
 #include "analysis/CosinorFit.h"
+#include "analysis/PopulationPools.h"
+#include "cli/CliOptions.h"
 #include "output/CsvWriter.h"
 #include "output/ReportWriter.h"
+#include "pipeline/FileAnalysis.h"
 
 #include <map>
 #include <optional>
@@ -36,8 +39,16 @@ StudyGroups ReadStudyGroups(const std::string& path, std::string& fault);
 // The group of a file's (or table series') outcome; empty when FILE does not name it.
 std::string GroupOf(const StudyGroups& groups, const std::string& path, const std::string& series);
 
-// A determined cosinor of a series, its group and the variable it measures (a table's
-// column name; empty for a plain file).
+// Whether the run's series are pooled by group too: with --groups, or a long table's
+// group column (the groups those of the table).
+bool RunHasGroups(const CliOptions& options);
+
+// The variable a series' cosinor is pooled under: its column name (SeriesVariable), or
+// one for all with --pool-columns (a wide table whose columns are subjects).
+std::string PopulationVariable(const CliOptions& options, const FileOutcome& outcome);
+
+// A determined cosinor of a series, its group (empty for none) and the variable it is
+// pooled under (PopulationVariable).
 struct GroupedSubject
 {
     std::string group;
@@ -45,16 +56,19 @@ struct GroupedSubject
     CosinorCoefficients coefficients;
 };
 
-// The groups of a run: those of the groups file when there is one, then those its
-// subjects carry otherwise (a long table's group column), in the order first seen.
-StudyGroups GroupsOf(const StudyGroups* file, const std::vector<GroupedSubject>& subjects);
+// The pools of the subjects (PopulationPools.h), and per pool the coefficients it holds.
+PopulationPools PoolsOfSubjects(const std::vector<GroupedSubject>& subjects, bool grouped,
+                                const std::vector<std::string>& groupOrder = {});
+std::vector<std::vector<CosinorCoefficients>> PooledCoefficients(const PopulationPools& pools,
+                                                                 const std::vector<GroupedSubject>& subjects);
 
 // Writes each group's population-mean cosinor and the comparison, for each variable
-// (named by its column when there are several, in the order first seen): one variable is
-// never pooled with another. Returns false when a group or a comparison is undetermined
-// (explained on err).
-bool WriteGroups(const StudyGroups& groups, const std::vector<GroupedSubject>& subjects, double periodHours,
-                 bool ofSeries, std::optional<ReportWriter>& report, const std::optional<CsvColumns>& csv,
-                 std::ostream& out, std::ostream& err);
+// (named by its column when there are several): one variable is never pooled with
+// another. The groups are groupOrder's (the groups file's), then those the subjects carry
+// otherwise (a long table's group column); a subject in no group is left out. Returns
+// false when a group or a comparison is undetermined (explained on err).
+bool WriteGroups(const std::vector<std::string>& groupOrder, const std::vector<GroupedSubject>& subjects,
+                 double periodHours, bool ofSeries, std::optional<ReportWriter>& report,
+                 const std::optional<CsvColumns>& csv, std::ostream& out, std::ostream& err);
 
 } // namespace korvel::cli

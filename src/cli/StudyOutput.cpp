@@ -2,6 +2,8 @@
 
 #include "analysis/Cosinor.h"
 #include "analysis/PopulationComparison.h"
+#include "cli/StudyGroups.h"
+#include "cli/SvgFile.h"
 #include "output/AtomicFile.h"
 #include "output/FigureDrawing.h"
 #include "output/HtmlReport.h"
@@ -32,27 +34,40 @@ std::vector<SummaryRow> seriesRows(const std::vector<StudySubject>& subjects)
     return rows;
 }
 
-std::vector<SummaryRow> groupRows(const std::vector<StudySubject>& subjects, double period)
+std::vector<SummaryRow> groupRows(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                  double period)
 {
     std::vector<SummaryRow> rows;
-    const std::vector<std::string> order = GroupOrder(subjects);
-    const std::vector<CosinorFit> fits = GroupFits(subjects, period);
-    for (std::size_t g = 0; g < order.size(); ++g)
-        rows.push_back({order[g].empty() ? "All" : order[g], "Population mean", fits[g]});
+    const std::vector<CosinorFit> fits = PoolFits(subjects, pools, period);
+    for (std::size_t v = 0; v < pools.variables.size(); ++v) {
+        const std::string name = pools.variableName(v);
+        for (std::size_t g = 0; g < pools.groups.size(); ++g)
+            rows.push_back({GroupLabel(pools.groups[g]),
+                            name.empty() ? "Population mean" : "Population mean of " + name,
+                            fits[pools.index(v, g)]});
+    }
     return rows;
 }
 
-std::optional<PopulationComparison> compare(const std::vector<StudySubject>& subjects, double period)
+// With two groups or more, each variable's groups compared.
+std::vector<GroupComparison> compare(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                     double period)
 {
-    const std::vector<std::string> order = GroupOrder(subjects);
-    if (order.size() < 2)
-        return std::nullopt;
-    std::vector<std::vector<CosinorCoefficients>> groups(order.size());
+    std::vector<GroupComparison> comparisons;
+    if (pools.groups.size() < 2)
+        return comparisons;
+    std::vector<std::vector<CosinorCoefficients>> members(pools.size());
     for (const StudySubject& s : subjects)
-        if (s.fit.determined())
-            groups[static_cast<std::size_t>(std::find(order.begin(), order.end(), s.group) - order.begin())]
-                .push_back(s.fit.coefficients);
-    return ComparePopulationCosinors(groups, period);
+        if (const auto pool = pools.poolOf({s.group, s.variable}); pool && s.fit.determined())
+            members[*pool].push_back(s.fit.coefficients);
+    for (std::size_t v = 0; v < pools.variables.size(); ++v) {
+        const auto first = members.begin() + static_cast<std::ptrdiff_t>(pools.index(v, 0));
+        const std::vector<std::vector<CosinorCoefficients>> groups(
+            first, first + static_cast<std::ptrdiff_t>(pools.groups.size()));
+        comparisons.push_back(
+            {pools.variableName(v), pools.groups, ComparePopulationCosinors(groups, period)});
+    }
+    return comparisons;
 }
 
 struct StudyFigure
@@ -62,32 +77,69 @@ struct StudyFigure
     std::string svg;
 };
 
-// The figures of the whole study; one that cannot be drawn is left out and named in err.
+// The figures of the whole study, a set per variable; a set that cannot be drawn (of a
+// study of several series) and a figure that cannot are named in notes, a line each.
 std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vector<StudySubject>& subjects,
-                                      std::ostream& err)
+                                      const PopulationPools& pools, std::vector<std::string>& notes)
 {
-    std::vector<StudyFigure> figures;
-    if (!StudyFigureFault(subjects).empty())
-        return figures;
-    const FigureChoice choice{options.figures.size, false, options.periodHours};
-    const auto add = [&](const char* file, const char* caption, FigureKind kind) {
-        try {
-            figures.push_back({file, caption, StudyFigureSvg(subjects, kind, choice)});
-        } catch (const std::exception& e) {
-            err << "korvel-cli: warning: " << file << " is not drawn: " << e.what() << "\n";
-        }
+    struct Kind
+    {
+        const char* file;
+        const char* caption;
+        FigureKind kind;
     };
-    add("study.profiles.svg",
-        "Profiles by group: hourly means \xC2\xB1 SE across subjects, with each group's population-mean "
-        "cosinor and its 95% band",
-        FigureKind::Profile);
-    add("study.clock.svg",
-        "Cosinor clock: each subject's amplitude and acrophase with its joint 95% confidence region, and "
-        "each group's mean",
-        FigureKind::Clock);
-    add("study.acrophases.svg",
-        "Acrophases by group with 95% intervals, and each group's population-mean acrophase",
-        FigureKind::Acrophases);
+    static constexpr Kind Kinds[]{
+        {"profiles",
+         "Profiles by group: hourly means \xC2\xB1 SE across subjects, with each group's population-mean "
+         "cosinor and its 95% band",
+         FigureKind::Profile},
+        {"clock",
+         "Cosinor clock: each subject's amplitude and acrophase with its joint 95% confidence region, and "
+         "each group's mean",
+         FigureKind::Clock},
+        {"acrophases", "Acrophases by group with 95% intervals, and each group's population-mean acrophase",
+         FigureKind::Acrophases},
+    };
+    std::vector<StudyFigure> figures;
+    const FigureChoice choice{options.figures.size, false, options.periodHours};
+    std::vector<std::string> stems; // one per variable, each its own
+    const auto seriesOf = [&](std::size_t v) {
+        return std::count_if(subjects.begin(), subjects.end(),
+                             [&](const StudySubject& s) { return s.variable == pools.variables[v]; });
+    };
+    bool pooling = false; // a variable of two series or more
+    for (std::size_t v = 0; v < pools.variables.size(); ++v)
+        pooling = pooling || seriesOf(v) > 1;
+    const bool told = subjects.size() > 1 && !options.quiet;
+    if (told && !pooling && pools.variables.size() > 1)
+        notes.push_back("korvel-cli: warning: the study's figures are not drawn: they pool the series of one "
+                        "variable, and each of these "
+                        + std::to_string(pools.variables.size())
+                        + " variables has one (--pool-columns takes a table's columns as one variable)");
+    for (std::size_t v = 0; v < pools.variables.size(); ++v) {
+        const std::string name = pools.variableName(v);
+        std::string stem = name.empty() ? "study" : "study." + FileNamePart(name);
+        for (int k = 2; std::find(stems.begin(), stems.end(), stem) != stems.end(); ++k)
+            stem = "study." + FileNamePart(name) + "-" + std::to_string(k);
+        stems.push_back(stem);
+        std::vector<std::string> files;
+        for (const Kind& kind : Kinds)
+            files.push_back(stem + "." + kind.file + ".svg");
+        if (const std::string fault = StudyFigureFault(subjects, pools, v); !fault.empty()) {
+            if (told && (seriesOf(v) > 1 || (!pooling && pools.variables.size() == 1)))
+                notes.push_back("korvel-cli: warning: " + files[0] + ", " + files[1] + " and " + files[2]
+                                + " are not drawn: " + fault);
+            continue;
+        }
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            try {
+                figures.push_back({files[k], (name.empty() ? std::string() : name + ": ") + Kinds[k].caption,
+                                   StudyFigureSvg(subjects, pools, v, Kinds[k].kind, choice)});
+            } catch (const std::exception& e) {
+                notes.push_back("korvel-cli: warning: " + files[k] + " is not drawn: " + e.what());
+            }
+        }
+    }
     return figures;
 }
 
@@ -130,6 +182,7 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
         } catch (const std::exception& e) {
             out.notes.push_back(std::string("a figure is not drawn: ") + e.what());
         }
+        subjects[i]->variable = PopulationVariable(options, outcomes[i]);
         if (f.study() || options.svgDir)
             out.subject = std::move(subjects[i]);
     }
@@ -156,17 +209,21 @@ std::string CommandText(const std::vector<std::string>& arguments)
 }
 
 bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject>& subjects,
-                       const std::vector<std::string>& warnings, const std::string& command,
-                       std::string_view version, std::ostream& err)
+                       const std::vector<std::string>& groupOrder, const std::vector<std::string>& warnings,
+                       const std::string& command, std::string_view version, std::ostream& err)
 {
     bool ok = true;
-    const std::vector<StudyFigure> figures = studyFigures(options, subjects, err);
+    const PopulationPools pools = StudyPools(subjects, RunHasGroups(options), groupOrder);
+    std::vector<std::string> notes;
+    const std::vector<StudyFigure> figures = studyFigures(options, subjects, pools, notes);
+    for (const std::string& note : notes)
+        err << note << '\n';
     if (options.svgDir)
         for (const StudyFigure& figure : figures)
             ok = write((std::filesystem::path(*options.svgDir) / figure.file).string(), figure.svg, err)
                 && ok;
     const double period = options.periodHours;
-    const std::vector<SummaryRow> groups = groupRows(subjects, period);
+    const std::vector<SummaryRow> groups = groupRows(subjects, pools, period);
     const bool grouped = options.figures.grouped;
     if (options.figures.summary) {
         std::vector<SummaryRow> rows = seriesRows(subjects);
@@ -192,8 +249,7 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
         report.series = seriesRows(subjects);
         if (grouped || subjects.size() >= 3)
             report.groups = groups;
-        report.comparison = compare(subjects, period);
-        report.groupNames = GroupOrder(subjects);
+        report.comparisons = compare(subjects, pools, period);
         for (const StudyFigure& figure : figures)
             report.figures.push_back({figure.caption, figure.svg});
         for (const StudySubject& s : subjects)
@@ -201,6 +257,7 @@ bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject
                 {"Profile of " + s.name,
                  DrawSeriesFigure(s, FigureKind::Profile, {options.figures.size, false, period}).svg});
         report.warnings = warnings;
+        report.warnings.insert(report.warnings.end(), notes.begin(), notes.end());
         ok = write(*options.figures.html, HtmlReportText(report), err) && ok;
     }
     return ok;

@@ -30,10 +30,12 @@ std::vector<SeriesFigures> DrawSeriesFigures(const CliOptions& options, const st
 // The command line as a shell takes it: each argument quoted when it needs to be.
 std::string CommandText(const std::vector<std::string>& arguments);
 
-// The study's figures (with --svg and two subjects or more), --html and --summary. Writes
-// each file atomically; a failure is written on err. Returns false when a file was not written.
+// The study's figures (with --svg, a set per variable with two subjects or more),
+// --html and --summary, pooled as the population rows are (PopulationPools.h; the groups
+// in groupOrder's order first). Writes each file atomically; a failure is written on err.
+// Returns false when a file was not written.
 bool WriteStudyOutputs(const CliOptions& options, const std::vector<StudySubject>& subjects,
-                       const std::vector<std::string>& warnings, const std::string& command,
-                       std::string_view version, std::ostream& err);
+                       const std::vector<std::string>& groupOrder, const std::vector<std::string>& warnings,
+                       const std::string& command, std::string_view version, std::ostream& err);
 
 } // namespace korvel::cli

@@ -14,14 +14,19 @@ constexpr const char* Extension = ".svg";
 std::string graphStem(const std::string& dir, const std::string& dataPath, const std::string& series)
 {
     std::string name = IsStandardInput(dataPath) ? "stdin" : std::filesystem::path(dataPath).stem().string();
-    if (!series.empty()) {
-        name += '_';
-        for (const char c : series)
-            name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ? c : '_';
-    }
+    if (!series.empty())
+        name += '_' + FileNamePart(series);
     return (std::filesystem::path(dir) / name).string();
 }
 } // namespace
+
+std::string FileNamePart(const std::string& name)
+{
+    std::string part;
+    for (const char c : name)
+        part += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ? c : '_';
+    return part;
+}
 
 std::string SvgPath(const std::string& dir, const std::string& dataPath, const std::string& series)
 {

@@ -16,6 +16,14 @@ std::string withoutExtension(const std::string& name)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+std::string studyFault(long determined, const std::string& variable)
+{
+    if (determined >= 2)
+        return {};
+    return "a study's figures" + (variable.empty() ? std::string() : " of " + variable)
+        + " need two series or more with a determined cosinor, not " + std::to_string(determined);
+}
+
 } // namespace
 
 std::optional<FigureKind> FigureKindFromText(std::string_view text)
@@ -58,7 +66,7 @@ std::vector<std::optional<StudySubject>> StudySubjectsOf(const AnalysisOptions& 
             : FitCosinorLeavingOutMissing(series[i]->hours, series[i]->values, options.periodHours);
         subjects[i]
             = StudySubject{outcome.parameters.series.empty() ? name : name + ":" + outcome.parameters.series,
-                           outcome.group, std::move(*series[i]), std::move(fit)};
+                           outcome.group, SeriesVariable(outcome), std::move(*series[i]), std::move(fit)};
         // The figures are titled by the outcome's name, which a caller may have given
         // in place of the file's (a data frame read from a file of its own).
         subjects[i]->series.name = subjects[i]->name;
@@ -108,31 +116,61 @@ DrawnFigure DrawSeriesFigure(const StudySubject& subject, FigureKind kind, const
     return {{}, "no figure of one series: clock and acrophases are a study's figures"};
 }
 
-std::string StudyFigureFault(const std::vector<StudySubject>& subjects)
+std::string StudyFigureFault(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                             std::size_t variable)
 {
-    const long determined = std::count_if(subjects.begin(), subjects.end(),
-                                          [](const StudySubject& s) { return s.fit.determined(); });
-    if (determined < 2)
-        return "a study's figures need two series or more with a determined cosinor, not "
-            + std::to_string(determined);
-    return {};
+    const long determined = std::count_if(subjects.begin(), subjects.end(), [&](const StudySubject& s) {
+        return s.fit.determined() && s.variable == pools.variables[variable];
+    });
+    return studyFault(determined, pools.variableName(variable));
 }
 
-std::string StudyFigureSvg(const std::vector<StudySubject>& subjects, FigureKind kind,
-                           const FigureChoice& choice)
+std::string StudyFigureSvg(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                           std::size_t variable, FigureKind kind, const FigureChoice& choice)
 {
     switch (kind) {
     case FigureKind::Profile:
-        return ProfileSvg(GroupProfiles(subjects, choice.periodHours, choice.size));
+        return ProfileSvg(GroupProfiles(subjects, pools, variable, choice.periodHours, choice.size));
     case FigureKind::Clock:
-        return CosinorClockSvg(StudyClock(subjects, choice.periodHours, choice.size));
+        return CosinorClockSvg(StudyClock(subjects, pools, variable, choice.periodHours, choice.size));
     case FigureKind::Acrophases:
-        return AcrophaseForestSvg(StudyForest(subjects, choice.periodHours, choice.size));
+        return AcrophaseForestSvg(StudyForest(subjects, pools, variable, choice.periodHours, choice.size));
     case FigureKind::Actogram:
     case FigureKind::Periodogram:
         break;
     }
     throw std::invalid_argument("actograms and periodograms are drawn of one series, not of a study");
+}
+
+namespace {
+
+std::vector<StudySubject> asOneVariable(std::vector<StudySubject> subjects)
+{
+    for (StudySubject& s : subjects)
+        s.variable.clear();
+    return subjects;
+}
+
+bool anyGroup(const std::vector<StudySubject>& subjects)
+{
+    return std::any_of(subjects.begin(), subjects.end(),
+                       [](const StudySubject& s) { return !s.group.empty(); });
+}
+
+} // namespace
+
+std::string StudyFigureFault(const std::vector<StudySubject>& subjects)
+{
+    return studyFault(std::count_if(subjects.begin(), subjects.end(),
+                                    [](const StudySubject& s) { return s.fit.determined(); }),
+                      {});
+}
+
+std::string StudyFigureSvg(const std::vector<StudySubject>& subjects, FigureKind kind,
+                           const FigureChoice& choice)
+{
+    const std::vector<StudySubject> one = asOneVariable(subjects);
+    return StudyFigureSvg(one, StudyPools(one, anyGroup(one)), 0, kind, choice);
 }
 
 } // namespace korvel

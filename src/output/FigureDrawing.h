@@ -28,8 +28,8 @@ std::optional<FigureKind> FigureKindFromText(std::string_view text);
 std::optional<FigureSize> FigureSizeFromText(std::string_view text); // "column", "page"
 
 // The subject of each outcome of one file, in their order (none where the outcome has no
-// series): named FILE or FILE:COLUMN, in the outcome's group, with the cosinor its figures draw (the
-// outcome's, else the figure's own of the values drawn). As FigureSeriesOf, the outcomes
+// series): named FILE or FILE:COLUMN, in the outcome's group, of its SeriesVariable, with the cosinor its
+// figures draw (the outcome's, else the figure's own of the values drawn). As FigureSeriesOf, the outcomes
 // need drawGraph set.
 std::vector<std::optional<StudySubject>> StudySubjectsOf(const AnalysisOptions& options, bool isTable,
                                                          const std::string& path,
@@ -56,11 +56,20 @@ struct DrawnFigure
 };
 DrawnFigure DrawSeriesFigure(const StudySubject& subject, FigureKind kind, const FigureChoice& choice);
 
-// Why the study's figures cannot be drawn (fewer than two determined cosinors); empty when they can.
-std::string StudyFigureFault(const std::vector<StudySubject>& subjects);
+// Why the study's figures of one variable (an index of pools.variables) cannot be drawn:
+// fewer than two of its series with a determined cosinor; empty when they can.
+std::string StudyFigureFault(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                             std::size_t variable);
 
-// A study's figure (profile, clock or acrophases). Throws std::invalid_argument for another
-// kind, and what a writer throws.
+// A study's figure (profile, clock or acrophases) of one variable. Throws
+// std::invalid_argument for another kind, and what a writer throws.
+std::string StudyFigureSvg(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                           std::size_t variable, FigureKind kind, const FigureChoice& choice);
+
+// The two above as the bindings draw a list of series: the series given are taken as
+// one variable's (the caller chose them, as it does for a population cosinor), pooled by
+// group when any has one.
+std::string StudyFigureFault(const std::vector<StudySubject>& subjects);
 std::string StudyFigureSvg(const std::vector<StudySubject>& subjects, FigureKind kind,
                            const FigureChoice& choice);
 

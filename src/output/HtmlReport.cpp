@@ -1,6 +1,7 @@
 #include "output/HtmlReport.h"
 
 #include "output/CosinorReport.h"
+#include "output/SvgText.h"
 #include "state/NumberFormat.h"
 
 #include <charconv>
@@ -123,7 +124,7 @@ std::string methods(const HtmlReportInput& in)
     if (!in.groups.empty())
         text += " Each group's rhythm is the population-mean cosinor of its subjects' coefficients "
                 "(Bingham et al. 1982).";
-    if (in.comparison)
+    if (!in.comparisons.empty())
         text += " Groups were compared as Bingham et al. (1982) describe: MESORs by a one-way F test, "
                 "amplitude "
                 "and acrophase together by the bivariate F test on (&beta;, &gamma;) (Hotelling's T&sup2; "
@@ -171,27 +172,7 @@ std::string inlineSvg(const std::string& svg)
 
 std::string HtmlEscape(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return svg::Escaped(text);
 }
 
 std::string HtmlReportText(const HtmlReportInput& in)
@@ -230,11 +211,13 @@ std::string HtmlReportText(const HtmlReportInput& in)
 
     if (!in.groups.empty()) {
         html += "<h2 id=\"groups\">Groups</h2>\n" + resultTable(in.groups, false);
-        if (in.comparison) {
+        for (const GroupComparison& c : in.comparisons) {
             html += "<h3>Comparison of the groups";
-            if (in.groupNames.size() == 2)
-                html += " (" + HtmlEscape(in.groupNames[1]) + " minus " + HtmlEscape(in.groupNames[0]) + ")";
-            html += "</h3>\n" + comparisonTable(*in.comparison);
+            if (!c.variable.empty())
+                html += " of " + HtmlEscape(c.variable);
+            if (c.groupNames.size() == 2)
+                html += " (" + HtmlEscape(c.groupNames[1]) + " minus " + HtmlEscape(c.groupNames[0]) + ")";
+            html += "</h3>\n" + comparisonTable(c.comparison);
         }
     }
     html += "<h2 id=\"series\">Series</h2>\n<p>Click a column's heading to sort by it.</p>\n"

@@ -27,6 +27,14 @@ struct ReportFigure
     std::string svg; // a whole SVG document; its XML declaration is dropped when inlined
 };
 
+// The groups of one variable compared.
+struct GroupComparison
+{
+    std::string variable; // empty when the study has one
+    std::vector<std::string> groupNames; // in the order of comparison.groups
+    PopulationComparison comparison;
+};
+
 struct HtmlReportInput
 {
     std::string version;
@@ -39,16 +47,16 @@ struct HtmlReportInput
     bool perCycle = false; // each cycle fitted alone
     bool restActivity = false; // the non-parametric rest-activity measures
     std::vector<SummaryRow> series; // one per series
-    std::vector<SummaryRow> groups; // the population-mean cosinor of each group
-    std::optional<PopulationComparison> comparison; // with two groups or more
-    std::vector<std::string> groupNames; // in the order of comparison->groups
+    std::vector<SummaryRow> groups; // the population-mean cosinor of each group (of each variable)
+    std::vector<GroupComparison> comparisons; // with two groups or more, one per variable
     std::vector<ReportFigure> figures;
     std::vector<std::string> warnings; // the diagnostic lines, as written on standard error
 };
 
 std::string HtmlReportText(const HtmlReportInput& input);
 
-// text with &, <, >, " written as entities.
+// Text for element content or an attribute: &, <, >, " written as entities, and
+// ill-formed UTF-8 and control characters replaced or left out as in SVG (svg::Escaped).
 std::string HtmlEscape(const std::string& text);
 
 } // namespace korvel

@@ -138,20 +138,32 @@ ProfileCurve seriesCurve(const FigureSeries& series, const CosinorFit& fit, doub
     return curve;
 }
 
-// Per group, its determined subjects.
-std::vector<std::vector<const StudySubject*>> grouped(const std::vector<StudySubject>& subjects,
-                                                      const std::vector<std::string>& order)
+// Per pool, its subjects, determined or not.
+std::vector<std::vector<const StudySubject*>> pooled(const std::vector<StudySubject>& subjects,
+                                                     const PopulationPools& pools)
 {
-    std::vector<std::vector<const StudySubject*>> groups(order.size());
+    std::vector<std::vector<const StudySubject*>> members(pools.size());
     for (const StudySubject& s : subjects)
-        groups[static_cast<std::size_t>(std::find(order.begin(), order.end(), s.group) - order.begin())]
-            .push_back(&s);
-    return groups;
+        if (const auto pool = pools.poolOf({s.group, s.variable}))
+            members[*pool].push_back(&s);
+    return members;
 }
 
-std::string groupName(const std::string& group)
+// A study figure's title, of its variable when there are several.
+std::string titleOf(const char* title, const PopulationPools& pools, std::size_t variable)
 {
-    return group.empty() ? "All" : group;
+    const std::string name = pools.variableName(variable);
+    return name.empty() ? std::string(title) : title + (" of " + name);
+}
+
+// The value name of a variable's figures: its first subject's.
+std::string valueNameOf(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                        std::size_t variable)
+{
+    for (const StudySubject& s : subjects)
+        if (s.variable == pools.variables[variable])
+            return s.series.valueName;
+    return subjects.empty() ? "Value" : subjects.front().series.valueName;
 }
 
 // The sample covariance of (M, β, γ) over the determined subjects.
@@ -262,19 +274,21 @@ std::optional<PeriodogramFigureInput> SeriesPeriodogram(const FigureSeries& seri
     return input;
 }
 
-std::vector<std::string> GroupOrder(const std::vector<StudySubject>& subjects)
+PopulationPools StudyPools(const std::vector<StudySubject>& subjects, bool grouped,
+                           const std::vector<std::string>& groupOrder)
 {
-    std::vector<std::string> order;
+    std::vector<PoolKey> keys;
     for (const StudySubject& s : subjects)
-        if (std::find(order.begin(), order.end(), s.group) == order.end())
-            order.push_back(s.group);
-    return order;
+        if (s.fit.determined())
+            keys.push_back({s.group, s.variable});
+    return PoolsOf(keys, grouped, groupOrder);
 }
 
-std::vector<CosinorFit> GroupFits(const std::vector<StudySubject>& subjects, double periodHours)
+std::vector<CosinorFit> PoolFits(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                 double periodHours)
 {
     std::vector<CosinorFit> fits;
-    for (const auto& members : grouped(subjects, GroupOrder(subjects))) {
+    for (const auto& members : pooled(subjects, pools)) {
         std::vector<CosinorCoefficients> coefficients;
         for (const StudySubject* s : members)
             if (s->fit.determined())
@@ -284,24 +298,29 @@ std::vector<CosinorFit> GroupFits(const std::vector<StudySubject>& subjects, dou
     return fits;
 }
 
-ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, double periodHours,
-                                 FigureSize size)
+std::string GroupLabel(const std::string& group)
 {
-    const std::vector<std::string> order = GroupOrder(subjects);
-    const std::vector<CosinorFit> fits = GroupFits(subjects, periodHours);
-    const auto groups = grouped(subjects, order);
+    return group.empty() ? "All" : group;
+}
+
+ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                 std::size_t variable, double periodHours, FigureSize size)
+{
+    const std::vector<CosinorFit> fits = PoolFits(subjects, pools, periodHours);
+    const auto members = pooled(subjects, pools);
     ProfileFigureInput input;
-    input.title = "Group profiles";
-    input.valueName = subjects.empty() ? "Value" : subjects.front().series.valueName;
+    input.title = titleOf("Group profiles", pools, variable);
+    input.valueName = valueNameOf(subjects, pools, variable);
     input.periodHours = periodHours;
     input.means = true;
     input.size = size;
-    for (std::size_t g = 0; g < order.size(); ++g) {
+    for (std::size_t g = 0; g < pools.groups.size(); ++g) {
+        const std::size_t pool = pools.index(variable, g);
         ProfileCurve curve;
-        curve.name = groupName(order[g]);
+        curve.name = GroupLabel(pools.groups[g]);
         // Each hour's mean over the subjects of their hourly means.
         std::map<long, std::vector<double>> hourly;
-        for (const StudySubject* s : groups[g])
+        for (const StudySubject* s : members[pool])
             for (const ProfilePoint& p : foldedMeans(s->series, periodHours, 1))
                 hourly[std::lround(p.clockHours)].push_back(p.value);
         for (const auto& [hour, values] : hourly) {
@@ -317,14 +336,14 @@ ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, doub
                 : std::numeric_limits<double>::quiet_NaN();
             curve.points.push_back({static_cast<double>(hour), mean, se});
         }
-        const long k = determinedCount(groups[g]);
-        std::optional<Matrix3> covariance = subjectsCovariance(groups[g]);
+        const long k = determinedCount(members[pool]);
+        std::optional<Matrix3> covariance = subjectsCovariance(members[pool]);
         if (covariance)
             for (double& e : *covariance)
                 e /= static_cast<double>(k);
         curve.cosinor
-            = profileCosinor(fits[g], covariance, k > 1 ? TCritical95(static_cast<double>(k - 1)) : 1.96);
-        curve.acrophase = profileAcrophase(fits[g]);
+            = profileCosinor(fits[pool], covariance, k > 1 ? TCritical95(static_cast<double>(k - 1)) : 1.96);
+        curve.acrophase = profileAcrophase(fits[pool]);
         input.curves.push_back(std::move(curve));
     }
     return input;
@@ -341,22 +360,23 @@ std::optional<std::array<double, 3>> regionIfItHasArea(const std::array<double, 
 }
 } // namespace
 
-CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size)
+CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                             std::size_t variable, double periodHours, FigureSize size)
 {
-    const std::vector<std::string> order = GroupOrder(subjects);
-    const std::vector<CosinorFit> fits = GroupFits(subjects, periodHours);
-    const auto groups = grouped(subjects, order);
+    const std::vector<CosinorFit> fits = PoolFits(subjects, pools, periodHours);
+    const auto members = pooled(subjects, pools);
     CosinorClockInput input;
-    input.title = "Cosinor clock";
+    input.title = titleOf("Cosinor clock", pools, variable);
     input.amplitudeName = "Amplitude";
     if (!subjects.empty())
-        input.amplitudeName += " (" + subjects.front().series.valueName + ")";
+        input.amplitudeName += " (" + valueNameOf(subjects, pools, variable) + ")";
     input.periodHours = periodHours;
     input.size = size;
-    for (std::size_t g = 0; g < order.size(); ++g) {
+    for (std::size_t g = 0; g < pools.groups.size(); ++g) {
+        const std::size_t pool = pools.index(variable, g);
         CosinorClockGroup group;
-        group.name = groupName(order[g]);
-        for (const StudySubject* s : groups[g]) {
+        group.name = GroupLabel(pools.groups[g]);
+        for (const StudySubject* s : members[pool]) {
             if (!s->fit.determined())
                 continue;
             CosinorVector v{s->name, s->fit.amplitude, s->fit.acrophaseHours, std::nullopt};
@@ -366,10 +386,10 @@ CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double p
             }
             group.subjects.push_back(std::move(v));
         }
-        const long k = determinedCount(groups[g]);
-        if (fits[g].determined()) {
-            CosinorVector mean{"Mean", fits[g].amplitude, fits[g].acrophaseHours, std::nullopt};
-            if (const auto s = subjectsCovariance(groups[g])) {
+        const long k = determinedCount(members[pool]);
+        if (fits[pool].determined()) {
+            CosinorVector mean{"Mean", fits[pool].amplitude, fits[pool].acrophaseHours, std::nullopt};
+            if (const auto s = subjectsCovariance(members[pool])) {
                 const double kd = static_cast<double>(k);
                 const double factor = 2 * (kd - 1) / (kd * (kd - 2)) * FCritical95(kd - 2);
                 mean.region = regionIfItHasArea({factor * (*s)[4], factor * (*s)[5], factor * (*s)[8]});
@@ -381,24 +401,24 @@ CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double p
     return input;
 }
 
-AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, double periodHours,
-                                 FigureSize size)
+AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                 std::size_t variable, double periodHours, FigureSize size)
 {
-    const std::vector<std::string> order = GroupOrder(subjects);
-    const std::vector<CosinorFit> fits = GroupFits(subjects, periodHours);
-    const auto groups = grouped(subjects, order);
+    const std::vector<CosinorFit> fits = PoolFits(subjects, pools, periodHours);
+    const auto members = pooled(subjects, pools);
     AcrophaseForestInput input;
-    input.title = "Acrophases by group";
+    input.title = titleOf("Acrophases by group", pools, variable);
     input.periodHours = periodHours;
     input.size = size;
-    for (std::size_t g = 0; g < order.size(); ++g) {
+    for (std::size_t g = 0; g < pools.groups.size(); ++g) {
+        const std::size_t pool = pools.index(variable, g);
         AcrophaseGroup group;
-        group.name = groupName(order[g]);
-        for (const StudySubject* s : groups[g])
+        group.name = GroupLabel(pools.groups[g]);
+        for (const StudySubject* s : members[pool])
             if (s->fit.determined())
                 group.subjects.push_back({s->name, s->fit.acrophaseHours, s->fit.acrophaseInterval});
-        if (fits[g].determined())
-            group.mean = AcrophaseEstimate{"Mean", fits[g].acrophaseHours, fits[g].acrophaseInterval};
+        if (fits[pool].determined())
+            group.mean = AcrophaseEstimate{"Mean", fits[pool].acrophaseHours, fits[pool].acrophaseInterval};
         input.groups.push_back(std::move(group));
     }
     return input;

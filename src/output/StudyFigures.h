@@ -18,6 +18,7 @@
 // hourly means with the standard error across subjects.
 
 #include "analysis/CosinorFit.h"
+#include "analysis/PopulationPools.h"
 #include "output/AcrophaseForestFigure.h"
 #include "output/ActogramFigure.h"
 #include "output/CosinorClockFigure.h"
@@ -34,7 +35,8 @@ namespace korvel {
 struct StudySubject
 {
     std::string name; // the row's and legend's label
-    std::string group; // empty: the study's one group
+    std::string group; // empty: the study's one group, or in a grouped study in none
+    std::string variable; // pooled under (PopulationPools.h): the value column's name; empty for a plain file
     FigureSeries series;
     CosinorFit fit; // of the series' values, determined or not
 };
@@ -51,16 +53,27 @@ ActogramInput SeriesActogram(const FigureSeries& series, bool doublePlotted, Fig
 std::optional<PeriodogramFigureInput> SeriesPeriodogram(const FigureSeries& series, FigureSize size,
                                                         std::string& reason);
 
-// The groups in the order of their first subject.
-std::vector<std::string> GroupOrder(const std::vector<StudySubject>& subjects);
+// How a study's subjects are pooled (PopulationPools.h): the variables and groups of
+// their determined cosinors, groupOrder's groups first. Grouped, a subject in no group is
+// in no pool; not grouped, a variable's subjects are its one group, "All".
+PopulationPools StudyPools(const std::vector<StudySubject>& subjects, bool grouped,
+                           const std::vector<std::string>& groupOrder = {});
 
-// Per group (GroupOrder), the population-mean cosinor of its determined subjects.
-std::vector<CosinorFit> GroupFits(const std::vector<StudySubject>& subjects, double periodHours);
+// Per pool (PopulationPools::index), the population-mean cosinor of its determined subjects.
+std::vector<CosinorFit> PoolFits(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                 double periodHours);
 
-ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, double periodHours,
-                                 FigureSize size);
-CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, double periodHours, FigureSize size);
-AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, double periodHours,
-                                 FigureSize size);
+// A pool's group as a table or legend names it: "All" for the study's one group.
+std::string GroupLabel(const std::string& group);
+
+// The study's figures of one variable (an index of pools.variables): a curve, a clock's
+// group or a forest's group for each group, in the pools' order; titled with the
+// variable's name when there are several.
+ProfileFigureInput GroupProfiles(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                 std::size_t variable, double periodHours, FigureSize size);
+CosinorClockInput StudyClock(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                             std::size_t variable, double periodHours, FigureSize size);
+AcrophaseForestInput StudyForest(const std::vector<StudySubject>& subjects, const PopulationPools& pools,
+                                 std::size_t variable, double periodHours, FigureSize size);
 
 } // namespace korvel

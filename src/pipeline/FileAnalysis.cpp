@@ -117,6 +117,11 @@ std::string BaseName(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
+std::string SeriesVariable(const FileOutcome& outcome)
+{
+    return outcome.parameters.column.empty() ? outcome.parameters.series : outcome.parameters.column;
+}
+
 namespace {
 
 // The reading and the analysis of what open gives. path is the outcome's; readingPath

@@ -117,4 +117,8 @@ FileOutcome AnalyseValues(const AnalysisOptions& options, std::span<const double
 // The name of the file without its folder; "(standard input)" for "-".
 std::string BaseName(const std::string& path);
 
+// The variable an outcome's series measures: its value column's name (a long table's
+// series SUBJECT:COLUMN its COLUMN, a wide table's its column); empty for a plain file.
+std::string SeriesVariable(const FileOutcome& outcome);
+
 } // namespace korvel

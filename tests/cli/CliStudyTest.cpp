@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,135 @@ TEST_F(CliStudy, GroupsComparedHoldTheCoreComparisonOfTheFilesCosinors)
     ASSERT_EQ(run(arguments, out, err), ExitAnalysed) << err;
     EXPECT_NE(out.find("Groups compared (2 groups, 8 subjects, period 24 h):"), std::string::npos);
     EXPECT_NE(out.find("Acrophase difference (B minus A): "), std::string::npos);
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Each match of a pattern, in order: its groups joined by spaces.
+std::vector<std::string> matches(const std::string& text, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+        std::string joined = (*it)[1];
+        for (std::size_t g = 2; g < it->size(); ++g)
+            joined += " " + (*it)[g].str();
+        found.push_back(joined);
+    }
+    return found;
+}
+
+std::string fixedText(const std::string& number, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::stod(number));
+    return buffer;
+}
+
+// Two groups of two subjects, each with activity and temperature peaking hours apart: the
+// study report and the summary table pool each (group, variable) as the csv's population
+// rows do, and compare the groups within each variable. Pooling a group's two variables
+// together (four series a group) would give other rows and other comparisons.
+TEST_F(CliStudy, StudyOutputsPoolEachGroupsVariableAsThePopulationRowsDo)
+{
+    {
+        std::ofstream table(dir / "long.csv");
+        table << "subject,group,time,activity,temperature\n";
+        const struct
+        {
+            const char* subject;
+            const char* group;
+            double activityPeak, temperaturePeak;
+        } subjects[]{{"s1", "A", 14, 4}, {"s2", "A", 15, 5}, {"s3", "B", 20, 8}, {"s4", "B", 21, 9.5}};
+        for (const auto& s : subjects)
+            for (int k = 0; k < 96; ++k) {
+                const double t = 0.5 * k;
+                char row[128];
+                std::snprintf(
+                    row, sizeof row, "%s,%s,2024-03-%02d %02d:%02d:00,%.3f,%.4f\n", s.subject, s.group,
+                    1 + k / 48, (k / 2) % 24, 30 * (k % 2),
+                    100 + 40 * std::cos(2 * M_PI * (t - s.activityPeak) / 24) + 3 * std::sin(1.7 * k),
+                    37 + 0.5 * std::cos(2 * M_PI * (t - s.temperaturePeak) / 24) + 0.05 * std::sin(2.3 * k));
+                table << row;
+            }
+    }
+    fs::create_directories(dir / "svg");
+    std::string out, err;
+    run({"--table", "--subject-column", "subject", "--group-column", "group", "--format", "csv", "--svg",
+         (dir / "svg").string(), "--summary", (dir / "summary.csv").string(), "--html",
+         (dir / "study.html").string(), (dir / "long.csv").string()},
+        out, err);
+    // Two subjects a group: each group's population is undetermined, its comparison is not.
+    std::vector<std::string> pools; // "group,variable,n,determined" as the csv gives them
+    std::map<std::string, Row> comparisons;
+    for (const Row& row : csvRows(out)) {
+        if (row.at("file") == "population")
+            pools.push_back(row.at("group") + "," + row.at("series") + "," + row.at("points") + ","
+                            + (row.at("cosinor_mesor") == "NA" ? "undetermined" : "determined"));
+        if (row.at("file") == "comparison")
+            comparisons[row.at("series")] = row;
+    }
+    ASSERT_EQ(pools,
+              (std::vector<std::string>{"A,activity,2,undetermined", "B,activity,2,undetermined",
+                                        "A,temperature,2,undetermined", "B,temperature,2,undetermined"}))
+        << out;
+    ASSERT_EQ(comparisons.size(), 2u);
+
+    // The summary's group rows, in the same order, of the same series.
+    std::vector<std::string> summary;
+    for (const std::string& line : matches(fileText(dir / "summary.csv"), "([^\n]*Population mean[^\n]*)"))
+        summary.push_back(
+            line.substr(0, line.find(',', line.find(',', line.find(',') + 1) + 1))
+            + (line.find("undetermined") != std::string::npos ? ",undetermined" : ",determined"));
+    EXPECT_EQ(summary,
+              (std::vector<std::string>{"A,Population mean of activity,2,undetermined",
+                                        "B,Population mean of activity,2,undetermined",
+                                        "A,Population mean of temperature,2,undetermined",
+                                        "B,Population mean of temperature,2,undetermined"}));
+
+    // The report's comparisons: one per variable, each with the csv's figures as it rounds them.
+    const std::string html = fileText(dir / "study.html");
+    EXPECT_EQ(matches(html, "<h3>([^<]*)</h3>"),
+              (std::vector<std::string>{"Comparison of the groups of activity (B minus A)",
+                                        "Comparison of the groups of temperature (B minus A)"}));
+    EXPECT_EQ(matches(html, "<tr><td>(A|B)</td><td>Population mean").size(), 4u);
+    std::vector<std::string> expected;
+    for (const char* variable : {"activity", "temperature"})
+        for (const auto& [test, key] :
+             std::vector<std::pair<std::string, std::string>>{{"MESOR", "mesor"},
+                                                              {"Amplitude and acrophase together", "rhythm"},
+                                                              {"Amplitude", "amplitude"},
+                                                              {"Acrophase", "acrophase"}}) {
+            const Row& c = comparisons.at(variable);
+            const std::string p = c.at("compare_" + key + "_p");
+            expected.push_back(test + " " + fixedText(c.at("compare_" + key + "_f"), 2) + " "
+                               + (std::stod(p) < 0.0001 ? "&lt; 0.0001" : fixedText(p, 4)));
+        }
+    EXPECT_EQ(matches(html,
+                      "<tr><td>(MESOR|Amplitude and acrophase together|Amplitude|Acrophase)</td>"
+                      "<td>([^<]*)</td><td>[^<]*</td><td>([^<]*)</td></tr>"),
+              expected);
+    const std::vector<std::string> acrophases = matches(html, "<tr><td>Acrophase \\(h\\)</td><td>([^ ]*) ");
+    ASSERT_EQ(acrophases.size(), 2u);
+    EXPECT_EQ(acrophases[0], fixedText(comparisons.at("activity").at("diff_acrophase_h"), 2));
+    EXPECT_EQ(acrophases[1], fixedText(comparisons.at("temperature").at("diff_acrophase_h"), 2));
+    EXPECT_NEAR(std::stod(acrophases[0]), 6, 0.1);
+    EXPECT_NEAR(std::stod(acrophases[1]), 4.25, 0.1);
+
+    // A set of study figures per variable, each of its own series only.
+    for (const char* variable : {"activity", "temperature"}) {
+        const std::string forest
+            = fileText(dir / "svg" / (std::string("study.") + variable + ".acrophases.svg"));
+        EXPECT_NE(forest.find(std::string("long.csv:s4:") + variable), std::string::npos) << variable;
+        EXPECT_EQ(forest.find(variable == std::string("activity") ? ":temperature" : ":activity"),
+                  std::string::npos)
+            << variable;
+    }
+    EXPECT_FALSE(fs::exists(dir / "svg" / "study.clock.svg"));
 }
 
 TEST_F(CliStudy, PeriodogramsRestActivityCyclesAndComponentsAreTheCoresFigures)

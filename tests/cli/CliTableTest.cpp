@@ -187,7 +187,10 @@ TEST_F(CliTable, ActivityExampleGivesEverySubjectWithAReasonWhereNeeded)
     EXPECT_EQ(std::count(out.begin(), out.end(), "Phase search not run: 1 missing value"), 1);
     EXPECT_EQ(result.err,
               "activity_three_subjects.csv:Subject B: warning: phase search not run: 2 missing values\n"
-              "activity_three_subjects.csv:Subject C: warning: phase search not run: 1 missing value\n");
+              "activity_three_subjects.csv:Subject C: warning: phase search not run: 1 missing value\n"
+              "korvel-cli: warning: the study's figures are not drawn: they pool the series of one variable, "
+              "and each of these 3 variables has one (--pool-columns takes a table's columns as one "
+              "variable)\n");
     // Every subject gets a figure: B and C of their values with the cosinor.
     for (const char* subject : {"A", "B", "C"}) {
         const std::string svg = test::fileText(
@@ -221,10 +224,13 @@ TEST_F(CliTable, SeriesThePhaseSearchDidNotRunOnGetAFigure)
     fs::create_directories(s_folder / "unrun");
     const test::CliRun result = run({"--table", "--svg", "unrun", name});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err,
-              name + ":T\xE9mp: warning: phase search not run: not evenly spaced\n" + name
-                  + ":few: warning: phase search not run: not evenly spaced\n" + name
-                  + ":few: warning: cosinor undetermined: fewer than 4 values\n");
+    EXPECT_EQ(
+        result.err,
+        name + ":T\xE9mp: warning: phase search not run: not evenly spaced\n" + name
+            + ":few: warning: phase search not run: not evenly spaced\n" + name
+            + ":few: warning: cosinor undetermined: fewer than 4 values\n"
+              "korvel-cli: warning: study.profiles.svg, study.clock.svg and study.acrophases.svg are not "
+              "drawn: a study's figures need two series or more with a determined cosinor, not 1\n");
     const std::string temp = test::fileText((s_folder / "unrun"
                                              / "d\xE9"
                                                "but_T_mp.svg")

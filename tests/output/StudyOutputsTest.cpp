@@ -54,8 +54,9 @@ std::vector<StudySubject> twoGroups()
 TEST(StudyFigures, MarksWhereTheFitsSay)
 {
     const std::vector<StudySubject> study = twoGroups();
-    ASSERT_EQ(GroupOrder(study), (std::vector<std::string>{"A", "B"}));
-    const std::vector<CosinorFit> fits = GroupFits(study, 24);
+    const PopulationPools pools = StudyPools(study, true);
+    ASSERT_EQ(pools.groups, (std::vector<std::string>{"A", "B"}));
+    const std::vector<CosinorFit> fits = PoolFits(study, pools, 24);
     ASSERT_TRUE(fits[0].determined() && fits[1].determined());
     EXPECT_NEAR(fits[0].acrophaseHours, 14, 0.1);
     // Group B's peaks straddle midnight: its mean is near 0 h, not near 12 h.
@@ -75,20 +76,20 @@ TEST(StudyFigures, MarksWhereTheFitsSay)
     const auto [low, high] = *profile.curves[0].acrophase->interval;
     EXPECT_TRUE(low < 14 && 14 < high);
 
-    const CosinorClockInput clock = StudyClock(study, 24, FigureSize::Page180mm);
+    const CosinorClockInput clock = StudyClock(study, pools, 0, 24, FigureSize::Page180mm);
     ASSERT_EQ(clock.groups.size(), 2u);
     EXPECT_EQ(clock.groups[1].subjects.size(), 3u);
     ASSERT_TRUE(clock.groups[0].mean && clock.groups[0].mean->region);
     EXPECT_NEAR(clock.groups[0].mean->amplitude, fits[0].amplitude, 1e-12);
     ASSERT_TRUE(clock.groups[0].subjects[0].region);
 
-    const AcrophaseForestInput forest = StudyForest(study, 24, FigureSize::Column85mm);
+    const AcrophaseForestInput forest = StudyForest(study, pools, 0, 24, FigureSize::Column85mm);
     ASSERT_EQ(forest.groups.size(), 2u);
     EXPECT_EQ(forest.groups[1].subjects[1].name, "b2");
     ASSERT_TRUE(forest.groups[1].mean);
     EXPECT_DOUBLE_EQ(forest.groups[1].mean->hours, fits[1].acrophaseHours);
 
-    const ProfileFigureInput groups = GroupProfiles(study, 24, FigureSize::Column85mm);
+    const ProfileFigureInput groups = GroupProfiles(study, pools, 0, 24, FigureSize::Column85mm);
     ASSERT_EQ(groups.curves.size(), 2u);
     EXPECT_EQ(groups.curves[0].points.size(), 24u); // hourly
     // Each writer takes its input.
@@ -152,6 +153,31 @@ TEST(HtmlReport, SectionsEscapedAndSelfContained)
     const std::string more = HtmlReportText(in);
     EXPECT_NE(more.find("Van Someren et al. (1999)"), std::string::npos);
     EXPECT_NE(more.find("Sokolove PG, Bushell WN (1978)"), std::string::npos);
+}
+
+// The report's text escapes as the figures' does: whatever the bytes, the page is
+// well-formed UTF-8 without control characters.
+TEST(HtmlReport, EscapeKeepsValidTextAndReplacesTheRest)
+{
+    const struct
+    {
+        std::string text, escaped;
+    } cases[]{
+        {"a<b> & \"c\"", "a&lt;b&gt; &amp; &quot;c&quot;"},
+        {"Temp \xC2\xB0"
+         "C, \xE2\x80\x93",
+         "Temp \xC2\xB0"
+         "C, \xE2\x80\x93"}, // valid UTF-8 kept
+        {"d\xE9"
+         "but",
+         "d\xEF\xBF\xBD"
+         "but"}, // a Latin-1 byte
+        {"cut \xE2\x80", "cut \xEF\xBF\xBD"}, // a cut sequence
+        {"bell\x07|nul" + std::string(1, '\0') + "|esc\x1B", "bell|nul|esc"},
+        {"tab\tline\r\n", "tab\tline\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlEscape(c.text), c.escaped) << c.text;
 }
 
 } // namespace
