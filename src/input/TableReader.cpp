@@ -214,6 +214,41 @@ struct DateCache
     std::int64_t day = 0;
 };
 
+// A time written YYYY-MM-DDThh:mm:ss (or with a blank for the T) on the ISO date of
+// `date`, read as ScanTime reads it, without the calendar (the date was read before);
+// false for any other text, which ScanTime then reads. Most rows of a table are such.
+bool scanIsoOnDate(std::string_view text, const WrittenTime& date, WrittenTime& out)
+{
+    if (text.size() != 19 || date.date != DateStyle::Iso)
+        return false;
+    const char* const c = text.data();
+    const auto digit
+        = [c](int i) { return static_cast<unsigned>(static_cast<unsigned char>(c[i])) - unsigned{'0'}; };
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (digit(i) > 9)
+            return false;
+    if (c[4] != '-' || c[7] != '-' || (c[10] != 'T' && c[10] != 't' && c[10] != ' ') || c[13] != ':'
+        || c[16] != ':')
+        return false;
+    const long year = static_cast<long>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+    const int month = static_cast<int>(digit(5) * 10 + digit(6));
+    const int day = static_cast<int>(digit(8) * 10 + digit(9));
+    const long hour = static_cast<long>(digit(11) * 10 + digit(12));
+    const long minute = static_cast<long>(digit(14) * 10 + digit(15));
+    const long second = static_cast<long>(digit(17) * 10 + digit(18));
+    if (year != date.year || month != date.dateFirst || day != date.dateSecond || hour > 23 || minute > 59
+        || second > 59)
+        return false;
+    out = WrittenTime{};
+    out.date = DateStyle::Iso;
+    out.year = year;
+    out.dateFirst = month;
+    out.dateSecond = day;
+    out.hasClock = true;
+    out.secondOfDay = hour * 3600 + minute * 60 + second;
+    return true;
+}
+
 // What a chunk's reading needs of the first row, fixed before the threads start.
 struct ChunkStart
 {
@@ -286,6 +321,11 @@ private:
     void onePassOn(std::uint64_t offset);
     bool quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& time,
                    double& hours) const;
+    bool quickTimeOf(std::string_view text, DateCache& cache, RowTime& time, double& hours) const;
+    bool settleTime(const WrittenTime& time, DateCache& cache, RowTime& row) const;
+    std::vector<int> plainRoles(const std::vector<CandidateState>& state) const;
+    bool readPlainRecord(TableRecords& records, const std::vector<int>& roles, DateCache& cache,
+                         RowTime& time, double& hours, std::vector<double>& values) const;
     double hoursSince(const RowTime& first, double firstHours, const Instant& instant, double hours) const;
     std::optional<std::size_t> readMasks(const std::vector<TableField>& fields, bool& masked) const;
     void prepareRuns(ParsedRows& parsed) const;
@@ -898,25 +938,39 @@ bool TableReading::quickTime(const std::vector<TableField>& fields, DateCache& c
 {
     const TableLayout& layout = m_summary.layout;
     const TableField& timeField = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
-    if (layout.form == TableTimeForm::DecimalHours)
-        return ReadCell(timeField.text, m_options.decimalComma, hours) == CellKind::Number
-            && std::isfinite(hours);
+    if (layout.dateColumn == 0)
+        return quickTimeOf(timeField.text, cache, row, hours);
     WrittenTime time;
     const bool scanned = ScanTime(timeField.text, time);
-    if (layout.dateColumn != 0) {
-        const WrittenTime clock = time;
-        if (!scanned || clock.date != DateStyle::None
-            || !ScanTime(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text, time)
-            || time.date == DateStyle::None || time.hasClock)
-            return false;
-        time.hasClock = true;
-        time.secondOfDay = clock.secondOfDay;
-        time.fraction = clock.fraction;
-        time.hasOffset = clock.hasOffset;
-        time.offsetSeconds = clock.offsetSeconds;
-    } else if (!scanned || time.date == DateStyle::None) {
+    const WrittenTime clock = time;
+    if (!scanned || clock.date != DateStyle::None
+        || !ScanTime(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text, time)
+        || time.date == DateStyle::None || time.hasClock)
         return false;
-    }
+    time.hasClock = true;
+    time.secondOfDay = clock.secondOfDay;
+    time.fraction = clock.fraction;
+    time.hasOffset = clock.hasOffset;
+    time.offsetSeconds = clock.offsetSeconds;
+    return settleTime(time, cache, row);
+}
+
+// quickTime of a table whose time is in one column, that column's text.
+bool TableReading::quickTimeOf(std::string_view text, DateCache& cache, RowTime& row, double& hours) const
+{
+    if (m_summary.layout.form == TableTimeForm::DecimalHours)
+        return ReadCell(text, m_options.decimalComma, hours) == CellKind::Number && std::isfinite(hours);
+    WrittenTime time;
+    if (!(cache.set && scanIsoOnDate(text, cache.date, time))
+        && (!ScanTime(text, time) || time.date == DateStyle::None))
+        return false;
+    return settleTime(time, cache, row);
+}
+
+// The row's time of a time as written, its date's day number taken from the cache when
+// the row before had the same date.
+bool TableReading::settleTime(const WrittenTime& time, DateCache& cache, RowTime& row) const
+{
     std::int64_t day = 0;
     if (cache.set && time.date == cache.date.date && time.year == cache.date.year
         && time.dateFirst == cache.date.dateFirst && time.dateSecond == cache.date.dateSecond) {
@@ -961,6 +1015,78 @@ double TableReading::hoursSince(const RowTime& first, double firstHours, const I
     return secondsBetween(from, instant) / SecondsPerHour;
 }
 
+// Per column of a record, how readPlainRecord reads it: a value candidate's index, or
+// one of these. Empty when the table's rows are not read that way: with subjects or
+// masks, a date column apart, epochs, a decimal comma that is also the delimiter, or a
+// column read twice.
+constexpr int PlainPassed = -1; // passed over: neither the time nor a value read
+constexpr int PlainTime = -2;
+
+std::vector<int> TableReading::plainRoles(const std::vector<CandidateState>& state) const
+{
+    const TableLayout& layout = m_summary.layout;
+    const char point = m_options.decimalComma ? ',' : '.';
+    if (m_subjectColumn != 0 || !m_masks.empty() || layout.dateColumn != 0
+        || layout.form == TableTimeForm::Epochs || point == layout.delimiter || layout.timeColumn < 1
+        || static_cast<std::size_t>(layout.timeColumn) > m_fieldCount)
+        return {};
+    std::vector<int> roles(m_fieldCount, PlainPassed);
+    roles[static_cast<std::size_t>(layout.timeColumn - 1)] = PlainTime;
+    for (std::size_t k = 0; k < layout.valueCandidates.size(); ++k) {
+        if (state[k] == CandidateState::Left)
+            continue;
+        const long column = layout.valueCandidates[k];
+        if (column < 1 || static_cast<std::size_t>(column) > m_fieldCount
+            || roles[static_cast<std::size_t>(column - 1)] != PlainPassed)
+            return {};
+        roles[static_cast<std::size_t>(column - 1)] = static_cast<int>(k);
+    }
+    return roles;
+}
+
+// The next record read, when it is plain (TableRecords::plainBytes), in one walk: split at
+// the delimiters, its time read from its field, each value read as a plain decimal up to
+// the delimiter, as parseRows reads it through the fields. False, nothing moved, for any
+// other record, or one whose time or values are not read so (a missing value, text, a
+// time the quick reading refuses): parseRows then reads it through the fields.
+bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>& roles, DateCache& cache,
+                                   RowTime& time, double& hours, std::vector<double>& values) const
+{
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!records.plainBytes(first, last))
+        return false;
+    const char delimiter = m_summary.layout.delimiter;
+    const char point = m_options.decimalComma ? ',' : '.';
+    const bool tabIsBlank = delimiter != '\t';
+    const auto isBlank = [tabIsBlank](char c) { return c == ' ' || (c == '\t' && tabIsBlank); };
+    const char* p = first;
+    for (std::size_t c = 0; c < roles.size(); ++c) {
+        const char ender = c + 1 == roles.size() ? '\n' : delimiter;
+        const int role = roles[c];
+        if (role >= 0) {
+            const char* const stop = ReadPlainDecimal(p, last, point, values[static_cast<std::size_t>(role)]);
+            if (stop == nullptr || stop == last || *stop != ender)
+                return false;
+            p = stop + 1;
+            continue;
+        }
+        const char* const start = p;
+        while (p != last && *p != delimiter && *p != '\n' && *p != '"' && *p != '\r')
+            ++p;
+        if (p == last || *p != ender || (p != start && (isBlank(*start) || isBlank(p[-1]))))
+            return false;
+        if (role == PlainTime
+            && !quickTimeOf(std::string_view(start, static_cast<std::size_t>(p - start)), cache, time, hours))
+            return false;
+        ++p;
+    }
+    if (static_cast<std::uint64_t>(p - first) >= TableRecords::BufferSize - 4)
+        return false; // left to the one pass
+    records.passPlain(p);
+    return true;
+}
+
 // Reads records on from where `records` stands while each can be settled alone: the
 // right number of fields, a time later than the row before's of the same record at the
 // same offset, values that are numbers or missing (columns left out in `state` are not
@@ -983,7 +1109,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
     // A record the one pass could refuse for its length is left to it.
     constexpr std::uint64_t LongRecord = TableRecords::BufferSize - 4;
     DateCache cache;
-    std::vector<double> values(n);
+    std::vector<double> values(n, Missing); // those of columns left out stay so
     double previous = 0;
     std::uint64_t at = 0;
     long atLine = 0;
@@ -996,46 +1122,64 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
         parsed.stopOffset = at;
         parsed.stopLine = atLine;
     };
+    const std::vector<int> roles = plainRoles(state);
     for (;;) {
         at = records.offset();
         atLine = records.nextLine();
-        try {
-            if (!records.next()) {
-                parsed.whole = true;
-                parsed.endLine = records.nextLine();
-                break;
-            }
-        } catch (const DataError&) {
-            parsed.toOnePass = size - at >= LongRecord;
-            return stop();
-        }
-        if (records.offset() - at >= LongRecord) {
-            parsed.toOnePass = true;
-            return stop();
-        }
-        const std::vector<TableField>& fields = records.fields();
         RowTime time;
         double hours = 0;
-        if (fields.size() != m_fieldCount || (!epochs && !quickTime(fields, cache, time, hours)))
-            return stop();
         bool masked = false;
-        if (!m_masks.empty() && readMasks(fields, masked))
-            return stop();
-        if (subjects) {
-            const std::string_view name = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
-            const std::string_view group = m_groupColumn == 0
-                ? std::string_view()
-                : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
-            if (name.empty())
+        if (roles.empty() || !readPlainRecord(records, roles, cache, time, hours, values)) {
+            try {
+                if (!records.next()) {
+                    parsed.whole = true;
+                    parsed.endLine = records.nextLine();
+                    break;
+                }
+            } catch (const DataError&) {
+                parsed.toOnePass = size - at >= LongRecord;
                 return stop();
-            if (run == nullptr || name != run->name) {
-                run = &parsed.addRun(n);
-                run->name = name;
-                run->group = group;
-                run->offset = at;
-                run->line = atLine;
-            } else if (group != run->group) {
+            }
+            if (records.offset() - at >= LongRecord) {
+                parsed.toOnePass = true;
                 return stop();
+            }
+            const std::vector<TableField>& fields = records.fields();
+            if (fields.size() != m_fieldCount || (!epochs && !quickTime(fields, cache, time, hours)))
+                return stop();
+            if (!m_masks.empty() && readMasks(fields, masked))
+                return stop();
+            if (subjects) {
+                const std::string_view name = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
+                const std::string_view group = m_groupColumn == 0
+                    ? std::string_view()
+                    : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
+                if (name.empty())
+                    return stop();
+                if (run == nullptr || name != run->name) {
+                    run = &parsed.addRun(n);
+                    run->name = name;
+                    run->group = group;
+                    run->offset = at;
+                    run->line = atLine;
+                } else if (group != run->group) {
+                    return stop();
+                }
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                values[k] = Missing;
+                if (state[k] == CandidateState::Left)
+                    continue;
+                // A plain decimal as ReadCell reads it first, without the call.
+                const std::string_view text = fields[static_cast<std::size_t>(candidates[k] - 1)].text;
+                const char* const textEnd = text.data() + text.size();
+                if (!text.empty() && ReadPlainDecimal(text.data(), textEnd, point, values[k]) == textEnd)
+                    continue;
+                const CellKind kind = ReadCell(text, m_options.decimalComma, values[k]);
+                if (kind == CellKind::Missing)
+                    values[k] = Missing;
+                else if (kind != CellKind::Number)
+                    return stop();
             }
         }
         if (parsed.count == run->begin) {
@@ -1052,21 +1196,6 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
                                             : secondsBetween(run->last.real, time.real) > 0
                     && !(time.hasOffset && run->last.offsetSeconds != time.offsetSeconds);
             if (!later)
-                return stop();
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            values[k] = Missing;
-            if (state[k] == CandidateState::Left)
-                continue;
-            // A plain decimal as ReadCell reads it first, without the call.
-            const std::string_view text = fields[static_cast<std::size_t>(candidates[k] - 1)].text;
-            const char* const textEnd = text.data() + text.size();
-            if (!text.empty() && ReadPlainDecimal(text.data(), textEnd, point, values[k]) == textEnd)
-                continue;
-            const CellKind kind = ReadCell(text, m_options.decimalComma, values[k]);
-            if (kind == CellKind::Missing)
-                values[k] = Missing;
-            else if (kind != CellKind::Number)
                 return stop();
         }
         if (parsed.count == parsed.elapsed.size())
