@@ -1,6 +1,7 @@
 #include "input/TableReader.h"
 
 #include "input/PlainDecimal.h"
+#include "input/PlainWord.h"
 #include "input/QuotedText.h"
 #include "input/TableByteSource.h"
 #include "input/TableCell.h"
@@ -215,11 +216,12 @@ struct DateCache
 };
 
 // A time written YYYY-MM-DDThh:mm:ss (or with a blank for the T) on the ISO date of
-// `date`, read as ScanTime reads it, without the calendar (the date was read before);
-// false for any other text, which ScanTime then reads. Most rows of a table are such.
-bool scanIsoOnDate(std::string_view text, const WrittenTime& date, WrittenTime& out)
+// `time`, a time read before, read into it as ScanTime reads it, without the calendar
+// (the date was read before); false for any other text, which ScanTime then reads. Most
+// rows of a table are such.
+bool clockOnIsoDate(std::string_view text, WrittenTime& time)
 {
-    if (text.size() != 19 || date.date != DateStyle::Iso)
+    if (text.size() != 19 || time.date != DateStyle::Iso)
         return false;
     const char* const c = text.data();
     const auto digit
@@ -236,16 +238,14 @@ bool scanIsoOnDate(std::string_view text, const WrittenTime& date, WrittenTime& 
     const long hour = static_cast<long>(digit(11) * 10 + digit(12));
     const long minute = static_cast<long>(digit(14) * 10 + digit(15));
     const long second = static_cast<long>(digit(17) * 10 + digit(18));
-    if (year != date.year || month != date.dateFirst || day != date.dateSecond || hour > 23 || minute > 59
+    if (year != time.year || month != time.dateFirst || day != time.dateSecond || hour > 23 || minute > 59
         || second > 59)
         return false;
-    out = WrittenTime{};
-    out.date = DateStyle::Iso;
-    out.year = year;
-    out.dateFirst = month;
-    out.dateSecond = day;
-    out.hasClock = true;
-    out.secondOfDay = hour * 3600 + minute * 60 + second;
+    time.hasClock = true;
+    time.secondOfDay = hour * 3600 + minute * 60 + second;
+    time.fraction = 0;
+    time.hasOffset = false;
+    time.offsetSeconds = 0;
     return true;
 }
 
@@ -960,9 +960,13 @@ bool TableReading::quickTimeOf(std::string_view text, DateCache& cache, RowTime&
 {
     if (m_summary.layout.form == TableTimeForm::DecimalHours)
         return ReadCell(text, m_options.decimalComma, hours) == CellKind::Number && std::isfinite(hours);
+    if (cache.set) {
+        WrittenTime time = cache.date;
+        if (clockOnIsoDate(text, time))
+            return settleTime(time, cache, row);
+    }
     WrittenTime time;
-    if (!(cache.set && scanIsoOnDate(text, cache.date, time))
-        && (!ScanTime(text, time) || time.date == DateStyle::None))
+    if (!ScanTime(text, time) || time.date == DateStyle::None)
         return false;
     return settleTime(time, cache, row);
 }
@@ -1065,7 +1069,7 @@ bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>
         const char ender = c + 1 == roles.size() ? '\n' : delimiter;
         const int role = roles[c];
         if (role >= 0) {
-            const char* const stop = ReadPlainDecimal(p, last, point, values[static_cast<std::size_t>(role)]);
+            const char* const stop = ReadShortDecimal(p, last, point, values[static_cast<std::size_t>(role)]);
             if (stop == nullptr || stop == last || *stop != ender)
                 return false;
             p = stop + 1;
