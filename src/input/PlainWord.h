@@ -61,7 +61,8 @@ inline std::uint64_t DigitsValue(std::uint64_t word, int count)
 // ReadPlainDecimal, the same result to the bit, for a decimal whose digits and point
 // lie in the eight bytes after its sign, read from that one word when those bytes are
 // before last; any other text goes to ReadPlainDecimal.
-inline const char* ReadShortDecimal(const char* first, const char* last, char point, double& value)
+[[gnu::always_inline]] inline const char* ReadShortDecimal(const char* first, const char* last, char point,
+                                                           double& value)
 {
     const bool negative = first != last && *first == '-';
     const char* const p = first != last && (*first == '-' || *first == '+') ? first + 1 : first;

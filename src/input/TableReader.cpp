@@ -11,6 +11,7 @@
 #include "input/ZoneClock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
@@ -22,6 +23,10 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvel {
 
@@ -1019,6 +1024,40 @@ double TableReading::hoursSince(const RowTime& first, double firstHours, const I
     return secondsBetween(from, instant) / SecondsPerHour;
 }
 
+// Bit i set when byte i of the 64 from p ends a field (the delimiter, LF) or is not
+// taken in a plain record (a quote, CR).
+struct FieldMarks
+{
+    std::uint64_t ends = 0;
+    std::uint64_t refused = 0;
+
+    static FieldMarks of(const char* p, char delimiter)
+    {
+        FieldMarks marks;
+#if defined(__SSE2__)
+        const __m128i delimiters = _mm_set1_epi8(delimiter);
+        const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i quotes = _mm_set1_epi8('"');
+        const __m128i returns = _mm_set1_epi8('\r');
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const auto bits = [&bytes](__m128i a, __m128i b) {
+                return std::uint64_t{static_cast<std::uint16_t>(
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b))))};
+            };
+            marks.ends |= bits(delimiters, feeds) << (16 * k);
+            marks.refused |= bits(quotes, returns) << (16 * k);
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            marks.ends |= std::uint64_t{p[i] == delimiter || p[i] == '\n'} << i;
+            marks.refused |= std::uint64_t{p[i] == '"' || p[i] == '\r'} << i;
+        }
+#endif
+        return marks;
+    }
+};
+
 // Per column of a record, how readPlainRecord reads it: a value candidate's index, or
 // one of these. Empty when the table's rows are not read that way: with subjects or
 // masks, a date column apart, epochs, a decimal comma that is also the delimiter, or a
@@ -1064,26 +1103,44 @@ bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>
     const char point = m_options.decimalComma ? ',' : '.';
     const bool tabIsBlank = delimiter != '\t';
     const auto isBlank = [tabIsBlank](char c) { return c == ' ' || (c == '\t' && tabIsBlank); };
+    // The fields' ends are found ahead, 64 bytes at a time where the bytes allow, so that
+    // the reading of one field does not wait for that of the one before.
+    FieldMarks marks;
+    const char* base = nullptr; // where marks start
+    const auto fieldEnd = [&](const char* from) -> const char* {
+        if (marks.ends == 0) {
+            if (last - from < 64) {
+                const char* q = from;
+                while (q != last && *q != delimiter && *q != '\n' && *q != '"' && *q != '\r')
+                    ++q;
+                return q != last && (*q == delimiter || *q == '\n') ? q : nullptr;
+            }
+            base = from;
+            marks = FieldMarks::of(from, delimiter);
+            if (marks.ends == 0)
+                return nullptr; // a field of 64 bytes or more
+        }
+        const int end = std::countr_zero(marks.ends);
+        marks.ends &= marks.ends - 1;
+        // The fields before were free of quotes and CRs.
+        return (marks.refused & ((std::uint64_t{1} << end) - 1)) == 0 ? base + end : nullptr;
+    };
     const char* p = first;
     for (std::size_t c = 0; c < roles.size(); ++c) {
-        const char ender = c + 1 == roles.size() ? '\n' : delimiter;
+        const char* const end = fieldEnd(p);
+        if (end == nullptr || *end != (c + 1 == roles.size() ? '\n' : delimiter))
+            return false;
         const int role = roles[c];
         if (role >= 0) {
-            const char* const stop = ReadShortDecimal(p, last, point, values[static_cast<std::size_t>(role)]);
-            if (stop == nullptr || stop == last || *stop != ender)
+            if (ReadShortDecimal(p, last, point, values[static_cast<std::size_t>(role)]) != end)
                 return false;
-            p = stop + 1;
-            continue;
+        } else if ((p != end && (isBlank(*p) || isBlank(end[-1])))
+                   || (role == PlainTime
+                       && !quickTimeOf(std::string_view(p, static_cast<std::size_t>(end - p)), cache, time,
+                                       hours))) {
+            return false;
         }
-        const char* const start = p;
-        while (p != last && *p != delimiter && *p != '\n' && *p != '"' && *p != '\r')
-            ++p;
-        if (p == last || *p != ender || (p != start && (isBlank(*start) || isBlank(p[-1]))))
-            return false;
-        if (role == PlainTime
-            && !quickTimeOf(std::string_view(start, static_cast<std::size_t>(p - start)), cache, time, hours))
-            return false;
-        ++p;
+        p = end + 1;
     }
     if (static_cast<std::uint64_t>(p - first) >= TableRecords::BufferSize - 4)
         return false; // left to the one pass

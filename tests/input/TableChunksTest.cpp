@@ -174,6 +174,8 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
     const bool leftLater = chance(25);
     const int textRow = static_cast<int>(pick(60));
     const bool textNotes = chance(50);
+    // Notes of some dozens of bytes: rows wider than the bytes looked at for a row's fields at once.
+    const bool wideNotes = textNotes && chance(30);
     std::string t;
     if (chance(15)) {
         t += "Device: test" + eol + "Serial" + std::string(1, d) + "X1" + eol;
@@ -257,7 +259,10 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
         };
         t += d + value() + d;
         t += !leftLater ? value() : r < textRow ? "NA" : r == textRow ? "text" : std::to_string(r);
-        t += d + (!textNotes ? std::to_string(r) : chance(20) ? "\"two" + eol + "lines\"" : std::string("n"));
+        t += d
+            + (!textNotes       ? std::to_string(r)
+                   : chance(20) ? "\"two" + eol + "lines\""
+                                : std::string(wideNotes ? 30 + pick(60) : 1, 'n'));
         if (subjects) {
             clocks[name] = second;
             t += d + (unusual() && chance(20) ? std::string() : std::string(1, name));
