@@ -231,9 +231,11 @@ bool clockOnIsoDate(std::string_view text, WrittenTime& time)
     const char* const c = text.data();
     const auto digit
         = [c](int i) { return static_cast<unsigned>(static_cast<unsigned char>(c[i])) - unsigned{'0'}; };
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
-        if (digit(i) > 9)
-            return false;
+    // Digits everywhere but at the separators, three words at once: bytes 0-7, 8-15, 11-18.
+    constexpr std::uint64_t SeparatorsAt25 = (std::uint64_t{0x80} << 16) | (std::uint64_t{0x80} << 40);
+    if (NotDigits(LoadWord(c)) != ((std::uint64_t{0x80} << 32) | (std::uint64_t{0x80} << 56))
+        || NotDigits(LoadWord(c + 8)) != SeparatorsAt25 || NotDigits(LoadWord(c + 11)) != SeparatorsAt25)
+        return false;
     if (c[4] != '-' || c[7] != '-' || (c[10] != 'T' && c[10] != 't' && c[10] != ' ') || c[13] != ':'
         || c[16] != ':')
         return false;

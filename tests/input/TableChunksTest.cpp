@@ -233,9 +233,13 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
         char date[16];
         std::snprintf(date, sizeof date, zoned && !spring ? "2024-11-%02ld" : "2024-03-%02ld", day);
         switch (form) {
-        case 0:
-            t += std::string(date) + "T" + clock;
+        case 0: {
+            std::string iso = std::string(date) + "T" + clock;
+            if (unusual() && chance(20)) // spoilt, out of range, or a blank for the T or at an end
+                iso[pick(iso.size())] = "x9:- "[pick(5)];
+            t += iso;
             break;
+        }
         case 1:
             t += std::string(date) + "T" + clock + (offset ? "+01:00" : "Z");
             break;
