@@ -51,24 +51,6 @@ void TableRecords::restartAt(std::uint64_t offset, long line)
     m_line = line;
 }
 
-bool TableRecords::plainBytes(const char*& first, const char*& last) const
-{
-    if (m_pos == m_end || m_line <= m_passOver)
-        return false;
-    const char c = m_data[m_pos];
-    if (c == '#' || c == '\r' || c == '\n')
-        return false;
-    first = m_data + m_pos;
-    last = m_data + m_end;
-    return true;
-}
-
-void TableRecords::passPlain(const char* next)
-{
-    m_recordLine = m_line++;
-    m_pos = static_cast<std::size_t>(next - m_data);
-}
-
 bool TableRecords::fill()
 {
     if (m_eof)
