@@ -1,11 +1,10 @@
 #include "input/PlainLineRun.h"
 
-#include "input/PlainDecimal.h"
+#include "input/PlainWord.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -16,59 +15,14 @@ namespace korvel {
 
 namespace {
 
-constexpr std::uint64_t Ones = 0x0101010101010101;
-constexpr std::uint64_t High = 0x8080808080808080;
-
-// Eight bytes as one little-endian word, whatever the host's order.
-std::uint64_t loadWord(const char* p)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
-// 0x80 in each byte of t, a word with '0' taken off each byte by XOR, that was not a
-// digit, exactly: a digit's byte is its value 0 to 9; 0x76 added to the low seven bits
-// reaches 0x80 from 10 on, and t itself has 0x80 for bytes from 0x80. No sum leaves its
-// byte.
-[[gnu::always_inline]] inline std::uint64_t notDigitsOfOffset(std::uint64_t t)
-{
-    return (((t & ~High) + 0x7676767676767676) | t) & High;
-}
-
-std::uint64_t notDigits(std::uint64_t word)
-{
-    return notDigitsOfOffset(word ^ (Ones * '0'));
-}
-
 #if !defined(__SSE2__)
-// 0x80 in each byte of word that equals byte, exactly (as notDigits, for zero bytes).
+// 0x80 in each byte of word that equals byte, exactly (as NotDigits, for zero bytes).
 std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
 {
-    const std::uint64_t t = word ^ (Ones * byte);
-    return ~(((t & ~High) + 0x7F7F7F7F7F7F7F7F) | t) & High;
+    const std::uint64_t t = word ^ (WordOnes * byte);
+    return ~(((t & ~WordHigh) + 0x7F7F7F7F7F7F7F7F) | t) & WordHigh;
 }
 #endif
-
-// The first `count` (0 to 8) bytes of a word.
-std::uint64_t firstBytes(std::uint64_t word, long count)
-{
-    return count >= 8 ? word : word & ((std::uint64_t{1} << (8 * count)) - 1);
-}
-
-// The value of the first `count` (1 to 8) bytes of word, all digits, the first the most
-// significant: the digits are moved to the top bytes (zeros before them; a borrow from
-// a later non-digit byte only ever goes up and out), then pairs, quadruples and halves
-// are combined by multiplication, none leaving its lane.
-std::uint64_t digitsValue(std::uint64_t word, int count)
-{
-    std::uint64_t digits = (word - Ones * '0') << (8 * (8 - count));
-    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FF;
-    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFF;
-    return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFF;
-}
 
 // The value of eight digit values d0..d7 (0 to 9, d0 in the lowest byte and the most
 // significant): pairs 10 d0 + d1 land in the even bytes without carries (at most 99);
@@ -150,14 +104,14 @@ DecimalLayout DecimalLayout::of(int decimals)
 // up by one). Needs the 8 bytes before last readable.
 [[gnu::always_inline]] inline bool readEightBytes(const char* first, const char* last, double& value)
 {
-    const std::uint64_t t = loadWord(last - 8) ^ (Ones * '0');
+    const std::uint64_t t = LoadWord(last - 8) ^ (WordOnes * '0');
     const auto length = static_cast<std::size_t>(last - first);
     const bool negative = *first == '-';
     const bool signed_ = negative || *first == '+';
     if (signed_ && length < 2)
         return false;
     const std::uint64_t field = TopBytes[length - (signed_ ? 1 : 0)];
-    const std::uint64_t others = notDigitsOfOffset(t) & field;
+    const std::uint64_t others = NotDigitsOfOffset(t) & field;
     double magnitude = 0;
     if (others == 0) {
         magnitude = static_cast<double>(eightDigitsValue(t & field));
@@ -188,38 +142,38 @@ DecimalLayout DecimalLayout::of(int decimals)
     const long length = last - first;
     if (length < 1 || length > 16)
         return false;
-    const std::uint64_t low = loadWord(first);
-    std::uint64_t others = firstBytes(notDigits(low), length);
+    const std::uint64_t low = LoadWord(first);
+    std::uint64_t others = FirstBytes(NotDigits(low), length);
     std::uint64_t mantissa = 0;
     long decimals = 0;
     if (length <= 8) {
         if (others == 0) {
-            mantissa = digitsValue(low, static_cast<int>(length));
+            mantissa = DigitsValue(low, static_cast<int>(length));
         } else {
             const int point = std::countr_zero(others) / 8;
             others &= others - 1;
             decimals = length - point - 1;
             if (others != 0 || point == 0 || decimals == 0 || ((low >> (8 * point)) & 0xFF) != '.')
                 return false;
-            const std::uint64_t before = firstBytes(low, point);
-            const std::uint64_t digits = before | ((low >> 8) & ~firstBytes(~std::uint64_t{0}, point));
-            mantissa = digitsValue(digits, static_cast<int>(length - 1));
+            const std::uint64_t before = FirstBytes(low, point);
+            const std::uint64_t digits = before | ((low >> 8) & ~FirstBytes(~std::uint64_t{0}, point));
+            mantissa = DigitsValue(digits, static_cast<int>(length - 1));
         }
     } else {
-        const std::uint64_t high = loadWord(first + 8);
-        if (firstBytes(notDigits(high), length - 8) != 0)
+        const std::uint64_t high = LoadWord(first + 8);
+        if (FirstBytes(NotDigits(high), length - 8) != 0)
             return false;
         if (others == 0) {
-            mantissa = digitsValue(low, 8) * WholePowersOfTen[length - 8]
-                + digitsValue(high, static_cast<int>(length - 8));
+            mantissa = DigitsValue(low, 8) * WholePowersOfTen[length - 8]
+                + DigitsValue(high, static_cast<int>(length - 8));
         } else {
             const int point = std::countr_zero(others) / 8;
             others &= others - 1;
             decimals = length - point - 1;
             if (others != 0 || point == 0 || decimals > 8 || first[point] != '.')
                 return false;
-            mantissa = digitsValue(low, point) * WholePowersOfTen[decimals]
-                + digitsValue(loadWord(first + point + 1), static_cast<int>(decimals));
+            mantissa = DigitsValue(low, point) * WholePowersOfTen[decimals]
+                + DigitsValue(LoadWord(first + point + 1), static_cast<int>(decimals));
         }
     }
     constexpr std::uint64_t ExactLimit = std::uint64_t{1} << 53;
@@ -248,7 +202,7 @@ DecimalLayout DecimalLayout::of(int decimals)
     // below 56 or beyond the word.
     std::uint64_t mask = 0;
     for (int k = 0; k < 8; ++k) {
-        const std::uint64_t marks = bytesEqual(loadWord(p + 8 * k), '\n') >> 7;
+        const std::uint64_t marks = bytesEqual(LoadWord(p + 8 * k), '\n') >> 7;
         mask |= ((marks * 0x0102040810204080) >> 56) << (8 * k);
     }
     return mask;

@@ -1,6 +1,7 @@
 #include "input/TableReader.h"
 
 #include "input/PlainDecimal.h"
+#include "input/PlainWord.h"
 #include "input/QuotedText.h"
 #include "input/TableByteSource.h"
 #include "input/TableCell.h"
@@ -11,6 +12,7 @@
 #include "recording/Recording.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
@@ -22,6 +24,10 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvel {
 
@@ -206,6 +212,42 @@ struct DateCache
     std::int64_t day = 0;
 };
 
+// A time written YYYY-MM-DDThh:mm:ss (or with a blank for the T) on the ISO date of
+// `time`, a time read before, read into it as ScanTime reads it, without the calendar
+// (the date was read before); false for any other text, which ScanTime then reads. Most
+// rows of a table are such.
+bool clockOnIsoDate(std::string_view text, WrittenTime& time)
+{
+    if (text.size() != 19 || time.date != DateStyle::Iso)
+        return false;
+    const char* const c = text.data();
+    const auto digit
+        = [c](int i) { return static_cast<unsigned>(static_cast<unsigned char>(c[i])) - unsigned{'0'}; };
+    // Digits everywhere but at the separators, three words at once: bytes 0-7, 8-15, 11-18.
+    constexpr std::uint64_t SeparatorsAt25 = (std::uint64_t{0x80} << 16) | (std::uint64_t{0x80} << 40);
+    if (NotDigits(LoadWord(c)) != ((std::uint64_t{0x80} << 32) | (std::uint64_t{0x80} << 56))
+        || NotDigits(LoadWord(c + 8)) != SeparatorsAt25 || NotDigits(LoadWord(c + 11)) != SeparatorsAt25)
+        return false;
+    if (c[4] != '-' || c[7] != '-' || (c[10] != 'T' && c[10] != 't' && c[10] != ' ') || c[13] != ':'
+        || c[16] != ':')
+        return false;
+    const long year = static_cast<long>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+    const int month = static_cast<int>(digit(5) * 10 + digit(6));
+    const int day = static_cast<int>(digit(8) * 10 + digit(9));
+    const long hour = static_cast<long>(digit(11) * 10 + digit(12));
+    const long minute = static_cast<long>(digit(14) * 10 + digit(15));
+    const long second = static_cast<long>(digit(17) * 10 + digit(18));
+    if (year != time.year || month != time.dateFirst || day != time.dateSecond || hour > 23 || minute > 59
+        || second > 59)
+        return false;
+    time.hasClock = true;
+    time.secondOfDay = hour * 3600 + minute * 60 + second;
+    time.fraction = 0;
+    time.hasOffset = false;
+    time.offsetSeconds = 0;
+    return true;
+}
+
 // What a chunk's reading needs of the first row, fixed before the threads start.
 struct ChunkStart
 {
@@ -278,6 +320,11 @@ private:
     void onePassOn(std::uint64_t offset);
     bool quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& time,
                    double& hours) const;
+    bool quickTimeOf(std::string_view text, DateCache& cache, RowTime& time, double& hours) const;
+    bool settleTime(const WrittenTime& time, DateCache& cache, RowTime& row) const;
+    std::vector<int> plainRoles(const std::vector<CandidateState>& state) const;
+    bool readPlainRecord(TableRecords& records, const std::vector<int>& roles, DateCache& cache,
+                         RowTime& time, double& hours, std::vector<double>& values) const;
     double hoursSince(const RowTime& first, double firstHours, const Instant& instant, double hours) const;
     std::optional<std::size_t> readMasks(const std::vector<TableField>& fields, bool& masked) const;
     void prepareRuns(ParsedRows& parsed) const;
@@ -890,25 +937,43 @@ bool TableReading::quickTime(const std::vector<TableField>& fields, DateCache& c
 {
     const TableLayout& layout = m_summary.layout;
     const TableField& timeField = fields[static_cast<std::size_t>(layout.timeColumn - 1)];
-    if (layout.form == TableTimeForm::DecimalHours)
-        return ReadCell(timeField.text, m_options.decimalComma, hours) == CellKind::Number
-            && std::isfinite(hours);
+    if (layout.dateColumn == 0)
+        return quickTimeOf(timeField.text, cache, row, hours);
     WrittenTime time;
     const bool scanned = ScanTime(timeField.text, time);
-    if (layout.dateColumn != 0) {
-        const WrittenTime clock = time;
-        if (!scanned || clock.date != DateStyle::None
-            || !ScanTime(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text, time)
-            || time.date == DateStyle::None || time.hasClock)
-            return false;
-        time.hasClock = true;
-        time.secondOfDay = clock.secondOfDay;
-        time.fraction = clock.fraction;
-        time.hasOffset = clock.hasOffset;
-        time.offsetSeconds = clock.offsetSeconds;
-    } else if (!scanned || time.date == DateStyle::None) {
+    const WrittenTime clock = time;
+    if (!scanned || clock.date != DateStyle::None
+        || !ScanTime(fields[static_cast<std::size_t>(layout.dateColumn - 1)].text, time)
+        || time.date == DateStyle::None || time.hasClock)
         return false;
+    time.hasClock = true;
+    time.secondOfDay = clock.secondOfDay;
+    time.fraction = clock.fraction;
+    time.hasOffset = clock.hasOffset;
+    time.offsetSeconds = clock.offsetSeconds;
+    return settleTime(time, cache, row);
+}
+
+// quickTime of a table whose time is in one column, that column's text.
+bool TableReading::quickTimeOf(std::string_view text, DateCache& cache, RowTime& row, double& hours) const
+{
+    if (m_summary.layout.form == TableTimeForm::DecimalHours)
+        return ReadCell(text, m_options.decimalComma, hours) == CellKind::Number && std::isfinite(hours);
+    if (cache.set) {
+        WrittenTime time = cache.date;
+        if (clockOnIsoDate(text, time))
+            return settleTime(time, cache, row);
     }
+    WrittenTime time;
+    if (!ScanTime(text, time) || time.date == DateStyle::None)
+        return false;
+    return settleTime(time, cache, row);
+}
+
+// The row's time of a time as written, its date's day number taken from the cache when
+// the row before had the same date.
+bool TableReading::settleTime(const WrittenTime& time, DateCache& cache, RowTime& row) const
+{
     std::int64_t day = 0;
     if (cache.set && time.date == cache.date.date && time.year == cache.date.year
         && time.dateFirst == cache.date.dateFirst && time.dateSecond == cache.date.dateSecond) {
@@ -953,6 +1018,130 @@ double TableReading::hoursSince(const RowTime& first, double firstHours, const I
     return secondsBetween(from, instant) / SecondsPerHour;
 }
 
+// Bit i set when byte i of the 64 from p ends a field (the delimiter, LF) or is not
+// taken in a plain record (a quote, CR).
+struct FieldMarks
+{
+    std::uint64_t ends = 0;
+    std::uint64_t refused = 0;
+
+    static FieldMarks of(const char* p, char delimiter)
+    {
+        FieldMarks marks;
+#if defined(__SSE2__)
+        const __m128i delimiters = _mm_set1_epi8(delimiter);
+        const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i quotes = _mm_set1_epi8('"');
+        const __m128i returns = _mm_set1_epi8('\r');
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const auto bits = [&bytes](__m128i a, __m128i b) {
+                return std::uint64_t{static_cast<std::uint16_t>(
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b))))};
+            };
+            marks.ends |= bits(delimiters, feeds) << (16 * k);
+            marks.refused |= bits(quotes, returns) << (16 * k);
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            marks.ends |= std::uint64_t{p[i] == delimiter || p[i] == '\n'} << i;
+            marks.refused |= std::uint64_t{p[i] == '"' || p[i] == '\r'} << i;
+        }
+#endif
+        return marks;
+    }
+};
+
+// Per column of a record, how readPlainRecord reads it: a value candidate's index, or
+// one of these. Empty when the table's rows are not read that way: with subjects or
+// masks, a date column apart, epochs, a decimal comma that is also the delimiter, or a
+// column read twice.
+constexpr int PlainPassed = -1; // passed over: neither the time nor a value read
+constexpr int PlainTime = -2;
+
+std::vector<int> TableReading::plainRoles(const std::vector<CandidateState>& state) const
+{
+    const TableLayout& layout = m_summary.layout;
+    const char point = m_options.decimalComma ? ',' : '.';
+    if (m_subjectColumn != 0 || !m_masks.empty() || layout.dateColumn != 0
+        || layout.form == TableTimeForm::Epochs || point == layout.delimiter || layout.timeColumn < 1
+        || static_cast<std::size_t>(layout.timeColumn) > m_fieldCount)
+        return {};
+    std::vector<int> roles(m_fieldCount, PlainPassed);
+    roles[static_cast<std::size_t>(layout.timeColumn - 1)] = PlainTime;
+    for (std::size_t k = 0; k < layout.valueCandidates.size(); ++k) {
+        if (state[k] == CandidateState::Left)
+            continue;
+        const long column = layout.valueCandidates[k];
+        if (column < 1 || static_cast<std::size_t>(column) > m_fieldCount
+            || roles[static_cast<std::size_t>(column - 1)] != PlainPassed)
+            return {};
+        roles[static_cast<std::size_t>(column - 1)] = static_cast<int>(k);
+    }
+    return roles;
+}
+
+// The next record read, when it is plain (TableRecords::plainBytes), in one walk: split at
+// the delimiters, its time read from its field, each value read as a plain decimal up to
+// the delimiter, as parseRows reads it through the fields. False, nothing moved, for any
+// other record, or one whose time or values are not read so (a missing value, text, a
+// time the quick reading refuses): parseRows then reads it through the fields.
+bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>& roles, DateCache& cache,
+                                   RowTime& time, double& hours, std::vector<double>& values) const
+{
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!records.plainBytes(first, last))
+        return false;
+    const char delimiter = m_summary.layout.delimiter;
+    const char point = m_options.decimalComma ? ',' : '.';
+    const bool tabIsBlank = delimiter != '\t';
+    const auto isBlank = [tabIsBlank](char c) { return c == ' ' || (c == '\t' && tabIsBlank); };
+    // The fields' ends are found ahead, 64 bytes at a time where the bytes allow, so that
+    // the reading of one field does not wait for that of the one before.
+    FieldMarks marks;
+    const char* base = nullptr; // where marks start
+    const auto fieldEnd = [&](const char* from) -> const char* {
+        if (marks.ends == 0) {
+            if (last - from < 64) {
+                const char* q = from;
+                while (q != last && *q != delimiter && *q != '\n' && *q != '"' && *q != '\r')
+                    ++q;
+                return q != last && (*q == delimiter || *q == '\n') ? q : nullptr;
+            }
+            base = from;
+            marks = FieldMarks::of(from, delimiter);
+            if (marks.ends == 0)
+                return nullptr; // a field of 64 bytes or more
+        }
+        const int end = std::countr_zero(marks.ends);
+        marks.ends &= marks.ends - 1;
+        // The fields before were free of quotes and CRs.
+        return (marks.refused & ((std::uint64_t{1} << end) - 1)) == 0 ? base + end : nullptr;
+    };
+    const char* p = first;
+    for (std::size_t c = 0; c < roles.size(); ++c) {
+        const char* const end = fieldEnd(p);
+        if (end == nullptr || *end != (c + 1 == roles.size() ? '\n' : delimiter))
+            return false;
+        const int role = roles[c];
+        if (role >= 0) {
+            if (ReadShortDecimal(p, last, point, values[static_cast<std::size_t>(role)]) != end)
+                return false;
+        } else if ((p != end && (isBlank(*p) || isBlank(end[-1])))
+                   || (role == PlainTime
+                       && !quickTimeOf(std::string_view(p, static_cast<std::size_t>(end - p)), cache, time,
+                                       hours))) {
+            return false;
+        }
+        p = end + 1;
+    }
+    if (static_cast<std::uint64_t>(p - first) >= TableRecords::BufferSize - 4)
+        return false; // left to the one pass
+    records.passPlain(p);
+    return true;
+}
+
 // Reads records on from where `records` stands while each can be settled alone: the
 // right number of fields, a time later than the row before's of the same record at the
 // same offset, values that are numbers or missing (columns left out in `state` are not
@@ -975,7 +1164,7 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
     // A record the one pass could refuse for its length is left to it.
     constexpr std::uint64_t LongRecord = TableRecords::BufferSize - 4;
     DateCache cache;
-    std::vector<double> values(n);
+    std::vector<double> values(n, Missing); // those of columns left out stay so
     double previous = 0;
     std::uint64_t at = 0;
     long atLine = 0;
@@ -988,46 +1177,64 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
         parsed.stopOffset = at;
         parsed.stopLine = atLine;
     };
+    const std::vector<int> roles = plainRoles(state);
     for (;;) {
         at = records.offset();
         atLine = records.nextLine();
-        try {
-            if (!records.next()) {
-                parsed.whole = true;
-                parsed.endLine = records.nextLine();
-                break;
-            }
-        } catch (const DataError&) {
-            parsed.toOnePass = size - at >= LongRecord;
-            return stop();
-        }
-        if (records.offset() - at >= LongRecord) {
-            parsed.toOnePass = true;
-            return stop();
-        }
-        const std::vector<TableField>& fields = records.fields();
         RowTime time;
         double hours = 0;
-        if (fields.size() != m_fieldCount || (!epochs && !quickTime(fields, cache, time, hours)))
-            return stop();
         bool masked = false;
-        if (!m_masks.empty() && readMasks(fields, masked))
-            return stop();
-        if (subjects) {
-            const std::string_view name = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
-            const std::string_view group = m_groupColumn == 0
-                ? std::string_view()
-                : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
-            if (name.empty())
+        if (roles.empty() || !readPlainRecord(records, roles, cache, time, hours, values)) {
+            try {
+                if (!records.next()) {
+                    parsed.whole = true;
+                    parsed.endLine = records.nextLine();
+                    break;
+                }
+            } catch (const DataError&) {
+                parsed.toOnePass = size - at >= LongRecord;
                 return stop();
-            if (run == nullptr || name != run->name) {
-                run = &parsed.addRun(n);
-                run->name = name;
-                run->group = group;
-                run->offset = at;
-                run->line = atLine;
-            } else if (group != run->group) {
+            }
+            if (records.offset() - at >= LongRecord) {
+                parsed.toOnePass = true;
                 return stop();
+            }
+            const std::vector<TableField>& fields = records.fields();
+            if (fields.size() != m_fieldCount || (!epochs && !quickTime(fields, cache, time, hours)))
+                return stop();
+            if (!m_masks.empty() && readMasks(fields, masked))
+                return stop();
+            if (subjects) {
+                const std::string_view name = fields[static_cast<std::size_t>(m_subjectColumn - 1)].text;
+                const std::string_view group = m_groupColumn == 0
+                    ? std::string_view()
+                    : fields[static_cast<std::size_t>(m_groupColumn - 1)].text;
+                if (name.empty())
+                    return stop();
+                if (run == nullptr || name != run->name) {
+                    run = &parsed.addRun(n);
+                    run->name = name;
+                    run->group = group;
+                    run->offset = at;
+                    run->line = atLine;
+                } else if (group != run->group) {
+                    return stop();
+                }
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                values[k] = Missing;
+                if (state[k] == CandidateState::Left)
+                    continue;
+                // A plain decimal as ReadCell reads it first, without the call.
+                const std::string_view text = fields[static_cast<std::size_t>(candidates[k] - 1)].text;
+                const char* const textEnd = text.data() + text.size();
+                if (!text.empty() && ReadPlainDecimal(text.data(), textEnd, point, values[k]) == textEnd)
+                    continue;
+                const CellKind kind = ReadCell(text, m_options.decimalComma, values[k]);
+                if (kind == CellKind::Missing)
+                    values[k] = Missing;
+                else if (kind != CellKind::Number)
+                    return stop();
             }
         }
         if (parsed.count == run->begin) {
@@ -1044,21 +1251,6 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
                                             : secondsBetween(run->last.real, time.real) > 0
                     && !(time.hasOffset && run->last.offsetSeconds != time.offsetSeconds);
             if (!later)
-                return stop();
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            values[k] = Missing;
-            if (state[k] == CandidateState::Left)
-                continue;
-            // A plain decimal as ReadCell reads it first, without the call.
-            const std::string_view text = fields[static_cast<std::size_t>(candidates[k] - 1)].text;
-            const char* const textEnd = text.data() + text.size();
-            if (!text.empty() && ReadPlainDecimal(text.data(), textEnd, point, values[k]) == textEnd)
-                continue;
-            const CellKind kind = ReadCell(text, m_options.decimalComma, values[k]);
-            if (kind == CellKind::Missing)
-                values[k] = Missing;
-            else if (kind != CellKind::Number)
                 return stop();
         }
         if (parsed.count == parsed.elapsed.size())

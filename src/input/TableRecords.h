@@ -74,6 +74,27 @@ public:
     // physical line `line`.
     void restartAt(std::uint64_t offset, long line);
 
+    // For a caller that splits and reads a plain record itself, in one walk: one with no
+    // quote, no blank around a field and no CR, ended by an LF among the bytes at hand.
+    // plainBytes gives those bytes [first, last) from the reading position; false when
+    // the next record could be no plain one whatever it holds (a preamble's line, a
+    // comment, a blank line, no bytes at hand). passPlain moves past the record read, its
+    // LF just before `next`; fields() are not set for it.
+    bool plainBytes(const char*& first, const char*& last) const
+    {
+        if (m_pos == m_end || m_line <= m_passOver || m_data[m_pos] == '#' || m_data[m_pos] == '\r'
+            || m_data[m_pos] == '\n')
+            return false;
+        first = m_data + m_pos;
+        last = m_data + m_end;
+        return true;
+    }
+    void passPlain(const char* next)
+    {
+        m_recordLine = m_line++;
+        m_pos = static_cast<std::size_t>(next - m_data);
+    }
+
 private:
     enum class Scan
     {

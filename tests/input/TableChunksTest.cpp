@@ -174,6 +174,8 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
     const bool leftLater = chance(25);
     const int textRow = static_cast<int>(pick(60));
     const bool textNotes = chance(50);
+    // Notes of some dozens of bytes: rows wider than the bytes looked at for a row's fields at once.
+    const bool wideNotes = textNotes && chance(30);
     std::string t;
     if (chance(15)) {
         t += "Device: test" + eol + "Serial" + std::string(1, d) + "X1" + eol;
@@ -231,9 +233,13 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
         char date[16];
         std::snprintf(date, sizeof date, zoned && !spring ? "2024-11-%02ld" : "2024-03-%02ld", day);
         switch (form) {
-        case 0:
-            t += std::string(date) + "T" + clock;
+        case 0: {
+            std::string iso = std::string(date) + "T" + clock;
+            if (unusual() && chance(20)) // spoilt, out of range, or a blank for the T or at an end
+                iso[pick(iso.size())] = "x9:- "[pick(5)];
+            t += iso;
             break;
+        }
         case 1:
             t += std::string(date) + "T" + clock + (offset ? "+01:00" : "Z");
             break;
@@ -257,7 +263,10 @@ std::string randomTable(std::mt19937& random, TableOptions& options)
         };
         t += d + value() + d;
         t += !leftLater ? value() : r < textRow ? "NA" : r == textRow ? "text" : std::to_string(r);
-        t += d + (!textNotes ? std::to_string(r) : chance(20) ? "\"two" + eol + "lines\"" : std::string("n"));
+        t += d
+            + (!textNotes       ? std::to_string(r)
+                   : chance(20) ? "\"two" + eol + "lines\""
+                                : std::string(wideNotes ? 30 + pick(60) : 1, 'n'));
         if (subjects) {
             clocks[name] = second;
             t += d + (unusual() && chance(20) ? std::string() : std::string(1, name));
