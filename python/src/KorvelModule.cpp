@@ -76,6 +76,15 @@ std::string pathBytes(const py::handle& path)
     return std::string(bytes);
 }
 
+std::vector<std::string> pathsBytes(const std::vector<py::object>& paths)
+{
+    std::vector<std::string> files;
+    files.reserve(paths.size());
+    for (const py::object& path : paths)
+        files.push_back(pathBytes(path));
+    return files;
+}
+
 [[noreturn]] void raise(py::handle type, const std::string& message)
 {
     PyErr_SetObject(type.ptr(), text(message).ptr());
@@ -657,10 +666,7 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
 {
     AnalysisOptions options
         = analysisOptions({period, spacing, firstPoint, times, average, skip, threshold}, cosinor || table);
-    std::vector<std::string> files;
-    files.reserve(paths.size());
-    for (const py::object& path : paths)
-        files.push_back(pathBytes(path));
+    const std::vector<std::string> files = pathsBytes(paths);
     const CsvColumns columns{
         .thresholdTicked = options.thresholdTicked, .cosinor = options.cosinor, .table = table};
     // Rows alone: no report texts; the files of a batch share what their analyses compute
@@ -688,10 +694,7 @@ py::bytes csvRows(const std::vector<py::object>& paths, double period, double sp
 // few threads with the GIL released.
 py::list pathBatches(const std::vector<py::object>& paths, std::size_t parts, std::uint64_t maxBytes)
 {
-    std::vector<std::string> files;
-    files.reserve(paths.size());
-    for (const py::object& path : paths)
-        files.push_back(pathBytes(path));
+    const std::vector<std::string> files = pathsBytes(paths);
     std::vector<std::size_t> ends;
     {
         const py::gil_scoped_release unlocked;
