@@ -116,6 +116,25 @@ std::vector<StudyFigure> studyFigures(const CliOptions& options, const std::vect
                         "variable, and each of these "
                         + std::to_string(pools.variables.size())
                         + " variables has one (--pool-columns takes a table's columns as one variable)");
+    // A variable of several series none of which has a determined cosinor has no pool:
+    // named here, as the figures of the others are drawn without it.
+    std::vector<std::string> unpooled;
+    for (const StudySubject& s : subjects)
+        if (std::find(pools.variables.begin(), pools.variables.end(), s.variable) == pools.variables.end()
+            && std::find(unpooled.begin(), unpooled.end(), s.variable) == unpooled.end()
+            && std::count_if(subjects.begin(), subjects.end(),
+                             [&](const StudySubject& t) { return t.variable == s.variable; })
+                > 1)
+            unpooled.push_back(s.variable);
+    const bool anyPooled = std::any_of(subjects.begin(), subjects.end(), [&](const StudySubject& s) {
+        return s.fit.determined() && pools.poolOf({s.group, s.variable});
+    });
+    if (told && anyPooled)
+        for (const std::string& variable : unpooled)
+            notes.push_back("korvel-cli: warning: the study figures of "
+                            + (variable.empty() ? std::string("the series without a column name") : variable)
+                            + " are not drawn: none of its series" + (pools.grouped ? " in a group" : "")
+                            + " has a determined cosinor");
     for (std::size_t v = 0; v < pools.variables.size(); ++v) {
         const std::string name = pools.variableName(v);
         std::string stem = name.empty() ? "study" : "study." + FileNamePart(name);

@@ -144,17 +144,24 @@ std::string StudyFigureSvg(const std::vector<StudySubject>& subjects, const Popu
 
 namespace {
 
-std::vector<StudySubject> asOneVariable(std::vector<StudySubject> subjects)
-{
-    for (StudySubject& s : subjects)
-        s.variable.clear();
-    return subjects;
-}
-
 bool anyGroup(const std::vector<StudySubject>& subjects)
 {
     return std::any_of(subjects.begin(), subjects.end(),
                        [](const StudySubject& s) { return !s.group.empty(); });
+}
+
+// A study as the bindings hand it over: one variable (they pool what they are given), and
+// when some series have a group, those given none drawn as a group of their own, labelled
+// as the ungrouped are.
+std::vector<StudySubject> asOneVariable(std::vector<StudySubject> subjects)
+{
+    const bool grouped = anyGroup(subjects);
+    for (StudySubject& s : subjects) {
+        s.variable.clear();
+        if (grouped && s.group.empty())
+            s.group = GroupLabel({});
+    }
+    return subjects;
 }
 
 } // namespace

@@ -308,6 +308,35 @@ TEST_F(CliStudy, PeriodogramsRestActivityCyclesAndComponentsAreTheCoresFigures)
     EXPECT_NEAR(num(row, "cycles_acrophase_h"), 14, 2);
 }
 
+// A variable whose every series is flat has no pool: the figures of the other are drawn,
+// and the one left out is named.
+TEST_F(CliStudy, AVariableWithoutADeterminedCosinorIsNamedWhenTheOthersFiguresAreDrawn)
+{
+    {
+        std::ofstream table(dir / "flat.csv");
+        table << "subject,time,activity,light\n";
+        for (int s = 0; s < 3; ++s)
+            for (int k = 0; k < 96; ++k) {
+                char row[96];
+                std::snprintf(row, sizeof row, "s%d,2024-03-%02d %02d:%02d:00,%.3f,0\n", s, 1 + k / 48,
+                              (k / 2) % 24, 30 * (k % 2),
+                              100 + 40 * std::cos(2 * M_PI * (0.5 * k - 14 - s) / 24)
+                                  + 3 * std::sin(1.7 * k));
+                table << row;
+            }
+    }
+    std::string out, err;
+    run({"--table", "--subject-column", "subject", "--format", "csv", "--html", (dir / "flat.html").string(),
+         (dir / "flat.csv").string()},
+        out, err);
+    EXPECT_NE(
+        err.find("korvel-cli: warning: the study figures of light are not drawn: none of its series has a "
+                 "determined cosinor\n"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(fileText(dir / "flat.html").find("<svg"), std::string::npos);
+}
+
 TEST_F(CliStudy, ADatedTablesCyclesCarryTheirDates)
 {
     std::string out, err;
