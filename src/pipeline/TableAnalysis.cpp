@@ -205,6 +205,7 @@ std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const s
     SubjectSplit split(plan, options.drawGraph, options.study.needsSeries());
     const TableSummary summary = ReadTable(ReadingPath(path), options.table, split);
     std::vector<FileOutcome> outcomes;
+    std::vector<std::string> unplaced; // notices of subjects without a series
     for (std::size_t i = 0; i < summary.subjects.size(); ++i) {
         const TableSubject& subject = summary.subjects[i];
         SubjectSplit::Part& part = *split.parts()[i];
@@ -225,14 +226,21 @@ std::vector<FileOutcome> analyseSubjects(const AnalysisOptions& options, const s
             outcomes.back().group = subject.group;
             ++k;
         });
-        // The subject's changes of offset go with its own first series.
+        // The subject's changes of offset go with its own first series; without one, with
+        // the table's notices.
         if (outcomes.size() > firstOutcome) {
             auto& warnings = outcomes[firstOutcome].warnings;
             warnings.insert(warnings.begin(), subject.notices.begin(), subject.notices.end());
+        } else {
+            unplaced.insert(unplaced.end(), subject.notices.begin(), subject.notices.end());
         }
         split.parts()[i].reset(); // each subject's cycles are freed as it is done
     }
-    return withTableNotices(std::move(outcomes), path, summary);
+    outcomes = withTableNotices(std::move(outcomes), path, summary);
+    auto& warnings = outcomes.front().warnings;
+    warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(summary.notices.size()), unplaced.begin(),
+                    unplaced.end());
+    return outcomes;
 }
 
 } // namespace
