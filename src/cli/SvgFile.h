@@ -12,12 +12,12 @@ namespace korvel::cli {
 // than a letter, a digit, '-', '_' or '.' written as '_'.
 std::string SvgPath(const std::string& dir, const std::string& dataPath, const std::string& series = {});
 
-// The names of the graphs of one run: a graph never replaces one written earlier in
-// the same run (a file left by an earlier run is replaced).
 // A name's letters, digits, '-', '_' and '.' as they are, every other byte '_': a part
 // of a file name that means the same on every system.
 std::string FileNamePart(const std::string& name);
 
+// The names of the graphs of one run: a graph never replaces one written earlier in
+// the same run (a file left by an earlier run is replaced).
 class SvgNames
 {
 public:

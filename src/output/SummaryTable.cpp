@@ -108,10 +108,9 @@ std::string SummaryTableText(const std::vector<SummaryRow>& rows, SummaryForm fo
     std::string text;
     switch (form) {
     case SummaryForm::Csv:
-        text = joined(header, "", ",", "\n", [](const std::string& text) { return CsvField(text); });
+        text = joined(header, "", ",", "\n", CsvField);
         for (const SummaryRow& row : rows)
-            text
-                += joined(fields(row), "", ",", "\n", [](const std::string& text) { return CsvField(text); });
+            text += joined(fields(row), "", ",", "\n", CsvField);
         break;
     case SummaryForm::Markdown:
         text = joined(header, "| ", " | ", " |\n", markdownField);

@@ -227,7 +227,7 @@ FileOutcome AnalyseFile(const AnalysisOptions& options, const std::string& path,
 
 namespace {
 
-constexpr double MostTableValues = 1 << 17; // 5 MB of table at most
+constexpr double MostTableValues = 1 << 17; // a run's tables of about 15 MB at most
 
 std::optional<CosinorAngleTable> fileCosinorAngles(const AnalysisOptions& options, double length)
 {
