@@ -197,6 +197,16 @@ struct ParsedRows
     }
 };
 
+// A record the one pass could refuse for its length is left to it.
+constexpr std::uint64_t LongRecord = TableRecords::BufferSize - 4;
+
+// The calendar day of a row's local clock, in days from 1970-01-01.
+std::int64_t localDayOf(const RowTime& time)
+{
+    const std::int64_t whole = time.local.whole;
+    return (whole >= 0 ? whole : whole - 86399) / 86400;
+}
+
 // The clock time of day of a row, in hours.
 double clockHoursOf(const RowTime& time)
 {
@@ -805,10 +815,8 @@ double TableReading::elapsedHours(const std::vector<TableField>& fields, RecordT
         record.first = time;
         record.summary.firstClockHours = clockHoursOf(time);
         // Clock times alone count their days from 0: no calendar date.
-        if (layout.form != TableTimeForm::ClockOnly) {
-            const std::int64_t whole = time.local.whole;
-            record.summary.firstDay = (whole >= 0 ? whole : whole - 86399) / 86400;
-        }
+        if (layout.form != TableTimeForm::ClockOnly)
+            record.summary.firstDay = localDayOf(time);
     } else {
         const double back = secondsBetween(record.previous.real, time.real);
         if (!(back > 0)) {
@@ -929,9 +937,9 @@ void TableReading::takeRow(const std::vector<TableField>& rowFields)
     ++m_summary.rows;
 }
 
-// As timeOf for a row after the first of a table timed by dates or decimal hours (these
-// as written), without its messages: false for anything they
-// would refuse (the one pass then names it).
+// The time of a row after the first of a table timed by dates (as timeOf reads it) or by
+// decimal hours (as elapsedHours reads them), without their messages: false for anything
+// they would refuse (the one pass then names it).
 bool TableReading::quickTime(const std::vector<TableField>& fields, DateCache& cache, RowTime& row,
                              double& hours) const
 {
@@ -1054,8 +1062,9 @@ struct FieldMarks
 
 // Per column of a record, how readPlainRecord reads it: a value candidate's index, or
 // one of these. Empty when the table's rows are not read that way: with subjects or
-// masks, a date column apart, epochs, a decimal comma that is also the delimiter, or a
-// column read twice.
+// masks, a date column apart, epochs, or a column read twice (and, as guards, what the
+// reader refuses before: a decimal comma that is also the delimiter, a time column out
+// of the record).
 constexpr int PlainPassed = -1; // passed over: neither the time nor a value read
 constexpr int PlainTime = -2;
 
@@ -1136,7 +1145,7 @@ bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>
         }
         p = end + 1;
     }
-    if (static_cast<std::uint64_t>(p - first) >= TableRecords::BufferSize - 4)
+    if (static_cast<std::uint64_t>(p - first) >= LongRecord)
         return false; // left to the one pass
     records.passPlain(p);
     return true;
@@ -1161,8 +1170,6 @@ void TableReading::parseRows(TableRecords& records, std::size_t size, const Chun
     parsed.reset(n);
     parsed.startOffset = records.offset();
     parsed.startLine = records.nextLine();
-    // A record the one pass could refuse for its length is left to it.
-    constexpr std::uint64_t LongRecord = TableRecords::BufferSize - 4;
     DateCache cache;
     std::vector<double> values(n, Missing); // those of columns left out stay so
     double previous = 0;
@@ -1372,8 +1379,7 @@ void TableReading::joinRows(ParsedRows& parsed)
                 added.summary.firstClockHours = ClockTimeOfDay(run.firstHours);
             } else {
                 added.summary.firstClockHours = clockHoursOf(run.first);
-                const std::int64_t whole = run.first.local.whole;
-                added.summary.firstDay = (whole >= 0 ? whole : whole - 86399) / 86400;
+                added.summary.firstDay = localDayOf(run.first);
             }
         }
         RecordTime& record = m_recordTimes[index];

@@ -73,8 +73,8 @@
 // on to them, where one pass meets them. Times from a preamble's epochs are counted at
 // the join. Clock times alone (whose days depend on the rows before) and an AWD's
 // count-and-marker rows are read in one pass, and so is a file of less than a chunk, or a .gz file, on one
-// thread. Memory: two chunks per thread are held, each at most MaxChunkBytes and its
-// rows' figures, so that it does not grow with the rows.
+// thread. Memory: two chunks per thread are held, each MaxChunkBytes and the rest of the
+// record it ends in, with its rows' figures, so that it does not grow with the rows.
 
 #include "input/TableTime.h"
 #include "state/Errors.h"
