@@ -1026,8 +1026,8 @@ double TableReading::hoursSince(const RowTime& first, double firstHours, const I
     return secondsBetween(from, instant) / SecondsPerHour;
 }
 
-// Bit i set when byte i of the 64 from p ends a field (the delimiter, LF) or is not
-// taken in a plain record (a quote, CR).
+// Bit i set when byte i of the 64 from p ends a field (the delimiter, LF, or a CR, which
+// a plain record holds only before its LF) or is not taken in a plain record (a quote).
 struct FieldMarks
 {
     std::uint64_t ends = 0;
@@ -1039,21 +1039,20 @@ struct FieldMarks
 #if defined(__SSE2__)
         const __m128i delimiters = _mm_set1_epi8(delimiter);
         const __m128i feeds = _mm_set1_epi8('\n');
-        const __m128i quotes = _mm_set1_epi8('"');
         const __m128i returns = _mm_set1_epi8('\r');
+        const __m128i quotes = _mm_set1_epi8('"');
         for (int k = 0; k < 4; ++k) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            const auto bits = [&bytes](__m128i a, __m128i b) {
-                return std::uint64_t{static_cast<std::uint16_t>(
-                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b))))};
+            const auto bits = [&bytes](__m128i a) {
+                return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, a)))};
             };
-            marks.ends |= bits(delimiters, feeds) << (16 * k);
-            marks.refused |= bits(quotes, returns) << (16 * k);
+            marks.ends |= (bits(delimiters) | bits(feeds) | bits(returns)) << (16 * k);
+            marks.refused |= bits(quotes) << (16 * k);
         }
 #else
         for (int i = 0; i < 64; ++i) {
-            marks.ends |= std::uint64_t{p[i] == delimiter || p[i] == '\n'} << i;
-            marks.refused |= std::uint64_t{p[i] == '"' || p[i] == '\r'} << i;
+            marks.ends |= std::uint64_t{p[i] == delimiter || p[i] == '\n' || p[i] == '\r'} << i;
+            marks.refused |= std::uint64_t{p[i] == '"'} << i;
         }
 #endif
         return marks;
@@ -1116,7 +1115,7 @@ bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>
                 const char* q = from;
                 while (q != last && *q != delimiter && *q != '\n' && *q != '"' && *q != '\r')
                     ++q;
-                return q != last && (*q == delimiter || *q == '\n') ? q : nullptr;
+                return q != last && *q != '"' ? q : nullptr;
             }
             base = from;
             marks = FieldMarks::of(from, delimiter);
@@ -1129,10 +1128,21 @@ bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>
         return (marks.refused & ((std::uint64_t{1} << end) - 1)) == 0 ? base + end : nullptr;
     };
     const char* p = first;
+    const char* next = nullptr; // after the record's line break
     for (std::size_t c = 0; c < roles.size(); ++c) {
         const char* const end = fieldEnd(p);
-        if (end == nullptr || *end != (c + 1 == roles.size() ? '\n' : delimiter))
+        if (end == nullptr)
             return false;
+        if (c + 1 < roles.size()) {
+            if (*end != delimiter)
+                return false;
+        } else if (*end == '\n') {
+            next = end + 1;
+        } else if (*end == '\r' && end + 1 != last && end[1] == '\n') {
+            next = end + 2;
+        } else {
+            return false;
+        }
         const int role = roles[c];
         if (role >= 0) {
             if (ReadShortDecimal(p, last, point, values[static_cast<std::size_t>(role)]) != end)
@@ -1145,9 +1155,9 @@ bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>
         }
         p = end + 1;
     }
-    if (static_cast<std::uint64_t>(p - first) >= LongRecord)
+    if (static_cast<std::uint64_t>(next - first) >= LongRecord)
         return false; // left to the one pass
-    records.passPlain(p);
+    records.passPlain(next);
     return true;
 }
 

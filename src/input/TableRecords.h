@@ -75,11 +75,12 @@ public:
     void restartAt(std::uint64_t offset, long line);
 
     // For a caller that splits and reads a plain record itself, in one walk: one with no
-    // quote, no blank around a field and no CR, ended by an LF among the bytes at hand.
+    // quote, no blank around a field and no CR but one just before its LF, ended by that
+    // line break among the bytes at hand.
     // plainBytes gives those bytes [first, last) from the reading position; false when
     // the next record could be no plain one whatever it holds (a preamble's line, a
     // comment, a blank line, no bytes at hand). passPlain moves past the record read, its
-    // LF just before `next`; fields() are not set for it.
+    // line break just before `next`; fields() are not set for it.
     bool plainBytes(const char*& first, const char*& last) const
     {
         if (m_pos == m_end || m_line <= m_passOver || m_data[m_pos] == '#' || m_data[m_pos] == '\r'
