@@ -1145,8 +1145,18 @@ bool TableReading::readPlainRecord(TableRecords& records, const std::vector<int>
         }
         const int role = roles[c];
         if (role >= 0) {
-            if (ReadShortDecimal(p, last, point, values[static_cast<std::size_t>(role)]) != end)
-                return false;
+            double& value = values[static_cast<std::size_t>(role)];
+            if (ReadShortDecimal(p, last, point, value) != end) {
+                // Any other cell (missing, a long number) as the fields' reading takes it.
+                if (p != end && (isBlank(*p) || isBlank(end[-1])))
+                    return false;
+                const CellKind kind = ReadCell(std::string_view(p, static_cast<std::size_t>(end - p)),
+                                               m_options.decimalComma, value);
+                if (kind == CellKind::Missing)
+                    value = Missing;
+                else if (kind != CellKind::Number)
+                    return false;
+            }
         } else if ((p != end && (isBlank(*p) || isBlank(end[-1])))
                    || (role == PlainTime
                        && !quickTimeOf(std::string_view(p, static_cast<std::size_t>(end - p)), cache, time,
